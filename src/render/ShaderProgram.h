@@ -1,0 +1,23 @@
+// One linked GLSL program from a vertex and a fragment file, with the attribute names bound to fixed locations.
+#pragma once
+
+#include <GL/glew.h>
+
+// Which attribute names are bound to which locations before linking.
+enum class AttributeLayout : int {
+    Model = 0,           // the eleven ModelVertex attributes at 0..10
+    PositionUv = 1,      // "position" 0, "uv" 1
+    PositionColorUv = 2, // the QuadVertex attributes: "position" 0, "color" 1, "uv" 2
+};
+
+class ShaderProgram {
+public:
+    // Compiles and links both files; prints the reason and returns false on failure.
+    bool load(const char* vertexPath, const char* fragmentPath, AttributeLayout layout);
+    // Deletes the program and its shaders; nothing when there is no program.
+    void destroy();
+    // -1 for a name that the linked program does not use.
+    GLint uniformLocation(const char* name) const;
+
+    GLuint programId = 0;
+};

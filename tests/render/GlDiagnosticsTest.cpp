@@ -1,0 +1,61 @@
+// GL error and framebuffer reports on a real context.
+#include "render/GlDiagnostics.h"
+#include "support/GlTest.h"
+
+#include <GL/glew.h>
+
+using GlDiagnostics = GlTest;
+
+TEST_F(GlDiagnostics, NoPendingErrorPrintsNothing)
+{
+    testing::internal::CaptureStdout();
+    reportGlError(12);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+// Mesa keeps one error flag, so the errors are raised one after another; each call reads and prints one.
+TEST_F(GlDiagnostics, EachCallPrintsOneError)
+{
+    glEnable(0xFFFF); // GL_INVALID_ENUM
+    testing::internal::CaptureStdout();
+    reportGlError(7);
+    const std::string first = testing::internal::GetCapturedStdout();
+    glLineWidth(-1.0f); // GL_INVALID_VALUE
+    testing::internal::CaptureStdout();
+    reportGlError(-3);
+    reportGlError(4);
+    const std::string second = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(first, "File: src\\render\\GameRenderer.cpp Line: 7 Error: 1280\n");
+    EXPECT_EQ(second, "File: src\\render\\GameRenderer.cpp Line: -3 Error: 1281\n");
+}
+
+TEST_F(GlDiagnostics, FramebufferWithoutAttachments)
+{
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(checkFramebuffer());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "ERROR: Framebuffer Status returned INCOMPLETE MISSING ATTACHMENT\n");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+}
+
+TEST_F(GlDiagnostics, CompleteFramebufferPrintsNothing)
+{
+    GLuint texture = 0;
+    GLuint framebuffer = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 16, 16, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(checkFramebuffer());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &texture);
+}

@@ -1,0 +1,18 @@
+// A real SDL window with an OpenGL 3.2 core context for the tests that need GL.
+#pragma once
+
+#include "app/Window.h"
+
+#include <gtest/gtest.h>
+
+class GlTest : public ::testing::Test {
+protected:
+    // One window and context per test suite, opened with the program's own Window.
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+
+    // Each test starts with no GL error pending and the default framebuffer bound.
+    void SetUp() override;
+
+    static Window* window;
+};

@@ -1,0 +1,222 @@
+// Runs one of our programs as a user would, under the virtual X server, and talks to its window.
+#include "support/ProgramRunner.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+Window findByTitle(Display* display, Window window, const std::string& title)
+{
+    char* name = nullptr;
+    if (XFetchName(display, window, &name) && name != nullptr) {
+        const bool match = title == name;
+        XFree(name);
+        if (match)
+            return window;
+    }
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && found == 0; ++i)
+        found = findByTitle(display, children[i], title);
+    if (children != nullptr)
+        XFree(children);
+    return found;
+}
+
+} // namespace
+
+ProgramRunner::ProgramRunner(std::string executable, std::string workingDirectory, std::vector<std::string> arguments)
+    : executable(std::move(executable)), workingDirectory(std::move(workingDirectory)), arguments(std::move(arguments))
+{
+    static int counter = 0;
+    const std::string stem = "/tmp/dungeon-run-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+    outPath = stem + ".out";
+    errPath = stem + ".err";
+}
+
+ProgramRunner::~ProgramRunner()
+{
+    if (pid > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    if (serverPid > 0) {
+        kill(serverPid, SIGTERM);
+        waitpid(serverPid, nullptr, 0);
+    }
+    unlink(outPath.c_str());
+    unlink(errPath.c_str());
+}
+
+// Each program gets an X server of its own, so that runs in parallel never see each other's windows or focus.
+void ProgramRunner::startDisplay()
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return;
+    serverPid = fork();
+    if (serverPid == 0) {
+        close(fds[0]);
+        const int devNull = open("/dev/null", O_WRONLY);
+        dup2(devNull, 1);
+        dup2(devNull, 2);
+        const std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    char number[32] = {};
+    size_t got = 0;
+    while (got < sizeof(number) - 1) {
+        const ssize_t n = read(fds[0], number + got, sizeof(number) - 1 - got);
+        if (n <= 0)
+            break;
+        got += static_cast<size_t>(n);
+        if (number[got - 1] == '\n')
+            break;
+    }
+    close(fds[0]);
+    display = ":" + std::string(number, got > 0 && number[got - 1] == '\n' ? got - 1 : got);
+}
+
+void ProgramRunner::start()
+{
+    startDisplay();
+    pid = fork();
+    if (pid != 0)
+        return;
+    setenv("DISPLAY", display.c_str(), 1);
+    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(out, 1);
+    dup2(err, 2);
+    if (chdir(workingDirectory.c_str()) != 0)
+        _exit(126);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(executable.c_str()));
+    for (auto& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(executable.c_str(), argv.data());
+    _exit(127);
+}
+
+ProgramResult ProgramRunner::wait(double timeoutSeconds)
+{
+    ProgramResult result;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    int status = 0;
+    for (;;) {
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid)
+            break;
+        if (std::chrono::steady_clock::now() > deadline) {
+            result.timedOut = true;
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    pid = -1;
+    if (WIFEXITED(status))
+        result.exitStatus = WEXITSTATUS(status);
+    if (WIFSIGNALED(status))
+        result.signal = WTERMSIG(status);
+    result.out = readFile(outPath);
+    result.err = readFile(errPath);
+    return result;
+}
+
+ProgramResult ProgramRunner::run(double timeoutSeconds)
+{
+    start();
+    return wait(timeoutSeconds);
+}
+
+unsigned long ProgramRunner::waitForWindow(const std::string& title, double timeoutSeconds)
+{
+    Display* display = XOpenDisplay(this->display.c_str());
+    if (display == nullptr)
+        return 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    Window found = 0;
+    while (found == 0 && std::chrono::steady_clock::now() < deadline) {
+        found = findByTitle(display, DefaultRootWindow(display), title);
+        if (found == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    XCloseDisplay(display);
+    return found;
+}
+
+bool ProgramRunner::windowSize(unsigned long window, int& width, int& height) const
+{
+    Display* display = XOpenDisplay(this->display.c_str());
+    if (display == nullptr)
+        return false;
+    XWindowAttributes attributes;
+    const bool ok = XGetWindowAttributes(display, window, &attributes) != 0;
+    if (ok) {
+        width = attributes.width;
+        height = attributes.height;
+    }
+    XCloseDisplay(display);
+    return ok;
+}
+
+void ProgramRunner::sendKey(unsigned long window, const char* keyName) const
+{
+    const std::string command =
+        "DISPLAY=" + display + " xdotool windowfocus --sync " + std::to_string(window) + " key " + keyName;
+    if (system(command.c_str()) != 0)
+        fprintf(stderr, "xdotool failed: %s\n", command.c_str());
+}
+
+void ProgramRunner::requestClose(unsigned long window) const
+{
+    Display* display = XOpenDisplay(this->display.c_str());
+    if (display == nullptr)
+        return;
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+    XCloseDisplay(display);
+}
+
+std::string runTreePath(const std::string& name)
+{
+    return std::string(DUNGEON_RUN_DIR) + "/" + name;
+}

@@ -1,0 +1,51 @@
+// Runs one of our programs as a user would, in a working directory on a virtual X server of its own, and talks to its window.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+struct ProgramResult {
+    int exitStatus = -1;    // the status passed to exit, or -1 when killed by a signal
+    int signal = 0;         // the signal that ended it, if any
+    bool timedOut = false;  // it had to be killed
+    std::string out;
+    std::string err;
+};
+
+class ProgramRunner {
+public:
+    ProgramRunner(std::string executable, std::string workingDirectory, std::vector<std::string> arguments = {});
+    ~ProgramRunner();
+
+    void start();
+    // Waits for the program to end, killing it after the timeout.
+    ProgramResult wait(double timeoutSeconds);
+    // Runs to the end in one call.
+    ProgramResult run(double timeoutSeconds);
+
+    // The X window with this title, waited for; 0 when none appeared in time.
+    unsigned long waitForWindow(const std::string& title, double timeoutSeconds);
+
+    // The size of a window of the program's display, in pixels.
+    bool windowSize(unsigned long window, int& width, int& height) const;
+    // A real key press and release through the X server's test extension, with the window focused.
+    void sendKey(unsigned long window, const char* keyName) const;
+    // A window-manager close request (WM_DELETE_WINDOW), as the window's close button sends.
+    void requestClose(unsigned long window) const;
+
+private:
+    void startDisplay();
+
+    std::string display;
+    pid_t serverPid = -1;
+    std::string executable;
+    std::string workingDirectory;
+    std::vector<std::string> arguments;
+    std::string outPath;
+    std::string errPath;
+    pid_t pid = -1;
+};
+
+// The path of a program in the run tree.
+std::string runTreePath(const std::string& name);

@@ -1,0 +1,42 @@
+// The asset generator: writes every model, image, portrait and font file of the run tree, the same bytes every run.
+#include "font/FontGenerator.h"
+#include "models/ModelGenerator.h"
+#include "textures/PortraitGenerator.h"
+#include "textures/TextureGenerator.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <future>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        fprintf(stderr, "usage: assetgen <assets directory>\n");
+        return 2;
+    }
+    const std::string assets = argv[1];
+    for (const char* folder : {"model", "texture", "portraits", "fonts"})
+        std::filesystem::create_directories(assets + "/" + folder);
+
+    // The four kinds of data are independent; each is made on its own thread.
+    struct Job {
+        const char* what;
+        std::future<bool> done;
+    };
+    std::vector<Job> jobs;
+    jobs.push_back({"models", std::async(std::launch::async, generateModels, assets)});
+    jobs.push_back({"textures", std::async(std::launch::async, generateTextures, assets)});
+    jobs.push_back({"portraits", std::async(std::launch::async, generatePortraits, assets)});
+    jobs.push_back({"font", std::async(std::launch::async, generateFont, assets)});
+
+    int status = 0;
+    for (Job& job : jobs) {
+        if (!job.done.get()) {
+            fprintf(stderr, "assetgen: could not make the %s\n", job.what);
+            status = 1;
+        }
+    }
+    return status;
+}
