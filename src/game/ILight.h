@@ -1,0 +1,24 @@
+// The point-light interface behind the renderer's light list.
+#pragma once
+
+#include <glm/glm.hpp>
+
+namespace game {
+
+class ILight
+{
+public:
+    glm::vec4 getPosition() const;
+    virtual float getPower() = 0;
+    virtual glm::vec4 getAuxiliary() = 0;
+    virtual glm::vec3 getColor() = 0;
+    virtual void update(float dt) = 0;
+
+    glm::vec4 position;
+
+protected:
+    // Owners delete lights through their concrete type.
+    ~ILight() = default;
+};
+
+} // namespace game

@@ -1,0 +1,37 @@
+// The torch's flicker: one random step per frame, held within half a unit of the base power.
+#include "game/TorchLight.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace game {
+
+TorchLight::TorchLight()
+{
+    position = glm::vec4(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+float TorchLight::getPower()
+{
+    return power;
+}
+
+glm::vec4 TorchLight::getAuxiliary()
+{
+    return glm::vec4(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+glm::vec3 TorchLight::getColor()
+{
+    return color;
+}
+
+void TorchLight::update(float)
+{
+    const int r = std::rand() % 100;
+    power = power + (static_cast<float>(r) / 400.0f - 0.125f);
+    power = std::min(power, basePower + 0.5f);
+    power = std::max(power, basePower - 0.5f);
+}
+
+} // namespace game
