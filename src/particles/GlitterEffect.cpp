@@ -1,0 +1,85 @@
+// The sparkle of the light spell.
+#include "particles/GlitterEffect.h"
+
+#include "particles/BillboardQuad.h"
+#include "particles/EffectTexture.h"
+#include "particles/Random.h"
+
+namespace {
+
+const char glitterTextureName[] = "glitter_silver";
+
+// Steps of 0.01 from -0.5 to 0.49 from one draw.
+float offsetDraw()
+{
+    return static_cast<float>(randomInt() % 100) / 100.0f - 0.5f;
+}
+
+}
+
+GlitterEffect::GlitterEffect()
+{
+    texture = loadEffectTexture("assets/texture/glitter_silver.png",
+                                ResourceName{sizeof(glitterTextureName) - 1, glitterTextureName});
+    quadMesh = createBillboardQuad(1.0f);
+}
+
+GlitterEffect::GlitterEffect(std::unique_ptr<Mesh> quadMesh, std::unique_ptr<Texture> texture)
+    : quadMesh(std::move(quadMesh)), texture(std::move(texture))
+{
+}
+
+void GlitterEffect::placeAt(float x, float y, float z)
+{
+    point = glm::vec3(x, y, z);
+    maxParticles = 90;
+    particles.clear();
+    // The cloud grows to its limit by spawning; reserving it now keeps every later frame free of allocation.
+    particles.reserve(maxParticles);
+    particles.push_back(makeParticle());
+    spawnInterval = 0.02f;
+    spawnTimer = 0.0f;
+}
+
+void GlitterEffect::update(float dt)
+{
+    if (!active)
+        return;
+
+    if (particles.size() < maxParticles) {
+        spawnTimer += dt;
+        if (spawnTimer >= spawnInterval) {
+            particles.push_back(makeParticle());
+            spawnTimer = 0.0f;
+        }
+    }
+
+    // Only the sparkles present now are aged; a replacement keeps its full time until the next update.
+    size_t index = 0;
+    for (size_t pending = particles.size(); pending > 0; --pending) {
+        GlitterParticle& particle = particles[index];
+        particle.remaining -= dt;
+        particle.position += particle.velocity / 1000.0f * dt;
+        if (particle.remaining > 0.0f) {
+            ++index;
+            continue;
+        }
+        particles.erase(particles.begin() + static_cast<std::ptrdiff_t>(index));
+        particles.push_back(makeParticle());
+    }
+}
+
+GlitterParticle GlitterEffect::makeParticle()
+{
+    GlitterParticle particle;
+    const float lifetime = static_cast<float>(randomInt() % 100) / 10.0f;
+    glm::vec3 offset;
+    offset.x = offsetDraw();
+    offset.y = offsetDraw();
+    offset.z = offsetDraw();
+    particle.mesh = *quadMesh;
+    particle.position = point + offset;
+    particle.velocity = offset / 5.0f;
+    particle.remaining = static_cast<float>(static_cast<double>(lifetime) - 0.000001);
+    return particle;
+}
