@@ -1,0 +1,103 @@
+// One square cell of the dungeon: copies of the shared meshes placed on it, its props, its messages and its links.
+#include "game/Tile.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <glm/ext/matrix_transform.hpp>
+#include <glm/trigonometric.hpp>
+
+namespace game {
+
+namespace {
+
+const glm::vec3 axisX(1.0f, 0.0f, 0.0f);
+const glm::vec3 axisY(0.0f, 1.0f, 0.0f);
+const glm::vec3 axisZ(0.0f, 0.0f, 1.0f);
+
+glm::mat4 rotation(float degrees, const glm::vec3& axis)
+{
+    return glm::rotate(glm::mat4(1.0f), glm::radians(degrees), axis);
+}
+
+// Half the tile's side: where its walls stand. The pillars stand upside down with their origin at this height.
+constexpr float halfSide = 1.5f;
+constexpr float pillarTop = 3.0f;
+
+}
+
+Tile::Tile(int32_t column, int32_t row)
+    : column(column),
+      row(row),
+      modelScale(glm::scale(glm::mat4(1.0f), glm::vec3(0.01f, 0.01f, 0.01f))),
+      modelOrientation(rotation(180.0f, axisY) * rotation(90.0f, axisX)),
+      pillarFlip(rotation(180.0f, axisZ))
+{
+}
+
+void Tile::addFloor(const Mesh& mesh)
+{
+    addInstance(mesh, at(0.0f, 0.0f, 0.0f));
+}
+
+void Tile::addCeiling(const Mesh& mesh)
+{
+    addInstance(mesh, at(0.0f, 0.0f, 0.0f));
+}
+
+void Tile::addWallMinusZ(const Mesh& wall, const Mesh& pillar)
+{
+    addInstance(wall, at(0.0f, 0.0f, -halfSide) * modelOrientation * modelScale);
+    addInstance(pillar, at(halfSide, pillarTop, -halfSide) * pillarFlip * modelOrientation * modelScale);
+}
+
+void Tile::addWallPlusZ(const Mesh& wall, const Mesh& pillar)
+{
+    addInstance(wall, at(0.0f, 0.0f, halfSide) * rotation(180.0f, axisY) * modelOrientation * modelScale);
+    addInstance(pillar, at(-halfSide, pillarTop, halfSide) * pillarFlip * modelOrientation * modelScale);
+}
+
+void Tile::addWallPlusX(const Mesh& wall, const Mesh& pillar)
+{
+    addInstance(wall, at(halfSide, 0.0f, 0.0f) * rotation(-90.0f, axisY) * modelOrientation * modelScale);
+    addInstance(pillar, at(halfSide, pillarTop, halfSide) * pillarFlip * modelOrientation * modelScale);
+}
+
+void Tile::addWallMinusX(const Mesh& wall, const Mesh& pillar)
+{
+    addInstance(wall, at(-halfSide, 0.0f, 0.0f) * rotation(90.0f, axisY) * modelOrientation * modelScale);
+    addInstance(pillar, at(-halfSide, pillarTop, -halfSide) * pillarFlip * modelOrientation * modelScale);
+}
+
+void Tile::addProp(const Mesh& mesh, glm::mat4 local)
+{
+    auto prop = std::make_unique<Mesh>(mesh);
+    prop->modelMatrix = at(0.0f, 0.0f, 0.0f) * local;
+    props.push_back(std::move(prop));
+}
+
+void Tile::addMessageList(MessageList* list)
+{
+    messageLists.push_back(list);
+}
+
+void Tile::addInstance(const Mesh& mesh, const glm::mat4& modelMatrix)
+{
+    // The renderer points into the fixed array, so it cannot grow: a tile that needs more is a fault of the level.
+    if (instanceCount >= maxInstances) {
+        std::fprintf(stderr, "Tile (%d, %d) is full: a tile holds at most %d instances\n", column, row, maxInstances);
+        std::abort();
+    }
+    Mesh& instance = instances[instanceCount];
+    instance = mesh;
+    instance.modelMatrix = modelMatrix;
+    ++instanceCount;
+}
+
+glm::mat4 Tile::at(float x, float y, float z) const
+{
+    const float centreX = spacing * static_cast<float>(column);
+    const float centreZ = spacing * static_cast<float>(row);
+    return glm::translate(glm::mat4(1.0f), glm::vec3(centreX + x, y, centreZ + z));
+}
+
+}

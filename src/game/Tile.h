@@ -1,0 +1,56 @@
+// One square cell of the dungeon: copies of the shared meshes placed on it, its props, its messages and its links.
+#pragma once
+
+#include "assets/Mesh.h"
+
+#include <array>
+#include <cstdint>
+#include <glm/mat4x4.hpp>
+#include <memory>
+#include <vector>
+
+class MessageList;
+
+namespace game {
+
+class Tile {
+public:
+    static constexpr int32_t maxInstances = 10;
+    // Distance between the centres of neighbouring tiles, in world units.
+    static constexpr float spacing = 3.0f;
+
+    Tile(int32_t column, int32_t row);
+
+    // Floor and ceiling lie at the tile's centre, unscaled and unrotated.
+    void addFloor(const Mesh& mesh);
+    void addCeiling(const Mesh& mesh);
+
+    // Each appends the wall on the named side and the pillar of one corner of that side.
+    void addWallMinusZ(const Mesh& wall, const Mesh& pillar);
+    void addWallPlusZ(const Mesh& wall, const Mesh& pillar);
+    void addWallPlusX(const Mesh& wall, const Mesh& pillar);
+    void addWallMinusX(const Mesh& wall, const Mesh& pillar);
+
+    // Appends a new copy of mesh placed by local relative to the tile's centre.
+    void addProp(const Mesh& mesh, glm::mat4 local);
+    void addMessageList(MessageList* list);
+
+    int32_t column;
+    int32_t row;
+    int32_t instanceCount = 0;
+    glm::mat4 modelScale;
+    glm::mat4 modelOrientation;
+    glm::mat4 pillarFlip;
+    std::vector<MessageList*> messageLists;
+    std::vector<std::unique_ptr<Mesh>> props;
+    Tile* next = nullptr;
+    Tile* nextRow = nullptr;
+    std::array<Mesh, maxInstances> instances;
+
+private:
+    void addInstance(const Mesh& mesh, const glm::mat4& modelMatrix);
+    // The translation to a point given relative to the tile's centre on the floor.
+    glm::mat4 at(float x, float y, float z) const;
+};
+
+}
