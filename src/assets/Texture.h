@@ -7,6 +7,7 @@
 #include <memory>
 
 struct MaterialImages;
+struct SDL_Surface;
 
 struct Texture {
     ResourceName name;
@@ -15,3 +16,7 @@ struct Texture {
 
 // Uploads images.diffuse into a new texture named "Font"; callers rename it when they want another name.
 std::unique_ptr<Texture> createTexture(const MaterialImages& images);
+
+// Makes a linear, edge-clamped GL_RGBA8 texture from the surface and leaves it bound to GL_TEXTURE_2D.
+// Pixels that are not 4 bytes in RGBA or BGRA order are converted to RGBA first.
+GLuint uploadSurface(SDL_Surface* surface);

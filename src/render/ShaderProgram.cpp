@@ -1,0 +1,124 @@
+// Compiling and linking one GLSL program from two source files.
+#include "render/ShaderProgram.h"
+
+#include <cstdio>
+
+namespace {
+
+// Sources and info logs share one buffer of this size, so a source holds at most one byte less.
+constexpr size_t bufferBytes = 4096;
+
+struct AttributeBinding {
+    GLuint location;
+    const char* name;
+};
+
+constexpr AttributeBinding modelBindings[] = {
+    {0, "position"}, {1, "normal"}, {2, "tangent"}, {3, "binormal"}, {4, "color"}, {5, "uv1"},
+    {6, "uv2"}, {7, "uv3"}, {8, "uv4"}, {9, "boneIndex"}, {10, "boneWeight"},
+};
+constexpr AttributeBinding positionUvBindings[] = {{0, "position"}, {1, "uv"}};
+constexpr AttributeBinding positionColorUvBindings[] = {{0, "position"}, {1, "color"}, {2, "uv"}};
+
+template <size_t N>
+void bindAll(GLuint program, const AttributeBinding (&bindings)[N])
+{
+    for (const AttributeBinding& binding : bindings)
+        glBindAttribLocation(program, binding.location, binding.name);
+}
+
+void bindAttributes(GLuint program, AttributeLayout layout)
+{
+    switch (layout) {
+    case AttributeLayout::Model: bindAll(program, modelBindings); break;
+    case AttributeLayout::PositionUv: bindAll(program, positionUvBindings); break;
+    case AttributeLayout::PositionColorUv: bindAll(program, positionColorUvBindings); break;
+    default: break;
+    }
+}
+
+// Reads the file into the buffer and compiles it into the shader; prints why when it cannot.
+bool compileFile(GLuint shader, const char* path, char (&buffer)[bufferBytes])
+{
+    FILE* file = fopen(path, "rb");
+    if (file == nullptr) {
+        printf("File '%s' nbot found", path);
+        fflush(stdout);
+        return false;
+    }
+    const size_t length = fread(buffer, 1, bufferBytes, file);
+    fclose(file);
+    if (length == bufferBytes)
+        return false;
+    buffer[length] = '\0';
+    const GLchar* source = buffer;
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint status = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
+    if (status == GL_TRUE)
+        return true;
+    buffer[0] = '\0';
+    glGetShaderInfoLog(shader, bufferBytes, nullptr, buffer);
+    printf("%s", buffer);
+    fflush(stdout);
+    return false;
+}
+
+} // namespace
+
+bool ShaderProgram::load(const char* vertexPath, const char* fragmentPath, AttributeLayout layout)
+{
+    if (programId != 0)
+        return false;
+    programId = glCreateProgram();
+    const GLuint shaders[] = {glCreateShader(GL_VERTEX_SHADER), glCreateShader(GL_FRAGMENT_SHADER)};
+    const char* paths[] = {vertexPath, fragmentPath};
+    char buffer[bufferBytes];
+    bool ok = true;
+    for (int i = 0; i < 2 && ok; ++i) {
+        ok = compileFile(shaders[i], paths[i], buffer);
+        if (ok)
+            glAttachShader(programId, shaders[i]);
+    }
+    if (ok) {
+        bindAttributes(programId, layout);
+        glLinkProgram(programId);
+        GLint status = GL_FALSE;
+        glGetProgramiv(programId, GL_LINK_STATUS, &status);
+        if (status != GL_TRUE) {
+            buffer[0] = '\0';
+            glGetProgramInfoLog(programId, bufferBytes, nullptr, buffer);
+            printf("%s", buffer);
+            fflush(stdout);
+            ok = false;
+        }
+    }
+    if (ok)
+        return true;
+    for (GLuint shader : shaders)
+        glDeleteShader(shader);
+    glDeleteProgram(programId);
+    programId = 0;
+    return false;
+}
+
+void ShaderProgram::destroy()
+{
+    if (programId == 0)
+        return;
+    GLuint shaders[2] = {};
+    GLsizei count = 0;
+    glGetAttachedShaders(programId, 2, &count, shaders);
+    for (GLsizei i = 0; i < count; ++i) {
+        glDetachShader(programId, shaders[i]);
+        glDeleteShader(shaders[i]);
+    }
+    glDeleteProgram(programId);
+    programId = 0;
+}
+
+GLint ShaderProgram::uniformLocation(const char* name) const
+{
+    return glGetUniformLocation(programId, name);
+}
