@@ -1,0 +1,85 @@
+// Reads a .model file with the program's own reader and says what it holds.
+#include "ModelInspector.h"
+
+#include "assets/ModelData.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <glm/common.hpp>
+#include <limits>
+
+namespace {
+
+void printBounds(const MeshRecord& mesh, std::ostream& out)
+{
+    if (mesh.vertices.empty())
+        return;
+    glm::vec3 low(std::numeric_limits<float>::max());
+    glm::vec3 high(-std::numeric_limits<float>::max());
+    for (const ModelVertex& vertex : mesh.vertices) {
+        low = glm::min(low, glm::vec3(vertex.position));
+        high = glm::max(high, glm::vec3(vertex.position));
+    }
+    out << "    bounds x " << low.x << " .. " << high.x << ", y " << low.y << " .. " << high.y << ", z " << low.z
+        << " .. " << high.z << "\n";
+}
+
+// Problems that would make a draw of the mesh read outside its buffers.
+bool checkIndices(const MeshRecord& mesh, std::ostream& out)
+{
+    bool usable = true;
+    if (mesh.indexCount % 3 != 0) {
+        out << "    problem: " << mesh.indexCount << " indices do not make whole triangles\n";
+        usable = false;
+    }
+    const auto largest = std::max_element(mesh.indices.begin(), mesh.indices.end());
+    if (largest != mesh.indices.end() && *largest >= static_cast<uint32_t>(mesh.vertexCount)) {
+        out << "    problem: index " << *largest << " is beyond the " << mesh.vertexCount << " vertices\n";
+        usable = false;
+    }
+    return usable;
+}
+
+} // namespace
+
+bool ModelInspector::inspect(const std::string& path, std::ostream& out)
+{
+    FILE* file = fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        out << path << ": cannot be opened\n";
+        return false;
+    }
+    // The caller's names stand in for the ones the file stores, as in the level.
+    const ResourceName meshName{4, "mesh"};
+    const ResourceName materialName{8, "material"};
+    ModelData model;
+    model.meshCount = 0;
+    if (!model.read(meshName, materialName, file)) {
+        out << path << ": not a model file the program can read (truncated or malformed)\n";
+        model.release();
+        return false;
+    }
+
+    out << path << ": header " << model.header0 << " " << model.header1 << ", " << model.meshes.size()
+        << " mesh record(s)\n";
+    bool usable = true;
+    if (model.meshes.empty()) {
+        out << "  problem: no mesh record, so the program cannot make a mesh from it\n";
+        usable = false;
+    }
+    for (size_t i = 0; i < model.meshes.size(); ++i) {
+        const MeshRecord& mesh = model.meshes[i];
+        out << "  mesh " << i << (i == 0 ? " (the one the program draws)" : "") << ": " << mesh.vertexCount
+            << " vertices, " << mesh.indexCount << " indices (" << mesh.indexCount / 3 << " triangles), "
+            << mesh.slotCount << " material slot(s), " << std::max(mesh.auxCount, 0) << " auxiliary record(s)\n";
+        printBounds(mesh, out);
+        if (i == 0) {
+            usable = checkIndices(mesh, out) && usable;
+            if (mesh.slots.empty())
+                out << "    note: no material slot, so the mesh gets no material and the lit pass skips it\n";
+        }
+    }
+    model.release();
+    out << (usable ? "usable\n" : "refused\n");
+    return usable;
+}
