@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <glm/common.hpp>
+#include <glm/vec3.hpp>
 #include <limits>
 
 namespace {
