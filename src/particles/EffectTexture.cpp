@@ -15,6 +15,7 @@ std::unique_ptr<Texture> loadEffectTexture(const char* path, ResourceName name)
     // An effect without its picture would draw garbage; stop at start-up instead.
     if (images.diffuse == nullptr) {
         std::printf("Image load error: %s", SDL_GetError());
+        std::fflush(stdout);
         std::exit(1);
     }
     std::unique_ptr<Texture> texture = createTexture(images);

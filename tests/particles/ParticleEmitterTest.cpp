@@ -91,8 +91,9 @@ TEST(ParticleEmitter, AtlasCellTakesTwoDrawsOnlyAboveOneDivision)
         const std::vector<int> r = drawsAfterSeed(123, 8);
         const Particle particle = emitter->spawnParticle();
         EXPECT_EQ(randomInt(), r[c.drawsSpent]) << c.divisions;
-        if (c.divisions <= 1.0f)
+        if (c.divisions <= 1.0f) {
             EXPECT_EQ(particle.uvOffset, glm::vec2(0.0f, 0.0f)) << c.divisions;
+        }
     }
 }
 
