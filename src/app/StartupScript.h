@@ -1,0 +1,22 @@
+// The one Lua script run at start-up, in a fresh state of its own, with its errors reported on standard error.
+#pragma once
+
+struct lua_State;
+
+class StartupScript {
+public:
+    // A fresh Lua 5.1 state with all the standard libraries open.
+    StartupScript();
+    // Closes the state if close() was not called.
+    ~StartupScript();
+
+    StartupScript(const StartupScript&) = delete;
+    StartupScript& operator=(const StartupScript&) = delete;
+
+    // Loads and runs "assets/lua/sample_script.lua"; a load or run error is written to standard error as "-- " and its text.
+    void run();
+    // Closes the state and ends the script's output with a line end on standard error.
+    void close();
+
+    lua_State* luaState;
+};

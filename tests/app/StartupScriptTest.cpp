@@ -1,0 +1,137 @@
+// The start-up script through the real Lua interpreter, each case in a directory of its own.
+#include "app/StartupScript.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A scratch working directory holding assets/lua/sample_script.lua with the given text (or no script at all).
+class ScriptDirectory {
+public:
+    explicit ScriptDirectory(const char* script)
+    {
+        char pattern[] = "/tmp/startup_script_XXXXXX";
+        root = mkdtemp(pattern);
+        mkdir((root + "/assets").c_str(), 0755);
+        mkdir((root + "/assets/lua").c_str(), 0755);
+        if (script)
+            std::ofstream(root + "/assets/lua/sample_script.lua") << script;
+        char here[4096];
+        previous = getcwd(here, sizeof here);
+        EXPECT_EQ(chdir(root.c_str()), 0);
+    }
+    ~ScriptDirectory()
+    {
+        EXPECT_EQ(chdir(previous.c_str()), 0);
+        std::system(("rm -rf " + root).c_str());
+    }
+
+private:
+    std::string root;
+    std::string previous;
+};
+
+struct ScriptOutput {
+    std::string out;
+    std::string err;
+};
+
+// The scene's step: create, run, close.
+ScriptOutput runStartupScript()
+{
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    StartupScript script;
+    script.run();
+    script.close();
+    fflush(stdout);
+    ScriptOutput output;
+    output.err = testing::internal::GetCapturedStderr();
+    output.out = testing::internal::GetCapturedStdout();
+    return output;
+}
+
+struct ScriptCase {
+    const char* name;
+    const char* script;       // null: no file at all
+    const char* errorStart;   // null: nothing but the final empty line
+    const char* errorPart;    // must appear in the error line
+};
+
+class StartupScriptCases : public testing::TestWithParam<ScriptCase> {};
+
+TEST_P(StartupScriptCases, ReportsOnStandardErrorAndEndsWithAnEmptyLine)
+{
+    const ScriptCase& c = GetParam();
+    ScriptOutput output;
+    {
+        ScriptDirectory directory(c.script);
+        output = runStartupScript();
+    }
+    if (!c.errorStart) {
+        EXPECT_EQ(output.err, "\n");
+        return;
+    }
+    const std::string start = c.errorStart;
+    ASSERT_GE(output.err.size(), start.size() + 2) << output.err;
+    EXPECT_EQ(output.err.substr(0, start.size()), start) << output.err;
+    EXPECT_NE(output.err.find(c.errorPart), std::string::npos) << output.err;
+    // One error line, then the empty line.
+    EXPECT_EQ(output.err.substr(output.err.size() - 2), "\n\n") << output.err;
+    EXPECT_EQ(output.err.find('\n'), output.err.size() - 2) << output.err;
+}
+
+const ScriptCase scriptCases[] = {
+    {"Success", "local x = 1 + 1\n", nullptr, nullptr},
+    {"SeveralReturnValuesIgnored", "return 1, 'two', {}, nil\n", nullptr, nullptr},
+    {"SyntaxError", "local = = 3\n", "-- assets/lua/sample_script.lua:1:", "near '='"},
+    {"RunTimeError", "local t = nil\nprint(t.field)\n", "-- assets/lua/sample_script.lua:2:", "attempt to index"},
+    {"RaisedString", "error('the door is stuck')\n", "-- assets/lua/sample_script.lua:1: ", "the door is stuck"},
+    {"RaisedNumberHasItsText", "error(42, 0)\n", "-- 42", "42"},
+    {"RaisedTable", "error({})\n", "-- (error object is a table value)", "table"},
+    {"RaisedNil", "error()\n", "-- (error object is a nil value)", "nil"},
+    {"MissingFile", nullptr, "-- cannot open assets/lua/sample_script.lua", "sample_script.lua"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scripts, StartupScriptCases, testing::ValuesIn(scriptCases),
+                         [](const testing::TestParamInfo<ScriptCase>& info) { return std::string(info.param.name); });
+
+TEST(StartupScript, ScriptSeesTheStandardLibrariesAndPrintsOnStandardOutput)
+{
+    ScriptOutput output;
+    {
+        ScriptDirectory directory("print(string.format('%d %s', math.floor(2.5), type(os.time())))\n");
+        output = runStartupScript();
+    }
+    EXPECT_EQ(output.out, "2 number\n");
+    EXPECT_EQ(output.err, "\n");
+}
+
+TEST(StartupScript, ScriptCanEndTheWholeProgram)
+{
+    ScriptDirectory directory("os.exit(3)\n");
+    EXPECT_EXIT(
+        {
+            StartupScript script;
+            script.run();
+        },
+        testing::ExitedWithCode(3), "");
+}
+
+TEST(StartupScript, ShippedScriptGreetsWithTheLuaVersion)
+{
+    // The test runs in the run tree, where the real script lies.
+    const ScriptOutput output = runStartupScript();
+    EXPECT_NE(output.out.find("Lua 5.1"), std::string::npos) << output.out;
+    EXPECT_EQ(output.out.find('\n'), output.out.size() - 1) << output.out;
+    EXPECT_EQ(output.err, "\n");
+}
+
+} // namespace
