@@ -1,0 +1,39 @@
+// The heads-up display's assets, portraits and unit quads in fixed colours, and the factory of overlay rectangles.
+#pragma once
+
+#include "assets/Mesh.h"
+#include "assets/Texture.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace gui {
+
+class Rectangle;
+
+class Hud {
+public:
+    Hud();
+    ~Hud();
+
+    Hud(const Hud&) = delete;
+    Hud& operator=(const Hud&) = delete;
+
+    // Needs the GL context; a portrait that cannot be loaded ends the process.
+    void loadAssets();
+    // A rectangle on its own copy of the shade quad, placed and untextured; the caller owns it. Needs loadAssets.
+    Rectangle* createRectangle(float x, float y, float w, float h);
+
+    std::vector<Texture*> portraits;
+    Mesh* blankQuad = nullptr;
+    Mesh* shadeQuad = nullptr;
+    Mesh* redQuad = nullptr;
+    Mesh* yellowQuad = nullptr;
+
+private:
+    std::vector<std::unique_ptr<Texture>> portraitStorage;
+    std::array<std::unique_ptr<Mesh>, 4> quadStorage;
+};
+
+}
