@@ -1,0 +1,234 @@
+// Every way the run tree can be broken, met as a user meets it: the program's own message, its exit status,
+// and never a crash or a hang.
+#include "support/ProgramRunner.h"
+#include "support/RunTreeCopy.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <functional>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+struct FailureCase {
+    std::string name;
+    std::function<void(RunTreeCopy&)> breakTree;
+    int status;              // the exit status the user sees
+    std::string stdoutPart;  // must appear in standard output ("" for none)
+    bool stdoutEnds = false; // the message is the last thing printed, without a line end
+    std::string stderrPart;  // must appear in standard error ("" for none)
+};
+
+const double caseTimeout = 120.0;
+
+std::function<void(RunTreeCopy&)> removing(const std::string& path)
+{
+    return [path](RunTreeCopy& tree) { tree.remove(path); };
+}
+
+std::function<void(RunTreeCopy&)> replacing(const std::string& path, const std::string& text)
+{
+    return [path, text](RunTreeCopy& tree) { tree.replace(path, text); };
+}
+
+std::function<void(RunTreeCopy&)> rewriting(const std::string& path,
+                                            std::function<std::vector<uint8_t>(std::vector<uint8_t>)> change)
+{
+    return [path, change](RunTreeCopy& tree) { tree.replace(path, change(RunTreeCopy::original(path))); };
+}
+
+void putInt(std::vector<uint8_t>& bytes, size_t offset, int32_t value)
+{
+    if (offset + 4 <= bytes.size())
+        std::memcpy(bytes.data() + offset, &value, 4);
+}
+
+int32_t getInt(const std::vector<uint8_t>& bytes, size_t offset)
+{
+    int32_t value = 0;
+    if (offset + 4 <= bytes.size())
+        std::memcpy(&value, bytes.data() + offset, 4);
+    return value;
+}
+
+// The same picture as a 24-bit PNG without alpha.
+std::vector<uint8_t> asRgbPng(const std::string& path)
+{
+    SDL_Surface* image = IMG_Load((std::string(DUNGEON_RUN_DIR) + "/" + path).c_str());
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_RGB24, 0);
+    const std::string out = "/tmp/dungeon-rgb-" + std::to_string(getpid()) + ".png";
+    IMG_SavePNG(rgb, out.c_str());
+    SDL_FreeSurface(rgb);
+    SDL_FreeSurface(image);
+    std::ifstream in(out, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(out.c_str());
+    return bytes;
+}
+
+struct ShaderFile {
+    const char* file;
+    const char* program;
+};
+
+const ShaderFile shaderFiles[] = {
+    {"multiLight.vert", "multiLight"},       {"multiLight.frag", "multiLight"},
+    {"fontShader.vert", "font"},             {"fontShader.frag", "font"},
+    {"guiShader.vert", "gui"},               {"guiShader.frag", "gui"},
+    {"shadowMap.vert", "depth"},             {"shadowMap.frag", "depth"},
+    {"torchParticle.vert", "torch"},         {"torchParticle.frag", "torch"},
+    {"bloomShader.vert", "bloom"},           {"bloomShader.frag", "bloom"},
+    {"brightPassShader.vert", "brightpass"}, {"brightPassShader.frag", "brightpass"},
+    {"hBlur.vert", "hBlur"},                 {"blur.frag", "hBlur"},
+    {"vBlur.vert", "vBlur"},                 {"particleShader.vert", "torch"},
+    {"particleShader.frag", "torch"},
+};
+
+struct ModelFileName {
+    const char* file;
+    const char* what;
+};
+
+const ModelFileName modelFiles[] = {
+    {"dungeon_wall_01", "wall"},     {"floor", "floor"},       {"ceiling", "ceiling"},
+    {"dungeon_pillar", "pillar"},    {"torch_holder", "torch holder"}, {"torch", "torch"},
+    {"iron_portcullis", "portcullis"}, {"gold", "gold"},       {"dragon_statue", "dragon"},
+};
+
+const char* materialImages[] = {
+    "brickwall_stone_root_dif", "brickwall_stone_root_normal", "brickwall_stone_root_spec",
+    "dungeon_floor_dif",        "dungeon_floor_normal",        "dungeon_floor_spec",
+    "brick_pillar_dif",         "brick_pillar_normal",         "brick_pillar_spec",
+    "dungeon_torch_holder_dif", "dungeon_torch_holder_normal", "dungeon_torch_holder_spec",
+    "torch_dif",                "torch_normal",                "torch_spec",
+    "dungeon_portcullis_dif",   "dungeon_portcullis_normal",   "dungeon_portcullis_spec",
+    "gold_diffuse",             "gold_normal",                 "gold_specular",
+    "dragon_statue_dif",        "dragon_statue_normal",        "dragon_statue_spec",
+};
+
+const char* otherImages[] = {
+    "texture/torch_flame.png",          "texture/smoke_01.png",           "texture/glitter_silver.png",
+    "portraits/human_female_01.png",    "portraits/human_female_02.png",  "portraits/human_male_01.png",
+    "portraits/human_male_02.png",      "portraits/human_male_03.png",    "portraits/minotaur_female_01.png",
+    "portraits/minotaur_male_01.png",   "portraits/portrait_dead.png",    "fonts/averia_bold_17.PNG",
+};
+
+std::vector<FailureCase> allCases()
+{
+    std::vector<FailureCase> cases;
+    for (const ShaderFile& shader : shaderFiles) {
+        const std::string path = std::string("assets/shader/") + shader.file;
+        const std::string fatal = std::string("Shader fuckup (") + shader.program + "): ";
+        cases.push_back({std::string("shader_missing_") + shader.file, removing(path), 1,
+                         "File '" + path + "' nbot found" + fatal});
+    }
+    cases.push_back({"shader_of_4096_bytes",
+                     replacing("assets/shader/guiShader.frag", "#version 150\n" + std::string(4083, ' ')), 1,
+                     "\nShader fuckup (gui): "});
+    cases.push_back({"shader_that_does_not_compile",
+                     replacing("assets/shader/bloomShader.frag", "#version 150\nvoid main() { this is not glsl }\n"), 1,
+                     "Shader fuckup (bloom): "});
+
+    for (const ModelFileName& model : modelFiles) {
+        const std::string path = std::string("assets/model/") + model.file + ".model";
+        const std::string message = std::string("Could not read ") + model.what + " model";
+        const std::string stem = std::string("model_") + model.file;
+        cases.push_back({stem + "_missing", removing(path), 1, message, true});
+        cases.push_back({stem + "_empty", replacing(path, ""), 1, message, true});
+        for (int part : {1, 2, 3}) {
+            cases.push_back({stem + "_truncated_" + std::to_string(part), rewriting(path, [part](std::vector<uint8_t> b) {
+                                 b.resize(b.size() * part / 4);
+                                 return b;
+                             }),
+                             1, message, true});
+        }
+        cases.push_back({stem + "_absurd_mesh_count", rewriting(path, [](std::vector<uint8_t> b) {
+                             putInt(b, 8, 0x7fffffff);
+                             return b;
+                         }),
+                         1, message, true});
+        cases.push_back({stem + "_absurd_vertex_count", rewriting(path, [](std::vector<uint8_t> b) {
+                             putInt(b, 12 + 4 + static_cast<size_t>(getInt(b, 12)) + 64, 0x7ffffff0);
+                             return b;
+                         }),
+                         1, message, true});
+        cases.push_back({stem + "_no_mesh_record", rewriting(path, [](std::vector<uint8_t> b) {
+                             putInt(b, 8, 0);
+                             return b;
+                         }),
+                         1, message, true});
+    }
+
+    for (const char* image : materialImages) {
+        const std::string path = std::string("assets/texture/") + image + ".png";
+        cases.push_back({std::string("image_missing_") + image, removing(path), 1, "Image load error: "});
+    }
+    for (const char* image : {"brickwall_stone_root_dif", "dungeon_floor_normal", "gold_specular"}) {
+        const std::string path = std::string("assets/texture/") + image + ".png";
+        cases.push_back({std::string("image_not_png_") + image, replacing(path, "this is no picture"), 1,
+                         "Image load error: "});
+    }
+    for (const char* image : otherImages) {
+        std::string stem = image;
+        for (char& c : stem)
+            if (c == '/' || c == '.')
+                c = '_';
+        cases.push_back({"image_missing_" + stem, removing(std::string("assets/") + image), 1, "Image load error: "});
+    }
+    cases.push_back({"image_24_bit_is_converted", [](RunTreeCopy& tree) {
+                         const std::string path = "assets/texture/dungeon_floor_dif.png";
+                         tree.replace(path, asRgbPng(path));
+                     },
+                     0, "", false, ""});
+
+    cases.push_back({"lua_script_missing", removing("assets/lua/sample_script.lua"), 0, "", false,
+                     "-- cannot open assets/lua/sample_script.lua"});
+    cases.push_back({"lua_syntax_error", replacing("assets/lua/sample_script.lua", "print(\"unclosed\"\n"), 0, "",
+                     false, "-- assets/lua/sample_script.lua:"});
+    cases.push_back({"lua_runtime_error", replacing("assets/lua/sample_script.lua", "error(\"the torch went out\")\n"),
+                     0, "", false, "-- assets/lua/sample_script.lua:1: the torch went out\n\n"});
+    cases.push_back({"lua_exit_3", replacing("assets/lua/sample_script.lua", "os.exit(3)\n"), 3, "", false, ""});
+    return cases;
+}
+
+class FailurePath : public ::testing::TestWithParam<FailureCase> {
+};
+
+} // namespace
+
+TEST_P(FailurePath, EndsCleanlyWithItsMessage)
+{
+    const FailureCase& c = GetParam();
+    RunTreeCopy tree;
+    c.breakTree(tree);
+    ProgramRunner program(tree.directory() + "/dungeon", tree.directory());
+    program.start();
+    // A program that gets through its start-up is ended as a user ends it.
+    if (c.status == 0) {
+        const unsigned long window = program.waitForWindow("Hello GL", caseTimeout);
+        ASSERT_NE(window, 0u);
+        program.sendKey(window, "Escape");
+    }
+    const ProgramResult result = program.wait(caseTimeout);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.signal, 0) << "the program crashed";
+    EXPECT_EQ(result.exitStatus, c.status) << result.out << result.err;
+    if (!c.stdoutPart.empty()) {
+        if (c.stdoutEnds) {
+            ASSERT_GE(result.out.size(), c.stdoutPart.size()) << result.out;
+            EXPECT_EQ(result.out.substr(result.out.size() - c.stdoutPart.size()), c.stdoutPart) << result.out;
+        } else {
+            EXPECT_NE(result.out.find(c.stdoutPart), std::string::npos) << result.out;
+        }
+    }
+    if (!c.stderrPart.empty())
+        EXPECT_NE(result.err.find(c.stderrPart), std::string::npos) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(BrokenRunTree, FailurePath, ::testing::ValuesIn(allCases()),
+                         [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });

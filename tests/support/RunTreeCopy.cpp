@@ -1,0 +1,55 @@
+// A throw-away copy of the run tree in which single files can be removed or replaced.
+#include "support/RunTreeCopy.h"
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+RunTreeCopy::RunTreeCopy()
+{
+    static std::atomic<int> counter{0};
+    root = (fs::temp_directory_path() /
+            ("dungeon-tree-" + std::to_string(getpid()) + "-" + std::to_string(counter++)))
+               .string();
+    const fs::path source(DUNGEON_RUN_DIR);
+    for (const auto& entry : fs::recursive_directory_iterator(source)) {
+        const fs::path target = fs::path(root) / fs::relative(entry.path(), source);
+        if (entry.is_directory())
+            fs::create_directories(target);
+        else
+            fs::create_symlink(entry.path(), target);
+    }
+}
+
+RunTreeCopy::~RunTreeCopy()
+{
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+}
+
+void RunTreeCopy::remove(const std::string& path)
+{
+    fs::remove(fs::path(root) / path);
+}
+
+void RunTreeCopy::replace(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    remove(path);
+    std::ofstream(fs::path(root) / path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void RunTreeCopy::replace(const std::string& path, const std::string& text)
+{
+    replace(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+std::vector<uint8_t> RunTreeCopy::original(const std::string& path)
+{
+    std::ifstream in(fs::path(DUNGEON_RUN_DIR) / path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
