@@ -1,0 +1,304 @@
+// Quad and model meshes on real GL: buffer sizes and contents, vertex layouts, material choice and copies.
+#include "assets/Material.h"
+#include "assets/Mesh.h"
+#include "assets/ModelData.h"
+#include "assets/QuadVertex.h"
+#include "render/ShaderProgram.h"
+#include "support/GlTest.h"
+#include "support/Screenshot.h"
+
+#include <GL/glew.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Layout {
+    GLint components;
+    GLint stride;
+    uintptr_t offset;
+};
+
+GLint bufferSize(GLenum target, GLuint buffer)
+{
+    GLint size = -1;
+    glBindBuffer(target, buffer);
+    glGetBufferParameteriv(target, GL_BUFFER_SIZE, &size);
+    return size;
+}
+
+std::vector<uint8_t> bufferBytes(GLenum target, GLuint buffer, size_t size)
+{
+    std::vector<uint8_t> bytes(size);
+    glBindBuffer(target, buffer);
+    glGetBufferSubData(target, 0, static_cast<GLsizeiptr>(size), bytes.data());
+    return bytes;
+}
+
+template <typename T>
+std::vector<uint8_t> bytesOf(const T* items, size_t count)
+{
+    const auto* first = reinterpret_cast<const uint8_t*>(items);
+    return std::vector<uint8_t>(first, first + count * sizeof(T));
+}
+
+GLint attribute(GLuint location, GLenum name)
+{
+    GLint value = -1;
+    glGetVertexAttribiv(location, name, &value);
+    return value;
+}
+
+// Checks the bound vertex array against the expected float attributes; the rest stay disabled.
+void expectLayout(const Mesh& mesh, const std::vector<Layout>& layout)
+{
+    glBindVertexArray(mesh.vertexArray);
+    GLint elementBuffer = 0;
+    glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elementBuffer);
+    EXPECT_EQ(static_cast<GLuint>(elementBuffer), mesh.indexBuffer);
+    for (GLuint location = 0; location < 16; ++location) {
+        if (location >= layout.size()) {
+            EXPECT_EQ(attribute(location, GL_VERTEX_ATTRIB_ARRAY_ENABLED), GL_FALSE) << "location " << location;
+            continue;
+        }
+        const Layout& expected = layout[location];
+        EXPECT_EQ(attribute(location, GL_VERTEX_ATTRIB_ARRAY_ENABLED), GL_TRUE) << "location " << location;
+        EXPECT_EQ(attribute(location, GL_VERTEX_ATTRIB_ARRAY_SIZE), expected.components) << "location " << location;
+        EXPECT_EQ(attribute(location, GL_VERTEX_ATTRIB_ARRAY_TYPE), GL_FLOAT) << "location " << location;
+        EXPECT_EQ(attribute(location, GL_VERTEX_ATTRIB_ARRAY_NORMALIZED), GL_FALSE) << "location " << location;
+        EXPECT_EQ(attribute(location, GL_VERTEX_ATTRIB_ARRAY_STRIDE), expected.stride) << "location " << location;
+        EXPECT_EQ(static_cast<GLuint>(attribute(location, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING)), mesh.vertexBuffer)
+            << "location " << location;
+        void* pointer = nullptr;
+        glGetVertexAttribPointerv(location, GL_VERTEX_ATTRIB_ARRAY_POINTER, &pointer);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(pointer), expected.offset) << "location " << location;
+    }
+}
+
+const QuadVertex quadVertices[4] = {
+    {glm::vec4(-0.25f, -0.25f, 0.0f, 1.0f), glm::vec4(1.0f, 0.0f, 0.0f, 1.0f), glm::vec2(0.0f, 1.0f)},
+    {glm::vec4(0.25f, -0.25f, 0.0f, 1.0f), glm::vec4(1.0f, 0.0f, 0.0f, 1.0f), glm::vec2(1.0f, 1.0f)},
+    {glm::vec4(0.25f, 0.25f, 0.0f, 1.0f), glm::vec4(1.0f, 0.0f, 0.0f, 1.0f), glm::vec2(1.0f, 0.0f)},
+    {glm::vec4(-0.25f, 0.25f, 0.0f, 1.0f), glm::vec4(1.0f, 0.0f, 0.0f, 1.0f), glm::vec2(0.0f, 0.0f)},
+};
+const uint32_t quadIndices[6] = {0, 1, 2, 0, 2, 3};
+
+ModelVertex vertexAt(float x)
+{
+    ModelVertex v;
+    v.position = glm::vec4(x, 0.0f, 0.0f, 1.0f);
+    v.boneWeight = glm::vec4(x);
+    return v;
+}
+
+MeshRecord recordOf(size_t vertexCount, std::vector<uint32_t> indices, const ResourceName* materialName)
+{
+    MeshRecord record;
+    for (size_t i = 0; i < vertexCount; ++i)
+        record.vertices.push_back(vertexAt(static_cast<float>(i)));
+    record.vertexCount = static_cast<int32_t>(vertexCount);
+    record.indices = std::move(indices);
+    record.indexCount = static_cast<int32_t>(record.indices.size());
+    if (materialName != nullptr) {
+        record.slots.resize(1);
+        record.slots[0].name = *materialName;
+        record.slotCount = 1;
+    }
+    return record;
+}
+
+void deleteMesh(const Mesh& mesh)
+{
+    glDeleteVertexArrays(1, &mesh.vertexArray);
+    glDeleteBuffers(1, &mesh.vertexBuffer);
+    glDeleteBuffers(1, &mesh.indexBuffer);
+}
+
+} // namespace
+
+using Meshes = GlTest;
+
+TEST_F(Meshes, QuadHoldsItsFourVerticesAndSixIndices)
+{
+    const std::unique_ptr<Mesh> quad = createQuadMesh(quadVertices, quadIndices);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    GLint boundArray = 0;
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &boundArray);
+    EXPECT_EQ(static_cast<GLuint>(boundArray), quad->vertexArray);
+    EXPECT_EQ(quad->vertexCount, 4);
+    EXPECT_EQ(quad->indexCount, 6);
+    EXPECT_EQ(quad->material, nullptr);
+    EXPECT_EQ(quad->modelMatrix, glm::mat4(1.0f));
+    EXPECT_EQ(quad->uvMatrix, glm::mat4(1.0f));
+    EXPECT_EQ(bufferSize(GL_ARRAY_BUFFER, quad->vertexBuffer), 160);
+    EXPECT_EQ(bufferSize(GL_ELEMENT_ARRAY_BUFFER, quad->indexBuffer), 24);
+    EXPECT_EQ(bufferBytes(GL_ARRAY_BUFFER, quad->vertexBuffer, 160), bytesOf(quadVertices, 4));
+    EXPECT_EQ(bufferBytes(GL_ELEMENT_ARRAY_BUFFER, quad->indexBuffer, 24), bytesOf(quadIndices, 6));
+    expectLayout(*quad, {{4, 40, 0}, {4, 40, 16}, {2, 40, 32}});
+    glBindVertexArray(0);
+    deleteMesh(*quad);
+}
+
+TEST_F(Meshes, ModelMeshTakesTheFirstRecordAsStored)
+{
+    struct Case {
+        const char* what;
+        size_t vertices;
+        std::vector<uint32_t> indices;
+    };
+    const Case cases[] = {
+        {"a triangle", 3, {0, 1, 2}},
+        {"no vertices and no indices", 0, {}},
+        {"two triangles over four vertices", 4, {0, 1, 2, 2, 3, 0}},
+    };
+    std::vector<Layout> layout;
+    for (uintptr_t location = 0; location < 11; ++location)
+        layout.push_back({4, 176, 16 * location});
+    for (const Case& c : cases) {
+        ModelData model;
+        model.meshes.push_back(recordOf(c.vertices, c.indices, nullptr));
+        model.meshes.push_back(recordOf(7, {6, 5, 4, 3, 2, 1, 0, 1, 2}, nullptr));
+        model.meshCount = 2;
+        const std::unique_ptr<Mesh> mesh = createModelMesh({}, model);
+        ASSERT_NE(mesh, nullptr) << c.what;
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << c.what;
+        const MeshRecord& first = model.meshes[0];
+        EXPECT_EQ(mesh->vertexCount, static_cast<int32_t>(c.vertices)) << c.what;
+        EXPECT_EQ(mesh->indexCount, static_cast<int32_t>(c.indices.size())) << c.what;
+        EXPECT_EQ(bufferSize(GL_ARRAY_BUFFER, mesh->vertexBuffer), static_cast<GLint>(c.vertices * 176)) << c.what;
+        EXPECT_EQ(bufferSize(GL_ELEMENT_ARRAY_BUFFER, mesh->indexBuffer), static_cast<GLint>(c.indices.size() * 4))
+            << c.what;
+        EXPECT_EQ(bufferBytes(GL_ARRAY_BUFFER, mesh->vertexBuffer, c.vertices * 176),
+                  bytesOf(first.vertices.data(), c.vertices))
+            << c.what;
+        EXPECT_EQ(bufferBytes(GL_ELEMENT_ARRAY_BUFFER, mesh->indexBuffer, c.indices.size() * 4),
+                  bytesOf(c.indices.data(), c.indices.size()))
+            << c.what;
+        expectLayout(*mesh, layout);
+        glBindVertexArray(0);
+        deleteMesh(*mesh);
+    }
+}
+
+TEST_F(Meshes, ModelWithoutMeshRecordsMakesNoMesh)
+{
+    ModelData model;
+    model.meshCount = 0;
+    EXPECT_EQ(createModelMesh({}, model), nullptr);
+}
+
+TEST_F(Meshes, ModelMeshFindsTheLastMaterialOfItsName)
+{
+    const char stone[] = "stone";
+    const char stoneAgain[] = "stone";
+    const char wood[] = "wood";
+    const char moss[] = "moss";
+    Material first;
+    first.name = ResourceName{5, stone};
+    Material other;
+    other.name = ResourceName{4, wood};
+    Material later;
+    later.name = ResourceName{5, stoneAgain};
+    const std::vector<Material*> materials = {&first, &other, &later};
+    const ResourceName stoneName{5, stone};
+    const ResourceName woodName{4, wood};
+    const ResourceName mossName{4, moss};
+    const ResourceName prefixName{4, stone};
+    struct Case {
+        const char* what;
+        const ResourceName* slotName;
+        std::vector<Material*> list;
+        const Texture* expected;
+    };
+    const Case cases[] = {
+        {"two of the name: the later one", &stoneName, materials, &later},
+        {"one of the name", &woodName, materials, &other},
+        {"no material of the name", &mossName, materials, nullptr},
+        {"a prefix of a name is another name", &prefixName, materials, nullptr},
+        {"no slot", nullptr, materials, nullptr},
+        {"an empty list", &stoneName, {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        ModelData model;
+        model.meshes.push_back(recordOf(3, {0, 1, 2}, c.slotName));
+        const std::unique_ptr<Mesh> mesh = createModelMesh(c.list, model);
+        ASSERT_NE(mesh, nullptr) << c.what;
+        EXPECT_EQ(mesh->material, c.expected) << c.what;
+        deleteMesh(*mesh);
+    }
+}
+
+// A copy names the same GL objects yet moves on its own: both draw the one red quad, at their own places.
+TEST_F(Meshes, CopiesShareTheirObjectsAndKeepTheirOwnMatrices)
+{
+    char directory[] = "/tmp/mesh_copy_XXXXXX";
+    ASSERT_NE(mkdtemp(directory), nullptr);
+    const std::string vertexPath = std::string(directory) + "/quad.vert";
+    const std::string fragmentPath = std::string(directory) + "/quad.frag";
+    const char* vertexSource = "#version 150 core\n"
+                               "in vec4 position;\nin vec4 color;\nin vec2 uv;\n"
+                               "uniform mat4 modelMatrix;\nout vec4 tint;\n"
+                               "void main() { tint = color + vec4(uv, 0.0, 0.0) * 0.0; gl_Position = modelMatrix * position; }\n";
+    const char* fragmentSource = "#version 150 core\n"
+                                 "in vec4 tint;\nout vec4 fragColor;\nvoid main() { fragColor = tint; }\n";
+    for (const auto& [path, source] : {std::pair{vertexPath, vertexSource}, std::pair{fragmentPath, fragmentSource}}) {
+        FILE* file = fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        fputs(source, file);
+        fclose(file);
+    }
+    ShaderProgram program;
+    ASSERT_TRUE(program.load(vertexPath.c_str(), fragmentPath.c_str(), AttributeLayout::PositionColorUv));
+    unlink(vertexPath.c_str());
+    unlink(fragmentPath.c_str());
+    rmdir(directory);
+
+    const std::unique_ptr<Mesh> original = createQuadMesh(quadVertices, quadIndices);
+    Texture shownTexture;
+    original->material = &shownTexture;
+    original->modelMatrix = glm::translate(glm::mat4(1.0f), glm::vec3(-0.5f, 0.0f, 0.0f));
+    Mesh copy = *original;
+    copy.modelMatrix = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f, 0.0f, 0.0f));
+    copy.material = nullptr;
+    EXPECT_EQ(copy.vertexArray, original->vertexArray);
+    EXPECT_EQ(copy.vertexBuffer, original->vertexBuffer);
+    EXPECT_EQ(copy.indexBuffer, original->indexBuffer);
+    EXPECT_EQ(original->modelMatrix, glm::translate(glm::mat4(1.0f), glm::vec3(-0.5f, 0.0f, 0.0f)));
+    EXPECT_EQ(original->material, &shownTexture);
+
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glUseProgram(program.programId);
+    const GLint modelMatrix = program.uniformLocation("modelMatrix");
+    for (const Mesh* mesh : {original.get(), &copy}) {
+        glUniformMatrix4fv(modelMatrix, 1, GL_FALSE, glm::value_ptr(mesh->modelMatrix));
+        glBindVertexArray(mesh->vertexArray);
+        glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+    glBindVertexArray(0);
+    glUseProgram(0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    const Picture frame = readPicture(window->width, window->height);
+    saveArtefact(frame, "mesh_copy_two_quads");
+    const int middle = window->height / 2;
+    struct Spot {
+        int x;
+        uint8_t red;
+    };
+    // The quads cover a quarter of the width around x = 1/4 and x = 3/4 of the window; the middle stays clear.
+    for (const Spot& spot : {Spot{window->width / 4, 255}, Spot{3 * window->width / 4, 255}, Spot{window->width / 2, 0},
+                             Spot{20, 0}}) {
+        EXPECT_EQ(frame.at(spot.x, middle, 0), spot.red) << "x " << spot.x;
+        EXPECT_EQ(frame.at(spot.x, middle, 1), 0) << "x " << spot.x;
+    }
+    program.destroy();
+    deleteMesh(*original);
+}
