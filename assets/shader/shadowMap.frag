@@ -1,0 +1,6 @@
+#version 150
+// The shadow faces keep depth only; there is no colour to write.
+
+void main()
+{
+}
