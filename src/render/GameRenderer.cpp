@@ -9,6 +9,13 @@
 #include "gui/Canvas.h"
 #include "gui/Control.h"
 #include "gui/Rectangle.h"
+#include "particles/Flame.h"
+#include "particles/GlitterEffect.h"
+#include "particles/GlitterParticle.h"
+#include "particles/Particle.h"
+#include "particles/ParticleEmitter.h"
+#include "particles/ParticleSystem.h"
+#include "particles/TorchFlames.h"
 #include "render/GlDiagnostics.h"
 
 #include <algorithm>
@@ -435,17 +442,75 @@ void GameRenderer::drawLitScene(Camera& camera, const std::vector<game::ILight*>
     }
 }
 
-void GameRenderer::drawFlames(TorchFlames&, Camera&)
+void GameRenderer::uploadBillboardCamera(Camera& camera, GLint viewProjectionLocation, GLint rightLocation,
+                                         GLint upLocation)
 {
+    camera.updateView();
+    const glm::mat4& v = camera.view;
+    uploadMatrix(viewProjectionLocation, camera.getProjection() * v);
+    glUniform3f(rightLocation, v[0][0], v[1][0], v[2][0]);
+    glUniform3f(upLocation, v[0][1], v[1][1], v[2][1]);
 }
 
-void GameRenderer::drawGlitter(GlitterEffect&, Camera&)
+void GameRenderer::drawFlames(TorchFlames& torchFlames, Camera& camera)
 {
+    glUseProgram(torchParticleProgram->programId);
+    for (const Flame& flame : torchFlames.flames) {
+        uploadBillboardCamera(camera, torchViewProjectionMatrixLocation, torchCameraRightLocation,
+                              torchCameraUpLocation);
+        glUniform3fv(torchBillboardPositionLocation, 1, glm::value_ptr(flame.position));
+        glUniform1f(torchBillboardSizeLocation, 0.5f);
+        glUniform1f(torchUvOffsetLocation, flame.frame() * 0.25f);
+        bindMeshBuffers(flame.mesh);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, torchFlames.texture->id);
+        glDrawElements(GL_TRIANGLES, flame.mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    }
 }
 
-void GameRenderer::drawParticles(const std::vector<ParticleSystem*>&, Camera&)
+void GameRenderer::drawGlitter(GlitterEffect& glitter, Camera& camera)
+{
+    if (!glitter.active)
+        return;
+    glUseProgram(torchParticleProgram->programId);
+    for (const GlitterParticle& particle : glitter.particles) {
+        uploadBillboardCamera(camera, torchViewProjectionMatrixLocation, torchCameraRightLocation,
+                              torchCameraUpLocation);
+        glUniform3fv(torchBillboardPositionLocation, 1, glm::value_ptr(particle.position));
+        glUniform1f(torchBillboardSizeLocation, 0.5f);
+        glUniform1f(torchUvOffsetLocation, 0.0f);
+        bindMeshBuffers(particle.mesh);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, glitter.texture->id);
+        glDrawElements(GL_TRIANGLES, particle.mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+}
+
+void GameRenderer::drawParticles(const std::vector<ParticleSystem*>& particleSystems, Camera& camera)
 {
     glUseProgram(particleProgram->programId);
+    for (const ParticleSystem* system : particleSystems) {
+        if (!system->active)
+            continue;
+        for (const ParticleEmitter* emitter : system->emitters) {
+            for (const Particle& particle : emitter->particles) {
+                if (emitter->blendMode == 0)
+                    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                else if (emitter->blendMode == 1)
+                    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+                uploadBillboardCamera(camera, particleViewProjectionMatrixLocation, particleCameraRightLocation,
+                                      particleCameraUpLocation);
+                glUniform3fv(particleBillboardPositionLocation, 1, glm::value_ptr(particle.position));
+                glUniform2f(particleBillboardSizeLocation, particle.size.x, particle.size.y);
+                glUniform2f(particleUvOffsetLocation, particle.uvOffset.x, particle.uvOffset.y);
+                glUniform1f(particleTransparencyLocation, particle.transparency);
+                bindMeshBuffers(particle.mesh);
+                glActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D, emitter->texture->id);
+                glDrawElements(GL_TRIANGLES, particle.mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+            }
+        }
+    }
 }
 
 void GameRenderer::drawBrightImage(const Mesh& quad, const Camera& camera)

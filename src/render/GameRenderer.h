@@ -135,6 +135,8 @@ private:
     void prepareShadowMatrices(const std::vector<game::ILight*>& lights);
     void drawShadowMap(const std::vector<game::ILight*>& lights);
     void drawLitScene(Camera& camera, const std::vector<game::ILight*>& lights);
+    // The camera's view-projection and its right and up axes, for every billboard as it is drawn.
+    void uploadBillboardCamera(Camera& camera, GLint viewProjectionLocation, GLint rightLocation, GLint upLocation);
     void drawFlames(TorchFlames& torchFlames, Camera& camera);
     void drawGlitter(GlitterEffect& glitter, Camera& camera);
     void drawParticles(const std::vector<ParticleSystem*>& particleSystems, Camera& camera);
