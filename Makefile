@@ -1,6 +1,8 @@
 # Set-up and everyday commands: `make run` and `make test` do everything on a fresh machine.
 BUILD ?= build
 SANITIZE_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 XVFB = xvfb-run -a -s "-screen 0 1280x800x24"
 CTEST = ctest --output-on-failure -j $(JOBS) --timeout 900
@@ -10,7 +12,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps configure build run test test-main test-sanitize clean
+.PHONY: deps configure build run test test-main test-sanitize fuzz fuzz-smoke clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -25,6 +27,7 @@ run: build
 	cd $(BUILD)/run && ./dungeon
 
 test: test-main test-sanitize
+	$(MAKE) fuzz-smoke
 
 test-main: build
 	cd $(BUILD) && $(XVFB) $(CTEST)
@@ -35,5 +38,15 @@ test-sanitize: deps
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && $(SANITIZER_ENV) $(XVFB) $(CTEST)
 
+# Every fuzz target for FUZZ_SECONDS each, from its seed corpus; any crash, leak or sanitizer finding fails.
+fuzz: deps
+	@test -f $(FUZZ_BUILD)/CMakeCache.txt || CC=clang CXX=clang++ \
+		cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUNGEON_FUZZ=ON -DDUNGEON_TESTS=OFF -DDUNGEON_TOOLS=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	bash fuzz/run-all.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+fuzz-smoke:
+	$(MAKE) fuzz FUZZ_SECONDS=30
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
