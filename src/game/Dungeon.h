@@ -1,0 +1,55 @@
+// The level: the shared meshes, the materials and the tiles of the one fixed dungeon, built in code.
+#pragma once
+
+#include "assets/Material.h"
+#include "assets/Mesh.h"
+#include "assets/ResourceName.h"
+#include "game/MessageList.h"
+#include "game/Tile.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class GameRenderer;
+
+namespace game {
+
+class Dungeon {
+public:
+    // Loads the level's materials and models, creates and links its tiles and hands every tile mesh to the renderer.
+    // Needs the GL context; any asset failure ends the process.
+    void build(GameRenderer* renderer);
+
+    std::unique_ptr<Mesh> wallMesh;
+    std::unique_ptr<Mesh> ceilingMesh;
+    std::unique_ptr<Mesh> floorMesh;
+    Tile* firstTile = nullptr;
+
+    // What the level owns beside the shared meshes; the renderer's lists and the links only point into these.
+    std::vector<std::unique_ptr<Tile>> tiles;
+    std::vector<std::unique_ptr<MessageList>> messageLists;
+    std::vector<std::unique_ptr<Material>> materials;
+    // Pillar, torch holder, torch, portcullis, gold and dragon statue, in the order they are made.
+    std::vector<std::unique_ptr<Mesh>> propMeshes;
+    std::vector<std::unique_ptr<char[]>> names;
+
+private:
+    // A new copy of the text, exactly as long as the text, kept by the dungeon.
+    ResourceName copyName(const char* text);
+    void loadImages(MaterialImages& images, int material);
+    void readModel(ModelData& model, int source);
+    void createAndAppendMaterial(GameRenderer* renderer, const MaterialImages& images);
+    std::unique_ptr<Mesh> createMesh(GameRenderer* renderer, const ModelData& model, int source);
+    Mesh* keepPropMesh(std::unique_ptr<Mesh> mesh);
+    void createTiles(const Mesh& pillar);
+    Tile* tileAt(int32_t column, int32_t row) const;
+    void addMessage(int32_t column, int32_t row, const char* text, int32_t y);
+    void registerMeshes(GameRenderer* renderer) const;
+};
+
+// The cell lookup through the links: down the rows along nextRow, then along the row along next.
+// Returns null when no tile lies at (column, row) or a needed link is missing.
+Tile* findTile(Tile* first, int32_t column, int32_t row);
+
+}
