@@ -1,0 +1,34 @@
+// The three layers of one material and the images made from them.
+#include "textures/MaterialCanvas.h"
+
+MaterialCanvas::MaterialCanvas(int size)
+    : side(size), colors(static_cast<size_t>(size) * size), relief(size, size), shine(static_cast<size_t>(size) * size, 0.0f)
+{
+}
+
+Image MaterialCanvas::diffuseImage() const
+{
+    Image image(side, side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const Color& c = colors[index(x, y)];
+            image.set(x, y, c.r, c.g, c.b);
+        }
+    return image;
+}
+
+Image MaterialCanvas::normalImage() const
+{
+    return relief.toNormalMap(normalStrength);
+}
+
+Image MaterialCanvas::specularImage() const
+{
+    Image image(side, side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const float s = shine[index(x, y)];
+            image.set(x, y, s, s, s);
+        }
+    return image;
+}
