@@ -1,4 +1,5 @@
 // Loading the three PNG images of a material, and the process ending when an image is missing.
+#include "assets/Material.h"
 #include "assets/MaterialImages.h"
 #include "assets/Texture.h"
 #include "image/PngWriter.h"
@@ -91,4 +92,28 @@ TEST(TextureDeathTest, NoDiffuseImageEndsTheProcessWithSdlsError)
             createTexture(images);
         },
         ::testing::ExitedWithCode(1), "Image load error: no such picture$");
+}
+
+// A material is never made with a missing map: the process ends as it does for an unreadable image.
+TEST(MaterialDeathTest, AnyMissingImageEndsTheProcess)
+{
+    for (int missing = 0; missing < 3; ++missing) {
+        EXPECT_EXIT(
+            {
+                withStdoutOnStderr();
+                SDL_Surface* surfaces[3] = {};
+                for (int i = 0; i < 3; ++i) {
+                    if (i != missing)
+                        surfaces[i] = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+                }
+                SDL_SetError("map absent");
+                MaterialImages images;
+                images.diffuse = surfaces[0];
+                images.normal = surfaces[1];
+                images.specular = surfaces[2];
+                createMaterial(images);
+            },
+            ::testing::ExitedWithCode(1), "Image load error: map absent$")
+            << "missing image " << missing;
+    }
 }

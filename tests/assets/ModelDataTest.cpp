@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -273,4 +276,46 @@ TEST(ModelData, StreamOfUnknownSize)
         EXPECT_EQ(model.read(meshName, materialName, fdopen(fds[0], "rb")), expected);
         model.release();
     }
+}
+
+// The reader owns the stream it is given: success, truncation and refused counts all close it.
+TEST(ModelData, ClosesTheFileOnEveryPath)
+{
+    const std::vector<uint8_t> whole = encodeModel(twoMeshFile());
+    std::vector<uint8_t> hostile = whole;
+    putInt(hostile, vertexCountOffset(5), -1);
+    ModelFile noMeshes;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"whole file", whole, true},
+        {"no meshes", encodeModel(noMeshes), true},
+        {"cut in the header", std::vector<uint8_t>(whole.begin(), whole.begin() + 6), false},
+        {"cut in the last field", std::vector<uint8_t>(whole.begin(), whole.end() - 1), false},
+        {"negative vertexCount", hostile, false},
+        {"empty file", {}, false},
+    };
+    char path[] = "/tmp/model_close_XXXXXX";
+    const int scratch = mkstemp(path);
+    ASSERT_GE(scratch, 0);
+    close(scratch);
+    for (const Case& c : cases) {
+        FILE* out = fopen(path, "wb");
+        ASSERT_NE(out, nullptr);
+        fwrite(c.bytes.data(), 1, c.bytes.size(), out);
+        fclose(out);
+        FILE* file = fopen(path, "rb");
+        ASSERT_NE(file, nullptr);
+        const int descriptor = fileno(file);
+        ModelData model;
+        EXPECT_EQ(model.read(meshName, materialName, file), c.ok) << c.what;
+        errno = 0;
+        EXPECT_EQ(fcntl(descriptor, F_GETFD), -1) << c.what;
+        EXPECT_EQ(errno, EBADF) << c.what;
+        model.release();
+    }
+    unlink(path);
 }
