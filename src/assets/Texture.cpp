@@ -32,10 +32,12 @@ void uploadPixels(const SDL_Surface* surface, GLenum format)
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }
 
+// Four bytes in RGBA or BGRA order with a real alpha byte; a padding byte would become random transparency.
 bool hasUploadableLayout(const SDL_Surface* surface)
 {
     const SDL_PixelFormat* format = surface->format;
-    return format->BytesPerPixel == 4 && (format->Rmask == redFirstMask || format->Rmask == blueFirstRedMask);
+    return format->BytesPerPixel == 4 && format->Amask != 0 &&
+           (format->Rmask == redFirstMask || format->Rmask == blueFirstRedMask);
 }
 
 } // namespace

@@ -18,5 +18,5 @@ struct Texture {
 std::unique_ptr<Texture> createTexture(const MaterialImages& images);
 
 // Makes a linear, edge-clamped GL_RGBA8 texture from the surface and leaves it bound to GL_TEXTURE_2D.
-// Pixels that are not 4 bytes in RGBA or BGRA order are converted to RGBA first.
+// Pixels that are not 4 bytes in RGBA or BGRA order with alpha are converted to RGBA first.
 GLuint uploadSurface(SDL_Surface* surface);

@@ -77,7 +77,8 @@ TEST_F(Textures, EverySurfaceLayoutReadsBackAsItsColours)
     const Case cases[] = {
         {"red first, red mask 0x000000FF", SDL_PIXELFORMAT_RGBA32, true},
         {"blue first", SDL_PIXELFORMAT_BGRA32, true},
-        {"red first without alpha", SDL_PIXELFORMAT_XBGR8888, false},
+        {"red first with a padding byte, converted", SDL_PIXELFORMAT_XBGR8888, false},
+        {"blue first with a padding byte, converted", SDL_PIXELFORMAT_XRGB8888, false},
         {"alpha first, converted", SDL_PIXELFORMAT_ARGB32, true},
         {"24 bits, converted", SDL_PIXELFORMAT_RGB24, false},
         {"24 bits blue first, converted", SDL_PIXELFORMAT_BGR24, false},
@@ -101,9 +102,7 @@ TEST_F(Textures, EverySurfaceLayoutReadsBackAsItsColours)
         EXPECT_EQ(levelParameter(texture->id, GL_TEXTURE_WIDTH), sampleWidth) << c.what;
         EXPECT_EQ(levelParameter(texture->id, GL_TEXTURE_HEIGHT), sampleHeight) << c.what;
         const std::vector<Rgba> expected = c.keepsAlpha ? pixels : opaque(pixels);
-        const std::vector<Rgba> actual = readTexture(texture->id, sampleWidth, sampleHeight);
-        const std::vector<Rgba> shown = c.format == SDL_PIXELFORMAT_XBGR8888 ? opaque(actual) : actual;
-        EXPECT_EQ(shown, expected) << c.what;
+        EXPECT_EQ(readTexture(texture->id, sampleWidth, sampleHeight), expected) << c.what;
         glDeleteTextures(1, &texture->id);
     }
 }
