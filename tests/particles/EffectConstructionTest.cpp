@@ -4,52 +4,24 @@
 #include "particles/ParticleEmitter.h"
 #include "particles/TorchFlames.h"
 #include "support/GlTest.h"
+#include "ScratchImages.h"
 
-#include <SDL_image.h>
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
-#include <vector>
 
 namespace {
 
-// A small RGBA picture at `path`, made here so the test does not depend on the generated images.
-void writeImage(const std::string& path, int width, int height)
-{
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    ASSERT_NE(surface, nullptr);
-    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 200, 120, 40, 255));
-    ASSERT_EQ(IMG_SavePNG(surface, path.c_str()), 0) << SDL_GetError();
-    SDL_FreeSurface(surface);
-}
-
-// A run tree of its own with the three effect images, entered for the life of the object.
-class EffectImages {
+// The three effect images, in sizes of their own so that each upload can be told apart.
+class EffectImages : public ScratchImages {
 public:
     EffectImages()
     {
-        char pattern[] = "/tmp/effect_images_XXXXXX";
-        root = mkdtemp(pattern);
-        const std::string textures = root + "/assets/texture";
-        std::system(("mkdir -p " + textures).c_str());
-        writeImage(textures + "/glitter_silver.png", 16, 16);
-        writeImage(textures + "/torch_flame.png", 64, 32);
-        writeImage(textures + "/smoke_01.png", 8, 4);
-        char* previous = getcwd(nullptr, 0);
-        returnTo = previous;
-        std::free(previous);
-        EXPECT_EQ(chdir(root.c_str()), 0);
-    }
-    ~EffectImages()
-    {
-        EXPECT_EQ(chdir(returnTo.c_str()), 0);
-        std::system(("rm -rf " + root).c_str());
+        const SDL_Color ember{200, 120, 40, 255};
+        writeSolid("glitter_silver.png", 16, 16, ember);
+        writeSolid("torch_flame.png", 64, 32, ember);
+        smokePath = writeSolid("smoke_01.png", 8, 4, ember);
     }
 
-    std::string root;
-
-private:
-    std::string returnTo;
+    std::string smokePath;
 };
 
 std::string nameOf(const Texture& texture)
@@ -117,7 +89,7 @@ TEST_F(EffectConstruction, EmitterQuadCoversOneAtlasCell)
     };
     const Case cases[] = {{1.0f, 1.0f}, {4.0f, 0.25f}, {2.0f, 0.5f}};
     for (const Case& c : cases) {
-        ParticleEmitter emitter("assets/texture/smoke_01.png", c.divisions);
+        ParticleEmitter emitter(images.smokePath.c_str(), c.divisions);
         EXPECT_EQ(emitter.atlasDivisions, c.divisions);
         ASSERT_NE(emitter.texture, nullptr);
         ASSERT_NE(emitter.quadMesh, nullptr);
@@ -137,7 +109,8 @@ TEST_F(EffectConstruction, EmitterQuadCoversOneAtlasCell)
 TEST_F(EffectConstruction, GlitterShowsItsWholeImage)
 {
     EffectImages images;
-    GlitterEffect glitter;
+    std::unique_ptr<GlitterEffect> made = images.makeInside<GlitterEffect>();
+    GlitterEffect& glitter = *made;
     ASSERT_NE(glitter.texture, nullptr);
     ASSERT_NE(glitter.quadMesh, nullptr);
     expectTexture(*glitter.texture, "glitter_silver", 16, 16);
@@ -154,7 +127,8 @@ TEST_F(EffectConstruction, GlitterShowsItsWholeImage)
 TEST_F(EffectConstruction, TorchFlamesShowOneCellOfTheFirstRow)
 {
     EffectImages images;
-    TorchFlames torch;
+    std::unique_ptr<TorchFlames> made = images.makeInside<TorchFlames>();
+    TorchFlames& torch = *made;
     ASSERT_NE(torch.texture, nullptr);
     ASSERT_NE(torch.quadMesh, nullptr);
     expectTexture(*torch.texture, "torch_flame", 64, 32);
