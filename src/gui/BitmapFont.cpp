@@ -1,0 +1,267 @@
+// Reading the font description, building the glyph quads and laying out text for the overlay.
+#include "gui/BitmapFont.h"
+
+#include "assets/QuadVertex.h"
+#include "render/GameRenderer.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
+#include <string>
+#include <tinyxml2.h>
+
+namespace {
+
+const char* const descriptionPath = "assets/fonts/averia_bold_17.xml";
+
+// A font without its description cannot show any text; the run ends before a glyph is used.
+[[noreturn]] void descriptionFault(const char* path, const std::string& what)
+{
+    printf("Font description error: %s: %s\n", path, what.c_str());
+    fflush(stdout);
+    exit(1);
+}
+
+std::string lineOf(const tinyxml2::XMLNode* node)
+{
+    return "line " + std::to_string(node->GetLineNum());
+}
+
+// Converts like atoi: leading blanks, an optional sign, digits up to the first non-digit; out-of-range values clamp.
+int32_t atoiPiece(const char* begin, const char* end)
+{
+    const char* p = begin;
+    while (p < end && std::isspace(static_cast<unsigned char>(*p)))
+        ++p;
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    int64_t value = 0;
+    while (p < end && std::isdigit(static_cast<unsigned char>(*p))) {
+        value = value * 10 + (*p - '0');
+        if (value > int64_t(INT32_MAX) + 1)
+            value = int64_t(INT32_MAX) + 1;
+        ++p;
+    }
+    if (negative)
+        value = -value;
+    if (value > INT32_MAX)
+        value = INT32_MAX;
+    return static_cast<int32_t>(value);
+}
+
+int32_t atoiText(const char* text)
+{
+    return text ? atoiPiece(text, text + strlen(text)) : 0;
+}
+
+// Every single space ends a piece, so two spaces in a row make an empty piece, which counts as 0.
+std::vector<int32_t> splitNumbers(const char* text)
+{
+    std::vector<int32_t> pieces;
+    const char* start = text;
+    for (const char* p = text;; ++p) {
+        if (*p == ' ' || *p == '\0') {
+            pieces.push_back(atoiPiece(start, p));
+            start = p + 1;
+        }
+        if (*p == '\0')
+            break;
+    }
+    return pieces;
+}
+
+const char* requiredAttribute(const char* path, const tinyxml2::XMLElement* element, const char* name)
+{
+    const char* value = element->Attribute(name);
+    if (!value)
+        descriptionFault(path, "\"" + std::string(element->Name()) + "\" on " + lineOf(element) + " has no \"" +
+                                   name + "\" attribute");
+    return value;
+}
+
+const tinyxml2::XMLElement* requiredChild(const char* path, const tinyxml2::XMLElement* parent, const char* name)
+{
+    const tinyxml2::XMLElement* child = parent->FirstChildElement(name);
+    if (!child)
+        descriptionFault(path, "no \"" + std::string(name) + "\" element in \"" + parent->Name() + "\"");
+    return child;
+}
+
+std::unique_ptr<Glyph> readGlyph(const char* path, const tinyxml2::XMLElement* element)
+{
+    auto glyph = std::make_unique<Glyph>();
+    glyph->character = requiredAttribute(path, element, "id")[0];
+    glyph->advance = atoiText(element->Attribute("advance"));
+
+    const std::vector<int32_t> offset = splitNumbers(requiredAttribute(path, element, "offset"));
+    for (size_t i = 0; i + 1 < offset.size(); ++i)
+        glyph->offset.x = offset[i];
+    glyph->offset.y = offset.back();
+
+    const char* rectText = requiredAttribute(path, element, "rect");
+    const std::vector<int32_t> rect = splitNumbers(rectText);
+    if (rect.size() != 4)
+        descriptionFault(path, "\"rect\" \"" + std::string(rectText) + "\" on " + lineOf(element) +
+                                   " is not four numbers separated by single spaces");
+    glyph->rect = {rect[0], rect[1], rect[2], rect[3]};
+    return glyph;
+}
+
+bool hasSlot(char c)
+{
+    const int code = static_cast<signed char>(c);
+    return code >= BitmapFont::firstCode && code <= BitmapFont::lastCode;
+}
+
+} // namespace
+
+BitmapFont::BitmapFont(GameRenderer* renderer) : renderer(renderer) {}
+
+BitmapFont::~BitmapFont() = default;
+
+void BitmapFont::loadDescription()
+{
+    loadDescription(descriptionPath);
+}
+
+void BitmapFont::loadDescription(const char* path)
+{
+    tinyxml2::XMLDocument document;
+    if (document.LoadFile(path) != tinyxml2::XML_SUCCESS)
+        descriptionFault(path, std::string("cannot be read: ") + document.ErrorStr());
+    const tinyxml2::XMLElement* font = document.FirstChildElement("font");
+    if (!font)
+        descriptionFault(path, "no \"font\" element");
+    requiredAttribute(path, requiredChild(path, font, "description"), "size");
+    const tinyxml2::XMLElement* atlas = requiredChild(path, font, "texture");
+    textureWidth = atoiText(atlas->Attribute("width"));
+    textureHeight = atoiText(atlas->Attribute("height"));
+    if (textureWidth <= 0 || textureHeight <= 0)
+        descriptionFault(path, "the atlas size in \"texture\" is " + std::to_string(textureWidth) + " x " +
+                                   std::to_string(textureHeight));
+    const tinyxml2::XMLElement* chars = requiredChild(path, font, "chars");
+
+    for (const tinyxml2::XMLNode* node = chars->FirstChild(); node; node = node->NextSibling()) {
+        // Comments carry no glyph; any other node that is not an element means the file is not what it claims.
+        if (node->ToComment())
+            continue;
+        const tinyxml2::XMLElement* element = node->ToElement();
+        if (!element)
+            descriptionFault(path, "a child of \"chars\" on " + lineOf(node) + " is not an element");
+        std::unique_ptr<Glyph> glyph = readGlyph(path, element);
+        // The glyph table has no slot for other codes.
+        if (hasSlot(glyph->character))
+            insertGlyph(std::move(glyph));
+    }
+}
+
+void BitmapFont::insertGlyph(std::unique_ptr<Glyph> glyph)
+{
+    const signed char c = static_cast<signed char>(glyph->character);
+    Glyph** link = &glyphs;
+    while (*link && static_cast<signed char>((*link)->character) < c)
+        link = &(*link)->next;
+    glyph->next = *link;
+    *link = glyph.get();
+    if (c == '0')
+        firstDigit = glyph.get();
+    else if (c == 'A')
+        firstUpper = glyph.get();
+    else if (c == 'a')
+        firstLower = glyph.get();
+    glyphStorage.push_back(std::move(glyph));
+}
+
+void BitmapFont::buildGlyphMeshes()
+{
+    const QuadVertex vertices[4] = {
+        {{0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 1.0f}},
+        {{1.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 1.0f}},
+        {{1.0f, 1.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 0.0f}},
+        {{0.0f, 1.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f}},
+    };
+    const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
+    baseQuad = createQuadMesh(vertices, indices);
+    baseQuad->material = texture.get();
+
+    const float atlasWidth = static_cast<float>(textureWidth);
+    const float atlasHeight = static_cast<float>(textureHeight);
+    const float halfScreenWidth = static_cast<float>(screenWidth) * 0.5f;
+    const float halfScreenHeight = static_cast<float>(screenHeight) * 0.5f;
+    for (const Glyph* glyph = glyphs; glyph; glyph = glyph->next) {
+        // Of duplicates the one that lookups find, the first in the list, gives the quad too.
+        if (findGlyph(glyph->character) != glyph)
+            continue;
+        const Glyph::Rect& rect = glyph->rect;
+        Mesh& mesh = glyphMeshes[static_cast<size_t>(glyph->character - firstCode)];
+        mesh = *baseQuad;
+        mesh.uvMatrix = glm::translate(glm::mat4(1.0f), glm::vec3(static_cast<float>(rect.x) / atlasWidth,
+                                                                  static_cast<float>(rect.y) / atlasHeight, 1.0f)) *
+                        glm::scale(glm::mat4(1.0f), glm::vec3(static_cast<float>(rect.w) / atlasWidth,
+                                                              static_cast<float>(rect.h) / atlasHeight, 1.0f));
+        mesh.modelMatrix = glm::scale(glm::mat4(1.0f), glm::vec3(static_cast<float>(rect.w) / halfScreenWidth,
+                                                                 static_cast<float>(rect.h) / halfScreenHeight, 1.0f));
+    }
+}
+
+const Glyph* BitmapFont::findGlyph(char c) const
+{
+    const signed char wanted = static_cast<signed char>(c);
+    // An unset shortcut sends the walk back to the head of the list.
+    const Glyph* glyph = glyphs;
+    if (wanted >= '0')
+        glyph = firstDigit ? firstDigit : glyphs;
+    if (wanted >= 'A')
+        glyph = firstUpper ? firstUpper : glyphs;
+    if (wanted >= 'a')
+        glyph = firstLower ? firstLower : glyphs;
+    // The list is ascending, so the walk can stop at the first greater character.
+    while (glyph && static_cast<signed char>(glyph->character) < wanted)
+        glyph = glyph->next;
+    return glyph && glyph->character == c ? glyph : nullptr;
+}
+
+void BitmapFont::layoutText(const char* text, int32_t x, int32_t y)
+{
+    const size_t count = strlen(text);
+    std::unique_ptr<Mesh[]> quads(new Mesh[count]);
+    const float width = static_cast<float>(screenWidth);
+    const float height = static_cast<float>(screenHeight);
+    int32_t penX = 0;
+    int32_t lineY = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const char c = text[i];
+        if (c == '\n') {
+            // Repeats the quad before it; a text that opens with a line feed keeps an empty quad there.
+            if (i > 0)
+                quads[i] = quads[i - 1];
+            lineY += lineHeight;
+            penX = 0;
+            continue;
+        }
+        const Glyph* glyph = hasSlot(c) ? findGlyph(c) : nullptr;
+        // A character the font lacks stays an empty quad that draws nothing and moves no pen.
+        if (!glyph)
+            continue;
+        const Mesh& glyphMesh = glyphMeshes[static_cast<size_t>(c - firstCode)];
+        quads[i] = glyphMesh;
+        const float left = static_cast<float>(penX + x) / width * 2.0f - 1.0f;
+        const float bottom =
+            (1.0f - static_cast<float>(glyph->rect.h - glyph->offset.y + lineY + y) / height) * 2.0f - 1.0f;
+        quads[i].modelMatrix = glm::translate(glm::mat4(1.0f), glm::vec3(left, bottom, 1.0f)) * glyphMesh.modelMatrix;
+        penX += glyph->advance;
+    }
+    renderer->addOverlayText(quads.get(), static_cast<int32_t>(count));
+    laidOutTexts.push_back(std::move(quads));
+}
+
+void BitmapFont::releaseLaidOutText()
+{
+    renderer->overlayText.clear();
+    laidOutTexts.clear();
+}

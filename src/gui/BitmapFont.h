@@ -1,0 +1,59 @@
+// The bitmap font: glyph records from the XML description, one ready quad per printable character, and text layout.
+#pragma once
+
+#include "assets/Mesh.h"
+#include "assets/Texture.h"
+#include "gui/Glyph.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class GameRenderer;
+
+class BitmapFont {
+public:
+    static constexpr int32_t firstCode = 32;
+    static constexpr int32_t lastCode = 126;
+    static constexpr int32_t lineHeight = 27;
+
+    explicit BitmapFont(GameRenderer* renderer);
+    ~BitmapFont();
+
+    BitmapFont(const BitmapFont&) = delete;
+    BitmapFont& operator=(const BitmapFont&) = delete;
+
+    // Reads the program's font description; a missing or incomplete description ends the process.
+    void loadDescription();
+    void loadDescription(const char* path);
+    // Needs the description and the atlas texture.
+    void buildGlyphMeshes();
+    // Null when the font does not define the character.
+    const Glyph* findGlyph(char c) const;
+    // Lays out one string with its line's top-left corner at (x, y) window pixels and hands its quads to the renderer.
+    void layoutText(const char* text, int32_t x, int32_t y);
+    // Empties the renderer's text list and frees every array that layoutText made.
+    void releaseLaidOutText();
+
+    int32_t screenWidth = 1280;
+    int32_t screenHeight = 800;
+    int32_t textureWidth = 0;
+    int32_t textureHeight = 0;
+    Glyph* glyphs = nullptr;
+    Glyph* firstLower = nullptr;
+    Glyph* firstUpper = nullptr;
+    Glyph* firstDigit = nullptr;
+    std::unique_ptr<Texture> texture;
+    std::unique_ptr<Mesh> baseQuad;
+    std::array<Mesh, lastCode - firstCode + 1> glyphMeshes;
+    GameRenderer* renderer;
+
+private:
+    void insertGlyph(std::unique_ptr<Glyph> glyph);
+
+    // The records of the glyph list, in no particular order.
+    std::vector<std::unique_ptr<Glyph>> glyphStorage;
+    // Every array handed to the renderer since the last release, the arrays of empty strings included.
+    std::vector<std::unique_ptr<Mesh[]>> laidOutTexts;
+};
