@@ -4,6 +4,7 @@
 #include "assets/QuadVertex.h"
 #include "render/GameRenderer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -188,6 +189,8 @@ void BitmapFont::buildGlyphMeshes()
     const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
     baseQuad = createQuadMesh(vertices, indices);
     baseQuad->material = texture.get();
+    emptyQuad = *baseQuad;
+    emptyQuad.modelMatrix = glm::scale(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, 1.0f));
 
     const float atlasWidth = static_cast<float>(textureWidth);
     const float atlasHeight = static_cast<float>(textureHeight);
@@ -230,6 +233,7 @@ void BitmapFont::layoutText(const char* text, int32_t x, int32_t y)
 {
     const size_t count = strlen(text);
     std::unique_ptr<Mesh[]> quads(new Mesh[count]);
+    std::fill(quads.get(), quads.get() + count, emptyQuad);
     const float width = static_cast<float>(screenWidth);
     const float height = static_cast<float>(screenHeight);
     int32_t penX = 0;

@@ -48,6 +48,9 @@ public:
     std::unique_ptr<Mesh> baseQuad;
     std::array<Mesh, lastCode - firstCode + 1> glyphMeshes;
     GameRenderer* renderer;
+    // What a laid-out position without a glyph holds: once the quads are built, the base quad shrunk to nothing,
+    // so that the renderer can draw it like any other.
+    Mesh emptyQuad;
 
 private:
     void insertGlyph(std::unique_ptr<Glyph> glyph);
