@@ -7,9 +7,28 @@
 
 namespace {
 
+// Truncation corrected for negative values: much cheaper than a call to floor.
+int32_t floorToInt(float v)
+{
+    const int32_t i = static_cast<int32_t>(v);
+    return v < static_cast<float>(i) ? i - 1 : i;
+}
+
 float fade(float t)
 {
     return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f);
+}
+
+// A cheap lattice hash; the noise needs spread, not cryptographic quality.
+inline uint32_t latticeHash(uint32_t seed, int32_t x, int32_t y)
+{
+    uint32_t h = seed ^ (static_cast<uint32_t>(x) * 0x8DA6B343u) ^ (static_cast<uint32_t>(y) * 0xD8163841u);
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    h *= 0x297A2D39u;
+    h ^= h >> 15;
+    return h;
 }
 
 float cornerGradient(uint32_t seed, int32_t ix, int32_t iy, float dx, float dy)
@@ -20,7 +39,7 @@ float cornerGradient(uint32_t seed, int32_t ix, int32_t iy, float dx, float dy)
         {0.0f, 1.0f}, {-0.3827f, 0.9239f}, {-0.7071f, 0.7071f}, {-0.9239f, 0.3827f},
         {-1.0f, 0.0f}, {-0.9239f, -0.3827f}, {-0.7071f, -0.7071f}, {-0.3827f, -0.9239f},
         {0.0f, -1.0f}, {0.3827f, -0.9239f}, {0.7071f, -0.7071f}, {0.9239f, -0.3827f}};
-    const float* d = directions[hashCell(seed, ix, iy) & 15u];
+    const float* d = directions[(latticeHash(seed, ix, iy) >> 7) & 15u];
     return d[0] * dx + d[1] * dy;
 }
 
@@ -28,12 +47,10 @@ float cornerGradient(uint32_t seed, int32_t ix, int32_t iy, float dx, float dy)
 
 float Noise::gradient(float x, float y) const
 {
-    const float fx = std::floor(x);
-    const float fy = std::floor(y);
-    const int32_t ix = static_cast<int32_t>(fx);
-    const int32_t iy = static_cast<int32_t>(fy);
-    const float dx = x - fx;
-    const float dy = y - fy;
+    const int32_t ix = floorToInt(x);
+    const int32_t iy = floorToInt(y);
+    const float dx = x - static_cast<float>(ix);
+    const float dy = y - static_cast<float>(iy);
     const float n00 = cornerGradient(seed, ix, iy, dx, dy);
     const float n10 = cornerGradient(seed, ix + 1, iy, dx - 1.0f, dy);
     const float n01 = cornerGradient(seed, ix, iy + 1, dx, dy - 1.0f);
@@ -79,16 +96,16 @@ float Noise::ridged(float x, float y, int octaves) const
 
 void Noise::cellular(float x, float y, float& nearest, float& second, uint32_t* nearestId) const
 {
-    const int32_t cx = static_cast<int32_t>(std::floor(x));
-    const int32_t cy = static_cast<int32_t>(std::floor(y));
+    const int32_t cx = floorToInt(x);
+    const int32_t cy = floorToInt(y);
     nearest = 1e9f;
     second = 1e9f;
     for (int32_t j = cy - 1; j <= cy + 1; ++j) {
         for (int32_t i = cx - 1; i <= cx + 1; ++i) {
-            const uint32_t h = hashCell(seed, i, j);
+            const uint32_t h = latticeHash(seed, i, j);
             const float px = i + static_cast<float>(h & 0xFFFFu) / 65536.0f;
             const float py = j + static_cast<float>(h >> 16) / 65536.0f;
-            const float d = std::sqrt((px - x) * (px - x) + (py - y) * (py - y));
+            const float d = (px - x) * (px - x) + (py - y) * (py - y);
             if (d < nearest) {
                 second = nearest;
                 nearest = d;
@@ -99,4 +116,6 @@ void Noise::cellular(float x, float y, float& nearest, float& second, uint32_t* 
             }
         }
     }
+    nearest = std::sqrt(nearest);
+    second = std::sqrt(second);
 }

@@ -17,6 +17,8 @@ bool writePng(const Image& image, const std::string& path)
         return false;
     }
     png_init_io(png, file);
+    // Noisy procedural pictures barely shrink at higher levels, which cost four times the time.
+    png_set_compression_level(png, 1);
     png_set_IHDR(png, info, image.width(), image.height(), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     // No time stamp or other varying chunk: the same picture gives the same bytes.
