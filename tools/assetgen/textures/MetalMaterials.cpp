@@ -34,12 +34,14 @@ MaterialCanvas paintIron(const IronStyle& style)
             dents.cellular(fx / 16.0f, fy / 16.0f, nearest, second);
             const float hammered = 1.6f * std::min(nearest, 0.75f) - 0.6f * smoothstep(0.08f, 0.0f, second - nearest);
             const float g = grain.fbm(fx / 3.0f, fy / 6.0f, 3);
-            const float streak = runs.fbm(fx / 4.0f, fy / 140.0f, 3);
+            const float streak = runs.fbm(fx / 9.0f, fy / 120.0f, 2);
             const float rustField = patches.fbm(fx / 70.0f, fy / 70.0f, 4) + 0.25f * flakes.fbm(fx / 10.0f, fy / 10.0f, 3) + style.streaks * streak;
-            const float rust = smoothstep(0.55f - style.rust, 0.75f - style.rust, rustField);
+            const float rust = smoothstep(0.5f - style.rust, 0.8f - style.rust, rustField);
             const float flake = flakes.fbm(fx / 5.0f + 40.0f, fy / 5.0f, 3);
 
-            Color iron = style.iron * (0.85f + 0.2f * tint.fbm(fx / 50.0f, fy / 50.0f, 3)) * (0.9f + 0.12f * g);
+            Color iron = style.iron * (0.85f + 0.2f * tint.fbm(fx / 50.0f, fy / 50.0f, 3)) * (0.9f + 0.12f * g) * (0.9f + 0.2f * std::min(nearest, 0.75f));
+            // Rust first darkens the iron to brown before it flakes orange.
+            iron = mix(iron, Color::bytes(58, 40, 30), smoothstep(0.25f - style.rust, 0.55f - style.rust, rustField) * 0.6f);
             const Color rustColor = mix(rustDark, rustLight, smoothstep(-0.4f, 0.6f, flake));
             canvas.albedo(x, y) = mix(iron, rustColor, rust);
             canvas.height(x, y) = hammered + 0.35f * g + rust * (1.2f + 1.2f * flake);
@@ -66,27 +68,30 @@ MaterialCanvas paintGold()
 {
     const int n = materialImageSize;
     MaterialCanvas canvas(n);
-    const Noise dents(401), scratches(402), tarnish(403), tint(404);
-    const Color gold = Color::bytes(214, 160, 58);
-    const Color deepGold = Color::bytes(150, 98, 30);
+    const Noise dents(401), scratches(402), tarnish(403), sheen(404);
+    const Color bright = Color::bytes(240, 190, 80);
+    const Color deep = Color::bytes(196, 136, 44);
     for (int y = 0; y < n; ++y) {
         for (int x = 0; x < n; ++x) {
             const float fx = static_cast<float>(x);
             const float fy = static_cast<float>(y);
             float nearest = 0.0f;
             float second = 0.0f;
-            dents.cellular(fx / 22.0f, fy / 22.0f, nearest, second);
+            dents.cellular(fx / 18.0f, fy / 18.0f, nearest, second);
+            const float dent = std::min(nearest, 0.8f);
             // Fine scratches run in two directions across the soft metal.
             const float s1 = smoothstep(0.95f, 0.99f, scratches.ridged((fx + fy) / 60.0f, (fx - fy) / 6.0f, 2));
             const float s2 = smoothstep(0.95f, 0.99f, scratches.ridged((fx - fy * 0.4f) / 5.0f + 30.0f, (fy + fx * 0.4f) / 70.0f, 2));
             const float scratch = std::max(s1, s2);
-            const float dull = smoothstep(0.1f, 0.6f, tarnish.fbm(fx / 50.0f, fy / 50.0f, 4));
-            const float t = tint.fbm(fx / 30.0f, fy / 30.0f, 3) * 0.5f + 0.5f;
-            Color color = mix(deepGold, gold, 0.55f + 0.45f * t) * (1.0f - 0.15f * scratch);
-            color = mix(color, Color::bytes(96, 70, 32), dull * 0.6f);
+            // The metal is bright all over; old grime sits only in the deepest dents.
+            const float band = sheen.fbm(fx / 120.0f, fy / 120.0f, 3) * 0.5f + 0.5f;
+            const float grime = smoothstep(0.55f, 0.8f, tarnish.fbm(fx / 25.0f, fy / 25.0f, 3) * 0.5f + 0.5f) * smoothstep(0.3f, 0.0f, dent);
+            Color color = mix(deep, bright, 0.3f + 0.4f * band + 0.4f * dent);
+            color = color * (1.0f - 0.12f * scratch);
+            color = mix(color, Color::bytes(110, 74, 30), grime * 0.7f);
             canvas.albedo(x, y) = color;
-            canvas.height(x, y) = 1.2f * std::min(nearest, 0.8f) - 0.6f * scratch;
-            canvas.specular(x, y) = std::clamp(0.9f - 0.45f * dull - 0.2f * scratch + 0.05f * t, 0.0f, 1.0f);
+            canvas.height(x, y) = 1.4f * dent - 0.5f * scratch;
+            canvas.specular(x, y) = std::clamp(0.75f + 0.2f * band - 0.4f * grime - 0.15f * scratch, 0.0f, 1.0f);
         }
     }
     canvas.normalStrength = 0.8f;
