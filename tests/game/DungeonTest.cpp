@@ -1,0 +1,464 @@
+// The level built from the generated data, checked against its tables, and its failures at start-up.
+#include "game/Dungeon.h"
+#include "render/GameRenderer.h"
+#include "support/GlTest.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <glm/gtc/matrix_access.hpp>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::string nameOf(const Texture* texture)
+{
+    if (texture == nullptr)
+        return "<none>";
+    return std::string(texture->name.chars, static_cast<size_t>(texture->name.length));
+}
+
+glm::vec3 originOf(const Mesh& mesh)
+{
+    return glm::vec3(mesh.modelMatrix[3]);
+}
+
+void expectNear(const glm::vec3& actual, const glm::vec3& expected)
+{
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
+}
+
+struct Cell {
+    int32_t column, row;
+};
+
+bool operator==(const Cell& a, const Cell& b)
+{
+    return a.column == b.column && a.row == b.row;
+}
+
+std::ostream& operator<<(std::ostream& out, const Cell& cell)
+{
+    return out << "(" << cell.column << ", " << cell.row << ")";
+}
+
+Cell cellOf(const game::Tile* tile)
+{
+    return tile == nullptr ? Cell{-1, -1} : Cell{tile->column, tile->row};
+}
+
+constexpr Cell none{-1, -1};
+
+// Geometry as F (floor), C (ceiling) and the wall sides +X, -X, +Z, -Z, in the order applied.
+struct TileRow {
+    Cell cell;
+    const char* geometry;
+    int32_t props;
+    std::vector<std::vector<std::pair<const char*, int32_t>>> messages;
+    Cell nextRow;
+};
+
+const std::vector<TileRow>& levelTable()
+{
+    static const std::vector<TileRow> table = {
+        {{0, 0}, "F -Z -X +X C", 0, {}, {0, 1}},
+        {{0, 1}, "F C +X -X", 0, {{{"Ganz schoen muffig hier unten", 620}}}, {0, 2}},
+        {{2, 1}, "F C +Z -Z -X", 2, {}, {0, 2}},
+        {{3, 1}, "F C -Z +X", 0, {}, {0, 2}},
+        {{0, 2}, "F C +X -X", 0, {}, {0, 3}},
+        {{3, 2}, "F C -X +X", 0, {}, {0, 3}},
+        {{0, 3}, "F C -X", 0, {{{"Ooooh!! Da ist er!", 640}}}, {0, 4}},
+        {{1, 3}, "F C -Z +X", 0, {}, {0, 4}},
+        {{3, 3}, "F C +X -X", 0, {}, {0, 4}},
+        {{0, 4}, "F C +Z -X", 0, {}, {1, 5}},
+        {{1, 4}, "F C", 1, {{{"Der Schatz!!", 640}}}, {1, 5}},
+        {{2, 4}, "F C +Z -Z", 0, {}, {1, 5}},
+        {{3, 4}, "F C +Z", 0, {{{"Etwas mehr Licht waere gut.", 640}}}, {1, 5}},
+        {{4, 4}, "F C +Z -Z", 0, {{}}, none},
+        {{5, 4}, "F C +Z -Z", 0, {}, none},
+        {{6, 4}, "F C +Z -Z", 0, {}, none},
+        {{7, 4}, "F C -Z", 0, {}, none},
+        {{8, 4}, "F C +Z +X -Z", 0, {}, {1, 5}},
+        {{1, 5}, "C F +Z +X -X", 3, {}, {7, 6}},
+        {{7, 5}, "F C +X -X", 0, {{{"Ein Drache!", 640}}}, {7, 6}},
+        {{7, 6}, "F C +X -X", 0, {{{"Und ein Feuerball!", 640}}}, {6, 7}},
+        {{6, 7}, "F C -Z -X", 0, {}, {6, 8}},
+        {{7, 7}, "F C", 0, {}, {6, 8}},
+        {{8, 7}, "F C -Z +X", 0, {}, {6, 8}},
+        {{6, 8}, "F C -X", 0, {}, {6, 9}},
+        {{7, 8}, "F C", 1, {}, {6, 9}},
+        {{8, 8}, "F C +X", 0, {}, {6, 9}},
+        {{6, 9}, "F C +Z -X", 0, {}, none},
+        {{7, 9}, "F C +Z", 0, {}, none},
+        {{8, 9}, "F C +Z +X", 0, {}, none},
+    };
+    return table;
+}
+
+// The level built once for the suite, on a renderer that needs no GL set-up for this.
+class DungeonTest : public GlTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        GlTest::SetUpTestSuite();
+        renderer = new GameRenderer();
+        dungeon = new game::Dungeon();
+        dungeon->build(renderer);
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete dungeon;
+        dungeon = nullptr;
+        delete renderer;
+        renderer = nullptr;
+        GlTest::TearDownTestSuite();
+    }
+
+    static const Mesh& pillarMesh() { return *dungeon->propMeshes.at(0); }
+
+    static GameRenderer* renderer;
+    static game::Dungeon* dungeon;
+};
+
+GameRenderer* DungeonTest::renderer = nullptr;
+game::Dungeon* DungeonTest::dungeon = nullptr;
+
+bool sameMesh(const Mesh& instance, const Mesh& shared)
+{
+    return instance.vertexArray == shared.vertexArray && instance.vertexBuffer == shared.vertexBuffer &&
+           instance.indexBuffer == shared.indexBuffer && instance.indexCount == shared.indexCount &&
+           instance.material == shared.material;
+}
+
+// Where a wall on that side of the tile stands, and the corner whose pillar it brings.
+void wallPlacement(const std::string& side, const Cell& cell, glm::vec3& wall, glm::vec3& pillar)
+{
+    const float x = 3.0f * static_cast<float>(cell.column);
+    const float z = 3.0f * static_cast<float>(cell.row);
+    if (side == "-Z") {
+        wall = {x, 0.0f, z - 1.5f};
+        pillar = {x + 1.5f, 3.0f, z - 1.5f};
+    } else if (side == "+X") {
+        wall = {x + 1.5f, 0.0f, z};
+        pillar = {x + 1.5f, 3.0f, z + 1.5f};
+    } else if (side == "+Z") {
+        wall = {x, 0.0f, z + 1.5f};
+        pillar = {x - 1.5f, 3.0f, z + 1.5f};
+    } else {
+        ASSERT_EQ(side, "-X");
+        wall = {x - 1.5f, 0.0f, z};
+        pillar = {x - 1.5f, 3.0f, z - 1.5f};
+    }
+}
+
+}
+
+TEST_F(DungeonTest, TilesAlongNextFollowTheTableWithTheirGeometryMessagesAndLinks)
+{
+    const game::Tile* tile = dungeon->firstTile;
+    for (const TileRow& expected : levelTable()) {
+        SCOPED_TRACE(::testing::Message() << "tile " << expected.cell);
+        ASSERT_NE(tile, nullptr);
+        ASSERT_EQ(cellOf(tile), expected.cell);
+        EXPECT_EQ(cellOf(tile->nextRow), expected.nextRow);
+
+        std::istringstream pieces(expected.geometry);
+        std::string piece;
+        int32_t index = 0;
+        while (pieces >> piece) {
+            SCOPED_TRACE(::testing::Message() << "piece " << piece << " at " << index);
+            ASSERT_LT(index, tile->instanceCount);
+            const float x = 3.0f * static_cast<float>(expected.cell.column);
+            const float z = 3.0f * static_cast<float>(expected.cell.row);
+            if (piece == "F" || piece == "C") {
+                const Mesh& shared = piece == "F" ? *dungeon->floorMesh : *dungeon->ceilingMesh;
+                EXPECT_TRUE(sameMesh(tile->instances[index], shared));
+                expectNear(originOf(tile->instances[index]), {x, 0.0f, z});
+                ++index;
+                continue;
+            }
+            glm::vec3 wall, pillar;
+            wallPlacement(piece, expected.cell, wall, pillar);
+            EXPECT_TRUE(sameMesh(tile->instances[index], *dungeon->wallMesh));
+            expectNear(originOf(tile->instances[index]), wall);
+            EXPECT_TRUE(sameMesh(tile->instances[index + 1], pillarMesh()));
+            expectNear(originOf(tile->instances[index + 1]), pillar);
+            index += 2;
+        }
+        EXPECT_EQ(tile->instanceCount, index);
+        EXPECT_EQ(static_cast<int32_t>(tile->props.size()), expected.props);
+
+        ASSERT_EQ(tile->messageLists.size(), expected.messages.size());
+        for (size_t list = 0; list < expected.messages.size(); ++list) {
+            const std::vector<MessageEntry>& entries = tile->messageLists[list]->messages;
+            ASSERT_EQ(entries.size(), expected.messages[list].size());
+            for (size_t entry = 0; entry < entries.size(); ++entry) {
+                EXPECT_STREQ(entries[entry].text, expected.messages[list][entry].first);
+                EXPECT_EQ(entries[entry].x, 320);
+                EXPECT_EQ(entries[entry].y, expected.messages[list][entry].second);
+            }
+        }
+        tile = tile->next;
+    }
+    EXPECT_EQ(tile, nullptr) << "the list goes on after (8, 9)";
+}
+
+TEST_F(DungeonTest, NextRowFromTheFirstTileVisitsTheFirstTileOfEveryRow)
+{
+    const Cell expected[] = {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 5}, {7, 6}, {6, 7}, {6, 8}, {6, 9}};
+    const game::Tile* tile = dungeon->firstTile;
+    ASSERT_EQ(cellOf(tile), (Cell{0, 0}));
+    for (const Cell& cell : expected) {
+        tile = tile->nextRow;
+        ASSERT_EQ(cellOf(tile), cell);
+    }
+    EXPECT_EQ(tile->nextRow, nullptr);
+}
+
+TEST_F(DungeonTest, CellLookupFindsOnlyTilesThatExist)
+{
+    const struct {
+        Cell cell;
+        bool found;
+    } cases[] = {
+        {{7, 8}, true}, {{0, 0}, true}, {{8, 9}, true}, {{8, 4}, true}, {{1, 5}, true},
+        {{2, 3}, false}, {{1, 1}, false}, {{3, 5}, false}, {{9, 4}, false}, {{0, 10}, false}, {{-1, 0}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.cell);
+        const game::Tile* tile = game::findTile(dungeon->firstTile, c.cell.column, c.cell.row);
+        if (c.found)
+            EXPECT_EQ(cellOf(tile), c.cell);
+        else
+            EXPECT_EQ(tile, nullptr);
+    }
+}
+
+TEST_F(DungeonTest, LevelHolds164InstancesAnd7PropsWithAtMost8InstancesATile)
+{
+    int32_t instances = 0;
+    size_t props = 0;
+    int32_t largest = 0;
+    for (const game::Tile* tile = dungeon->firstTile; tile != nullptr; tile = tile->next) {
+        instances += tile->instanceCount;
+        props += tile->props.size();
+        largest = std::max(largest, tile->instanceCount);
+    }
+    EXPECT_EQ(instances, 164);
+    EXPECT_EQ(props, 7u);
+    EXPECT_EQ(largest, 8);
+}
+
+TEST_F(DungeonTest, MaterialsAreAppendedInTableOrderAndEveryMeshFindsItsOwn)
+{
+    const char* expected[] = {"wall", "floo", "pillar", "torch_holder", "torch", "dungeon_portcullis", "gold",
+                              "dragon"};
+    ASSERT_EQ(renderer->materials.size(), 8u);
+    for (size_t i = 0; i < 8; ++i) {
+        SCOPED_TRACE(expected[i]);
+        const Material* material = renderer->materials[i];
+        EXPECT_EQ(nameOf(material), expected[i]);
+        EXPECT_EQ(material->name.length, static_cast<int32_t>(std::strlen(expected[i])));
+        EXPECT_NE(material->id, 0u);
+        EXPECT_NE(material->normal, 0u);
+        EXPECT_NE(material->specular, 0u);
+    }
+    EXPECT_EQ(dungeon->wallMesh->material, renderer->materials[0]);
+    EXPECT_EQ(dungeon->floorMesh->material, renderer->materials[1]);
+    EXPECT_EQ(dungeon->ceilingMesh->material, renderer->materials[1]);
+    ASSERT_EQ(dungeon->propMeshes.size(), 6u);
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(dungeon->propMeshes[i]->material, renderer->materials[i + 2]) << expected[i + 2];
+}
+
+TEST_F(DungeonTest, MeshesHoldEveryInstanceThenEveryPropTileByTile)
+{
+    std::vector<Mesh*> expected;
+    for (game::Tile* tile = dungeon->firstTile; tile != nullptr; tile = tile->next) {
+        for (int32_t i = 0; i < tile->instanceCount; ++i)
+            expected.push_back(&tile->instances[i]);
+        for (const std::unique_ptr<Mesh>& prop : tile->props)
+            expected.push_back(prop.get());
+    }
+    ASSERT_EQ(renderer->meshes.size(), 171u);
+    EXPECT_EQ(renderer->meshes, expected);
+
+    const game::Tile* first = dungeon->firstTile;
+    ASSERT_EQ(first->instanceCount, 8);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(renderer->meshes[i], &first->instances[i]);
+    const game::Tile* last = game::findTile(dungeon->firstTile, 8, 9);
+    ASSERT_NE(last, nullptr);
+    ASSERT_EQ(last->instanceCount, 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(renderer->meshes[165 + i], &last->instances[i]);
+}
+
+TEST_F(DungeonTest, PropsStandWhereTheLevelPutsThem)
+{
+    const struct {
+        Cell tile;
+        size_t index;
+        const char* material;
+        glm::vec3 origin;
+    } cases[] = {
+        {{1, 4}, 0, "dungeon_portcullis", {3.0f, 0.0f, 13.5f}},
+        {{1, 5}, 0, "torch_holder", {4.5f, 1.8f, 15.0f}},
+        {{1, 5}, 1, "torch", {4.2f, 1.6f, 15.05f}},
+        {{1, 5}, 2, "gold", {3.0f, 0.0f, 15.0f}},
+        {{2, 1}, 0, "torch_holder", {4.5f, 1.7f, 3.0f}},
+        {{2, 1}, 1, "torch", {4.8f, 1.5f, 3.05f}},
+        {{7, 8}, 0, "dragon", {21.0f, 0.0f, 24.0f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.material << " on " << c.tile);
+        const game::Tile* tile = game::findTile(dungeon->firstTile, c.tile.column, c.tile.row);
+        ASSERT_NE(tile, nullptr);
+        ASSERT_LT(c.index, tile->props.size());
+        const Mesh& prop = *tile->props[c.index];
+        EXPECT_EQ(nameOf(prop.material), c.material);
+        expectNear(originOf(prop), c.origin);
+        // Props are brought to world size like the walls: 100 model units to the world unit.
+        EXPECT_NEAR(glm::length(glm::vec3(prop.modelMatrix[0])), 0.01f, 1e-6f);
+        EXPECT_NEAR(glm::length(glm::vec3(prop.modelMatrix[1])), 0.01f, 1e-6f);
+        EXPECT_NEAR(glm::length(glm::vec3(prop.modelMatrix[2])), 0.01f, 1e-6f);
+    }
+}
+
+namespace {
+
+// A copy of the run tree's assets, made of links, with one file missing or replaced.
+std::filesystem::path shadowAssets(const std::string& caseName, const std::string& changedFile,
+                                   const std::string* replacement)
+{
+    namespace fs = std::filesystem;
+    const fs::path source = fs::absolute(DUNGEON_RUN_DIR);
+    const fs::path root = fs::temp_directory_path() / ("dungeon_level_" + caseName);
+    fs::remove_all(root);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(source / "assets")) {
+        const fs::path relative = fs::relative(entry.path(), source);
+        if (entry.is_directory())
+            fs::create_directories(root / relative);
+        else if (relative != changedFile)
+            fs::create_symlink(entry.path(), root / relative);
+    }
+    if (replacement != nullptr) {
+        std::ofstream out(root / changedFile, std::ios::binary);
+        out << *replacement;
+    }
+    return root;
+}
+
+std::string readFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+GameRenderer* dyingRenderer = nullptr;
+game::Dungeon* dyingDungeon = nullptr;
+
+// Runs at the failing build's exit and tells the parent, on standard error, what had been made by then.
+void reportWhatWasMade()
+{
+    std::string made = "made:";
+    for (const Material* material : dyingRenderer->materials)
+        made += " " + nameOf(material);
+    int models = 0;
+    for (const Mesh* mesh : {dyingDungeon->wallMesh.get(), dyingDungeon->floorMesh.get(),
+                             dyingDungeon->ceilingMesh.get()})
+        models += mesh != nullptr ? 1 : 0;
+    models += static_cast<int>(dyingDungeon->propMeshes.size());
+    made += "; models " + std::to_string(models) + ";";
+    std::fprintf(stderr, "%s\n", made.c_str());
+}
+
+[[noreturn]] void buildIn(const std::filesystem::path& root)
+{
+    const std::filesystem::path output = root / "stdout.txt";
+    std::fflush(stdout);
+    const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(fd, STDOUT_FILENO);
+    close(fd);
+    if (chdir(root.c_str()) != 0)
+        std::_Exit(99);
+    dyingRenderer = new GameRenderer();
+    dyingDungeon = new game::Dungeon();
+    std::atexit(reportWhatWasMade);
+    dyingDungeon->build(dyingRenderer);
+    std::_Exit(98);
+}
+
+// A model file with its header and no mesh record.
+const std::string emptyModel = std::string("\0\0\0\0\0\0\0\0\0\0\0\0", 12);
+
+struct FailureCase {
+    const char* name;
+    const char* file;
+    const std::string* replacement;
+    bool truncate;
+    std::string output;
+    bool outputIsPrefix;
+    std::string made;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class DungeonFailureTest : public GlTest, public ::testing::WithParamInterface<FailureCase> {};
+
+}
+
+TEST_P(DungeonFailureTest, EndsTheProcessWithItsMessageAndNothingAfterIt)
+{
+    const FailureCase& c = GetParam();
+    std::string truncated;
+    if (c.truncate)
+        truncated = readFile(std::filesystem::path(DUNGEON_RUN_DIR) / c.file).substr(0, 100);
+    const std::string* replacement = c.truncate ? &truncated : c.replacement;
+    const std::filesystem::path root = shadowAssets(c.name, c.file, replacement);
+
+    EXPECT_EXIT(buildIn(root), ::testing::ExitedWithCode(1), c.made);
+
+    const std::string output = readFile(root / "stdout.txt");
+    if (c.outputIsPrefix) {
+        EXPECT_EQ(output.rfind(c.output, 0), 0u) << output;
+        EXPECT_EQ(output.find('\n'), std::string::npos) << output;
+    } else {
+        EXPECT_EQ(output, c.output);
+    }
+    std::filesystem::remove_all(root);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Level, DungeonFailureTest,
+    ::testing::Values(
+        FailureCase{"MissingGold", "assets/model/gold.model", nullptr, false, "Could not read gold model", false,
+                    "made: wall floo pillar torch_holder torch dungeon_portcullis; models 7;"},
+        FailureCase{"MissingCeiling", "assets/model/ceiling.model", nullptr, false, "Could not read ceiling model",
+                    false, "made:; models 0;"},
+        FailureCase{"TorchWithoutMesh", "assets/model/torch.model", &emptyModel, false,
+                    "Could not read torch model", false,
+                    "made: wall floo pillar torch_holder torch dungeon_portcullis; models 5;"},
+        FailureCase{"TruncatedDragon", "assets/model/dragon_statue.model", nullptr, true,
+                    "Could not read dragon model", false,
+                    "made: wall floo pillar torch_holder torch dungeon_portcullis gold; models 8;"},
+        FailureCase{"MissingWallImage", "assets/texture/brickwall_stone_root_dif.png", nullptr, false,
+                    "Image load error: ", true, "made:; models 0;"},
+        FailureCase{"MissingTorchSpecular", "assets/texture/torch_spec.png", nullptr, false, "Image load error: ",
+                    true, "made: wall floo pillar; models 4;"}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
