@@ -22,37 +22,46 @@ struct FlameShape {
     uint32_t seed;
 };
 
-// A flame's density at a point: above 0 inside, growing towards the core. Coordinates in pixels,
-// x from the flame's axis and up from its base.
+// One tongue of flame: a teardrop, round below its base, widest low down and drawn out to a point.
+// Above 0 inside, 1 on its axis. Coordinates in pixels from the tongue's base.
+float tongue(float x, float up, float height, float width)
+{
+    const float s = (up / height + 0.22f) / 1.22f;
+    if (s <= 0.0f || s >= 1.0f)
+        return -1.0f;
+    const float profile = std::sqrt(s) * std::pow(1.0f - s, 1.4f) / 0.34f;
+    return 1.0f - std::fabs(x) / std::max(width * profile, 0.01f);
+}
+
+// A flame's density at a point: a main tongue with two smaller ones beside it, all bent by turbulence.
+// Coordinates in pixels, x from the flame's axis and up from its base.
 float flameDensity(const FlameShape& flame, float x, float up)
 {
     const Noise turbulence(flame.seed);
     // Sampling the noise on a circle makes the cycle close on itself.
-    const float ox = 3.0f * std::cos(2.0f * pi * flame.phase);
-    const float oy = 3.0f * std::sin(2.0f * pi * flame.phase);
+    const float ox = 2.5f * std::cos(2.0f * pi * flame.phase);
+    const float oy = 2.5f * std::sin(2.0f * pi * flame.phase);
     const float rise = std::clamp(up / flame.height, 0.0f, 1.2f);
-    const float bend = flame.sway * rise * rise + 6.0f * rise * turbulence.fbm(x / 14.0f + ox, up / 14.0f + oy, 2);
+    const float bend = flame.sway * rise * rise + 7.0f * rise * turbulence.fbm(x / 16.0f + ox, up / 14.0f + oy, 2);
     const float xs = x - bend;
-    // A teardrop: round below the base, widest low down, drawn out to a point at the top.
-    const float s = (up / flame.height + 0.25f) / 1.25f;
-    if (s <= 0.0f || s >= 1.0f)
-        return -1.0f;
-    const float profile = std::sqrt(s) * std::pow(1.0f - s, 1.3f) / 0.345f;
-    const float halfWidth = flame.width * profile;
-    float density = 1.0f - std::fabs(xs) / std::max(halfWidth, 0.01f);
-    density += 0.45f * rise * turbulence.fbm(xs / 6.0f + oy, up / 9.0f - ox, 3);
+    const float side = 0.55f + 0.25f * std::sin(2.0f * pi * flame.phase + 1.3f);
+    float density = tongue(xs, up, flame.height, flame.width);
+    // The side tongues are thinner flames without a white core of their own.
+    density = std::max(density, 0.7f * tongue(xs + flame.width * 0.45f, up + 2.0f, flame.height * side, flame.width * 0.55f));
+    density = std::max(density, 0.7f * tongue(xs - flame.width * 0.45f, up + 2.0f, flame.height * (1.15f - side), flame.width * 0.55f));
+    density += 0.35f * (0.3f + rise) * turbulence.fbm(xs / 6.0f + oy, up / 8.0f - ox, 3);
     return density;
 }
 
 Color flameColor(float density, float rise)
 {
-    const Color red = Color(0.75f, 0.12f, 0.02f);
-    const Color orange = Color(1.0f, 0.45f, 0.06f);
-    const Color yellow = Color(1.0f, 0.82f, 0.32f);
-    const Color white = Color(1.0f, 0.97f, 0.86f);
+    const Color red = Color(0.8f, 0.16f, 0.03f);
+    const Color orange = Color(1.0f, 0.46f, 0.07f);
+    const Color yellow = Color(1.0f, 0.8f, 0.3f);
+    const Color white = Color(1.0f, 0.96f, 0.82f);
     Color c = mix(red, orange, smoothstep(0.0f, 0.3f, density));
-    c = mix(c, yellow, smoothstep(0.25f, 0.6f, density) * (1.0f - 0.5f * rise));
-    return mix(c, white, smoothstep(0.6f, 0.95f, density) * (1.0f - rise));
+    c = mix(c, yellow, smoothstep(0.3f, 0.65f, density) * (1.0f - 0.6f * rise));
+    return mix(c, white, smoothstep(0.65f, 0.95f, density) * (1.0f - 1.2f * rise));
 }
 
 } // namespace
@@ -67,8 +76,8 @@ Image paintFlameAtlas()
             flame.phase = static_cast<float>(column) / flameAtlasCells;
             flame.seed = 600u + static_cast<uint32_t>(row);
             // Every row flickers through one cycle: height and lean swing with the phase.
-            flame.height = 40.0f + 2.0f * row + 7.0f * std::sin(2.0f * pi * flame.phase + row);
-            flame.width = 13.0f + 2.0f * std::cos(2.0f * pi * flame.phase * 2.0f + row);
+            flame.height = 38.0f + 2.0f * row + 6.0f * std::sin(2.0f * pi * flame.phase + row);
+            flame.width = 15.0f + 2.0f * std::cos(2.0f * pi * flame.phase * 2.0f + row);
             flame.sway = 8.0f * std::sin(2.0f * pi * flame.phase + 1.7f * row);
             const float baseX = flameCellSize * 0.5f;
             const float baseY = flameCellSize * 0.72f;
@@ -83,7 +92,8 @@ Image paintFlameAtlas()
                             const float up = baseY - (y + 0.25f + 0.5f * sy);
                             const float density = flameDensity(flame, px, up);
                             const float rise = std::clamp(up / flame.height, 0.0f, 1.0f);
-                            const float a = smoothstep(0.0f, 0.35f, density) * (1.0f - 0.3f * rise);
+                            // A solid body with a faint glow around it.
+                            const float a = std::max(smoothstep(0.0f, 0.3f, density), 0.3f * smoothstep(-0.35f, 0.0f, density) * (1.0f - rise)) * (1.0f - 0.25f * rise);
                             alpha += a * 0.25f;
                             color = color + flameColor(density, rise) * 0.25f;
                         }
