@@ -92,7 +92,10 @@ Color hairAt(const Color& hair, const Noise& strands, float x, float y, float cx
 
 void paintTorso(Painter& p, const HumanLook& look, const Noise& cloth)
 {
-    auto torso = [](float x, float y) { return ellipseShape(x, y, 0.5f, 1.08f, 0.46f, 0.33f); };
+    // Men's shoulders sit higher and wider.
+    const float top = look.female ? 1.08f : 1.04f;
+    const float breadth = look.female ? 0.46f : 0.5f;
+    auto torso = [top, breadth](float x, float y) { return ellipseShape(x, y, 0.5f, top, breadth, 0.33f); };
     p.fill(torso, [&](float x, float y) {
         Color c = shadedRound(look.clothing, x, y, 0.5f, 1.0f, 0.5f, 0.35f);
         switch (look.dress) {
@@ -209,9 +212,11 @@ void paintBeard(Painter& p, const HumanLook& look, const Noise& strands)
     };
     p.fill(beard, [&](float x, float y) { return hairAt(look.hair, strands, x, y, 0.5f, 0.66f, 0.22f, 0.25f); });
     // Moustache, then the lower lip showing through.
-    p.fill([](float x, float y) { return curveShape(x, y, 0.43f, 0.66f, 0.5f, 0.585f, 0.57f, 0.66f, 0.012f, 0.012f); },
-           [&](float x, float y) { return hairAt(look.hair * 0.9f, strands, x, y, 0.5f, 0.6f, 0.1f, 0.05f); });
-    p.fill([](float x, float y) { return ellipseShape(x, y, 0.5f, 0.648f, 0.03f, 0.009f); }, mix(look.skin, Color::bytes(150, 80, 70), 0.4f) * 0.8f);
+    for (float side : {-1.0f, 1.0f})
+        p.fill([side](float x, float y) { return curveShape(x, y, 0.5f, 0.603f, 0.5f + side * 0.06f, 0.6f, 0.5f + side * 0.075f, 0.648f, 0.013f, 0.006f); },
+               [&](float x, float y) { return hairAt(look.hair * 0.9f, strands, x, y, 0.5f, 0.6f, 0.1f, 0.05f); });
+    p.fill([](float x, float y) { return ellipseShape(x, y, 0.5f, 0.65f, 0.03f, 0.009f); }, mix(look.skin, Color::bytes(150, 80, 70), 0.4f) * 0.8f);
+    p.fill([](float x, float y) { return curveShape(x, y, 0.468f, 0.638f, 0.5f, 0.65f, 0.532f, 0.638f, 0.0025f, 0.0025f); }, Color::bytes(40, 22, 18));
 }
 
 void paintHairBack(Painter& p, const HumanLook& look, const Noise& strands)
@@ -339,7 +344,7 @@ Image paintMinotaur(const MinotaurLook& look)
         p.fill([](float x, float y) { return capsuleShape(x, y, 0.15f, 0.82f, 0.85f, 1.1f, 0.035f); }, Color::bytes(70, 44, 26));
         p.fill([](float x, float y) { return circleShape(x, y, 0.3f, 0.9f, 0.035f); }, Color::bytes(160, 160, 165));
     }
-    p.fill([](float x, float y) { return boxShape(x, y, 0.5f, 0.74f, 0.15f, 0.12f, 0.06f); }, [&](float x, float y) { return furAt(look.fur * 0.8f, x, y, 0.5f, 0.72f, 0.2f, 0.3f); });
+    p.fill([](float x, float y) { return boxShape(x, y, 0.5f, 0.76f, 0.18f, 0.12f, 0.07f); }, [&](float x, float y) { return furAt(look.fur * 0.8f, x, y, 0.5f, 0.72f, 0.2f, 0.3f); });
 
     // Ears stand out sideways below the horns.
     for (float side : {-1.0f, 1.0f}) {

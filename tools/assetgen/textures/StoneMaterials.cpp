@@ -184,40 +184,40 @@ MaterialCanvas paintFloorFlagstones()
 {
     const int n = materialImageSize;
     MaterialCanvas canvas(n);
-    const BrickLayout layout = BrickLayout::random(n, n, 92.0f, 140.0f, 100.0f, 210.0f, 8.0f, 14.0f, 41);
-    const Noise warp(51), chip(52), wear(53), tint(54), crack(55), stain(56), grit(57);
-    static const Color palette[] = {Color::bytes(98, 93, 85), Color::bytes(110, 102, 90), Color::bytes(88, 85, 80),
-                                    Color::bytes(118, 110, 99), Color::bytes(96, 88, 78)};
-    const Color dirt = Color::bytes(52, 44, 36);
+    const BrickLayout layout = BrickLayout::random(n, n, 92.0f, 140.0f, 100.0f, 210.0f, 6.0f, 12.0f, 41);
+    const Noise warp(51), chip(52), wear(53), tint(54), cracks(55), stain(56), grit(57), crackMask(58);
+    static const Color palette[] = {Color::bytes(104, 98, 89), Color::bytes(116, 107, 94), Color::bytes(94, 90, 84),
+                                    Color::bytes(124, 115, 103), Color::bytes(102, 93, 82)};
+    const Color dirt = Color::bytes(66, 56, 44);
     for (int y = 0; y < n; ++y) {
         for (int x = 0; x < n; ++x) {
             const float fx = static_cast<float>(x);
             const float fy = static_cast<float>(y);
-            const float wx = fx + 4.0f * warp.fbm(fx / 60.0f, fy / 60.0f, 3) + 1.5f * chip.gradient(fx / 6.0f, fy / 6.0f);
-            const float wy = fy + 4.0f * warp.fbm(fx / 60.0f + 30.0f, fy / 60.0f, 3) + 1.5f * chip.gradient(fx / 6.0f + 5.0f, fy / 6.0f);
+            const float wx = fx + 5.0f * warp.fbm(fx / 60.0f, fy / 60.0f, 3) + 2.0f * chip.fbm(fx / 10.0f, fy / 10.0f, 2);
+            const float wy = fy + 5.0f * warp.fbm(fx / 60.0f + 30.0f, fy / 60.0f, 3) + 2.0f * chip.fbm(fx / 10.0f + 5.0f, fy / 10.0f, 2);
             const BrickLayout::Cell cell = layout.locate(wx, wy);
             const float r0 = hashUnit(61, cell.id, 0);
             const float r1 = hashUnit(61, cell.id, 1);
             const float r2 = hashUnit(61, cell.id, 2);
-            const float worn = wear.fbm(fx / 90.0f, fy / 90.0f, 3);
-            const float rough = wear.fbm(fx / 14.0f + 100.0f, fy / 14.0f, 3);
+            const float sx = fx + r0 * 400.0f;
+            const float sy = fy + r1 * 400.0f;
+            const float worn = wear.fbm(sx / 90.0f, sy / 90.0f, 3);
+            const float rough = wear.fbm(sx / 16.0f + 100.0f, sy / 16.0f, 3);
             const float fine = grit.gradient(fx / 2.5f, fy / 2.5f);
             const float g = grit.fbm(fx / 5.0f + 50.0f, fy / 5.0f, 3);
 
             // Slabs sit a little unevenly and are worn smooth where feet pass.
             const float tilt = (r1 - 0.5f) * cell.localX / cell.width * 3.0f + (r2 - 0.5f) * cell.localY / cell.height * 3.0f;
-            float crackLine = 0.0f;
-            if (r2 > 0.55f)
-                crackLine = smoothstep(0.9f, 0.975f, crack.ridged(fx / 110.0f + r0 * 7.0f, fy / 110.0f, 3));
-            const float relief = 2.2f + 1.6f * worn + 0.7f * rough + 0.25f * fine + tilt - 2.5f * crackLine;
-            const StoneSample s = stoneProfile(-cell.distance, 14.0f, 3.5f, -1.8f + 0.7f * g, relief);
+            const float crackLine = r2 > 0.4f ? crackAt(cracks, crackMask, fx, fy, 80.0f, 0.45f) : 0.0f;
+            const float relief = 2.2f + 1.6f * worn + 0.4f * rough + 0.15f * fine + tilt - 2.0f * crackLine;
+            const StoneSample s = stoneProfile(-cell.distance, 12.0f, 3.5f, -1.8f + 0.8f * g, relief);
 
             Color stone = palette[static_cast<int>(r0 * 5.0f) % 5] * (0.86f + 0.28f * r1);
-            stone = stone * (0.86f + 0.22f * tint.fbm(fx / 45.0f, fy / 45.0f, 4)) * (0.94f + 0.07f * fine);
-            stone = stone * (0.7f + 0.3f * s.edge) * (1.0f - 0.55f * crackLine);
+            stone = stone * (0.86f + 0.22f * tint.fbm(fx / 45.0f, fy / 45.0f, 4)) * (0.95f + 0.06f * fine);
+            stone = stone * (0.85f + 0.15f * s.edge) * (1.0f - 0.55f * crackLine);
             const float stainCover = smoothstep(0.2f, 0.6f, stain.fbm(fx / 70.0f, fy / 70.0f, 4));
-            stone = mix(stone, stone * Color(0.62f, 0.58f, 0.52f), stainCover * 0.7f);
-            const Color joint = dirt * (0.7f + 0.4f * (g * 0.5f + 0.5f));
+            stone = mix(stone, stone * Color(0.66f, 0.62f, 0.56f), stainCover * 0.6f);
+            const Color joint = dirt * (0.65f + 0.5f * (g * 0.5f + 0.5f));
 
             canvas.albedo(x, y) = mix(joint, stone, s.stoneCover);
             canvas.height(x, y) = s.height;
