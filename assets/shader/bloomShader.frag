@@ -10,6 +10,7 @@ void main()
 {
     vec2 uv = gl_FragCoord.xy / vec2(textureSize(postProductionTexture, 0));
     vec3 scene = texture(postProductionTexture, uv).rgb;
-    vec3 glow = texture(brightPassTexture, uv).rgb;
+    // The bright step stored the glow at half its value.
+    vec3 glow = min(texture(brightPassTexture, uv).rgb * 2.0, 1.0);
     fragColor = vec4(1.0 - (1.0 - scene) * (1.0 - glow), 1.0);
 }

@@ -1,5 +1,5 @@
 #version 150
-// One direction of a 9-tap binomial Gaussian in five bilinear fetches, each fetch weighing two neighbouring texels.
+// One direction of a 9-tap Gaussian (sigma 2 taps) in five bilinear fetches, each weighing two neighbouring taps.
 
 uniform sampler2D blurTexture;
 
@@ -7,17 +7,17 @@ in vec2 blurDirection;
 
 out vec4 fragColor;
 
-// Spacing of the taps in texels: wider than one for a broader glow at the same cost.
-const float spread = 2.0;
+// Taps lie this many texels apart, for a broad glow at the same cost; the bright step averaged 4 x 4 texels.
+const float spread = 3.0;
 
 void main()
 {
     vec2 texel = 1.0 / vec2(textureSize(blurTexture, 0));
     vec2 uv = gl_FragCoord.xy * texel;
-    vec2 near = blurDirection * texel * (1.3333333 * spread);
-    vec2 far = blurDirection * texel * (3.1111111 * spread);
-    vec3 sum = texture(blurTexture, uv).rgb * 0.2734375;
-    sum += (texture(blurTexture, uv + near).rgb + texture(blurTexture, uv - near).rgb) * 0.328125;
-    sum += (texture(blurTexture, uv + far).rgb + texture(blurTexture, uv - far).rgb) * 0.03515625;
+    vec2 near = blurDirection * texel * (1.4073 * spread);
+    vec2 far = blurDirection * texel * (3.2942 * spread);
+    vec3 sum = texture(blurTexture, uv).rgb * 0.20416;
+    sum += (texture(blurTexture, uv + near).rgb + texture(blurTexture, uv - near).rgb) * 0.30401;
+    sum += (texture(blurTexture, uv + far).rgb + texture(blurTexture, uv - far).rgb) * 0.09391;
     fragColor = vec4(sum, 1.0);
 }

@@ -16,5 +16,5 @@ void main()
     if (texel.a < 0.02)
         discard;
     sceneColor = texel;
-    brightColor = vec4(texel.rgb * 0.5, texel.a);
+    brightColor = vec4(texel.rgb * 0.75, texel.a);
 }

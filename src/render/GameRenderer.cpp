@@ -299,7 +299,9 @@ void GameRenderer::renderFrame(Camera* camera, std::vector<game::ILight*>* light
                                GlitterEffect* glitter, gui::Rectangle* screenQuad,
                                std::vector<ParticleSystem*>* particleSystems, gui::Canvas* canvas)
 {
-    // 1: the framebuffer left bound: the default one, or in the first frame the bloom target that init left.
+    // 1: the window's buffers. The previous frame left them bound; init did not, and the composite is
+    // depth-tested against this clear, so the first frame would otherwise test against undefined depth.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glClear(GL_COLOR_BUFFER_BIT);
     glClear(GL_DEPTH_BUFFER_BIT);
 
