@@ -119,11 +119,12 @@ Image paintSmokePuff()
             const float u = (x + 0.5f) / side * 2.0f - 1.0f;
             const float v = (y + 0.5f) / side * 2.0f - 1.0f;
             const float r = std::sqrt(u * u + v * v);
-            const float lumps = billow.fbm(u * 2.2f, v * 2.2f, 4);
-            const float edge = r + 0.22f * lumps;
-            float alpha = 1.0f - smoothstep(0.2f, 0.9f, edge);
-            alpha *= 0.75f + 0.25f * detail.fbm(u * 6.0f, v * 6.0f, 3);
-            alpha *= 0.8f;
+            const float lumps = billow.fbm(u * 2.0f, v * 2.0f, 4);
+            const float edge = r + 0.25f * lumps;
+            // A dense, billowing middle that thins out to nothing at the rim.
+            float alpha = 1.0f - smoothstep(0.1f, 0.85f, edge);
+            alpha *= 0.6f + 0.4f * smoothstep(-0.5f, 0.5f, detail.fbm(u * 5.0f, v * 5.0f, 3));
+            alpha *= 0.9f;
             // Lit a little from above, darker in its folds.
             const float shade = 0.5f + 0.1f * (-v) + 0.08f * lumps;
             // The rim fades to nothing before the image's edge.
