@@ -1,0 +1,82 @@
+// Brick layouts: where a point lies, on a stone or in a joint, and which stone it is.
+#include "textures/BrickLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// Two courses of 40 pixels; the upper with stones 0..100 and 100..200, the lower with 0..60, 60..200.
+BrickLayout twoCourses()
+{
+    return BrickLayout({{0.0f, 40.0f, {0.0f, 100.0f, 200.0f}}, {40.0f, 80.0f, {0.0f, 60.0f, 200.0f}}}, 6.0f, 4.0f);
+}
+
+struct Probe {
+    const char* where;
+    float x;
+    float y;
+    int id;
+    // Expected signed distance to the stone's outline: negative on the stone.
+    float distance;
+};
+
+} // namespace
+
+class BrickLayoutProbes : public testing::TestWithParam<Probe> {};
+
+TEST_P(BrickLayoutProbes, FindsTheStoneAndTheDistanceToItsOutline)
+{
+    const Probe probe = GetParam();
+    const BrickLayout::Cell cell = twoCourses().locate(probe.x, probe.y);
+    EXPECT_EQ(cell.id, probe.id);
+    EXPECT_NEAR(cell.distance, probe.distance, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Probes, BrickLayoutProbes,
+                         testing::Values(
+                             // The middle of the first stone lies 17 pixels inside its top and bottom (half a joint off 20).
+                             Probe{"firstStoneMiddle", 50.0f, 20.0f, 0, -17.0f},
+                             // Right on the joint between the first two stones: half a joint away from both.
+                             Probe{"verticalJoint", 100.0f, 20.0f, 1, 3.0f},
+                             Probe{"justLeftOfJoint", 99.0f, 20.0f, 0, 2.0f},
+                             Probe{"secondStone", 150.0f, 10.0f, 1, -7.0f},
+                             // The lower course numbers its stones after those of the upper one.
+                             Probe{"lowerCourseFirst", 30.0f, 60.0f, 2, -17.0f},
+                             Probe{"lowerCourseSecondInJoint", 61.0f, 60.0f, 3, 2.0f},
+                             Probe{"horizontalJoint", 150.0f, 40.0f, 3, 3.0f},
+                             // A rounded corner: the point at the inset corner lies outside the rounded outline.
+                             Probe{"insetCorner", 3.0f, 3.0f, 0, 4.0f * std::sqrt(2.0f) - 4.0f}),
+                         [](const testing::TestParamInfo<Probe>& info) { return std::string(info.param.where); });
+
+// Points beyond the layout belong to its outermost stones, so warped coordinates never fall through.
+TEST(BrickLayout, PointsOutsideBelongToTheNearestCourseAndStone)
+{
+    const BrickLayout layout = twoCourses();
+    EXPECT_EQ(layout.locate(-5.0f, -5.0f).id, 0);
+    EXPECT_EQ(layout.locate(250.0f, 10.0f).id, 1);
+    EXPECT_EQ(layout.locate(10.0f, 95.0f).id, 2);
+    EXPECT_GT(layout.locate(-5.0f, 20.0f).distance, 0.0f);
+}
+
+// Random layouts fill the picture with whole courses and stagger the joints between them.
+TEST(BrickLayout, RandomLayoutCoversThePictureWithStaggeredJoints)
+{
+    const int size = 512;
+    const BrickLayout layout = BrickLayout::random(size, size, 44.0f, 60.0f, 62.0f, 150.0f, 6.0f, 6.0f, 7);
+    int stonePixels = 0;
+    int jointPixels = 0;
+    for (int y = 0; y < size; y += 2)
+        for (int x = 0; x < size; x += 2)
+            (layout.locate(x + 0.5f, y + 0.5f).distance < 0.0f ? stonePixels : jointPixels)++;
+    // Joints of 6 pixels between stones of about 50 x 100 take roughly a sixth of the picture.
+    const double jointShare = static_cast<double>(jointPixels) / (stonePixels + jointPixels);
+    EXPECT_GT(jointShare, 0.08);
+    EXPECT_LT(jointShare, 0.3);
+    // The same seed gives the same layout.
+    const BrickLayout again = BrickLayout::random(size, size, 44.0f, 60.0f, 62.0f, 150.0f, 6.0f, 6.0f, 7);
+    for (int y = 0; y < size; y += 37)
+        for (int x = 0; x < size; x += 29)
+            EXPECT_EQ(layout.locate(x, y).id, again.locate(x, y).id);
+}
