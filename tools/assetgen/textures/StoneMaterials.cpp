@@ -115,7 +115,7 @@ MaterialCanvas paintWallStones()
 {
     const int n = materialImageSize;
     MaterialCanvas canvas(n);
-    const BrickLayout layout = BrickLayout::random(n, n, 44.0f, 60.0f, 62.0f, 150.0f, 6.0f, 7.0f, 11);
+    const BrickLayout layout = BrickLayout::random(n, n, 40.0f, 64.0f, 56.0f, 165.0f, 6.0f, 7.0f, 11);
     const Noise warp(21), chip(22), surface(23), tint(24), pits(25), damp(26), grit(27), cracks(28), crackMask(29), mottle(30), stain(31);
     static const Color palette[] = {Color::bytes(112, 108, 102), Color::bytes(126, 114, 98), Color::bytes(96, 94, 92),
                                     Color::bytes(134, 126, 114), Color::bytes(106, 98, 86), Color::bytes(90, 88, 84),
