@@ -1,4 +1,5 @@
 // The generator writes the nine model files, the same bytes on every run.
+#include "assets/ModelData.h"
 #include "models/ModelCatalog.h"
 #include "models/ModelGenerator.h"
 
@@ -65,4 +66,29 @@ TEST_F(ModelFiles, AnUnwritableFolderIsReported)
     std::filesystem::create_directories(root);
     std::ofstream(root / "model") << "a file where the folder should be";
     EXPECT_FALSE(generateModels(root.string()));
+}
+
+TEST_F(ModelFiles, EveryModelReadsBackAsBuilt)
+{
+    ASSERT_TRUE(generateModels(root.string()));
+    for (const GeneratedModel& model : buildLevelModels()) {
+        FILE* file = fopen((root / "model" / model.fileName).c_str(), "rb");
+        ASSERT_NE(file, nullptr) << model.fileName;
+        const ResourceName meshName{static_cast<int32_t>(model.meshName.size()), model.meshName.data()};
+        const ResourceName materialName{static_cast<int32_t>(model.materialName.size()), model.materialName.data()};
+        ModelData data;
+        data.meshCount = 0;
+        ASSERT_TRUE(data.read(meshName, materialName, file)) << model.fileName;
+        ASSERT_EQ(data.meshCount, 1) << model.fileName;
+        const MeshRecord& mesh = data.meshes[0];
+        ASSERT_EQ(mesh.vertexCount, static_cast<int32_t>(model.mesh.vertices.size())) << model.fileName;
+        EXPECT_EQ(std::memcmp(mesh.vertices.data(), model.mesh.vertices.data(),
+                              model.mesh.vertices.size() * sizeof(ModelVertex)),
+                  0)
+            << model.fileName;
+        EXPECT_EQ(mesh.indices, model.mesh.indices) << model.fileName;
+        ASSERT_EQ(mesh.slotCount, 1) << model.fileName;
+        EXPECT_TRUE(mesh.slots[0].name.equals(materialName)) << model.fileName;
+        data.release();
+    }
 }
