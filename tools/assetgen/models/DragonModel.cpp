@@ -36,7 +36,8 @@ public:
         return uvWindow(centre, size);
     }
 
-    void tube(const Sections& control, const glm::vec3& up, int sides = 14, int steps = 4)
+    // Returns the smoothed sections, for what is set along the tube afterwards.
+    Sections tube(const Sections& control, const glm::vec3& up, int sides = 14, int steps = 4)
     {
         SweptTube t;
         t.sections = smoothSections(control, steps);
@@ -51,9 +52,26 @@ public:
         }
         t.uv = patch(2.0f * pi * radius, length);
         addSweptTube(mesh, t);
+        return t.sections;
     }
 
-    // A cone from `base` to `tip`: teeth, claws, horns' tips and spines.
+    // Spines on the upper side of a tube, from section `first` to `last` every `every` sections, leaning
+    // along the path (backwards = -1 leans them against its direction).
+    void spines(const Sections& path, const glm::vec3& up, float backwards, int first, int last, int every,
+                float height)
+    {
+        for (int i = first; i <= last && i + 1 < static_cast<int>(path.size()); i += every) {
+            const TubeSection& section = path[static_cast<size_t>(i)];
+            const glm::vec3 forward =
+                glm::normalize(path[static_cast<size_t>(i + 1)].centre - path[static_cast<size_t>(i - 1)].centre);
+            const glm::vec3 top = glm::normalize(up - forward * glm::dot(up, forward));
+            const glm::vec3 base = section.centre + top * (section.radius.y * 0.9f);
+            const glm::vec3 lean = glm::normalize(top + forward * (0.8f * backwards));
+            spike(base, base + lean * height, height * 0.4f, 4);
+        }
+    }
+
+    // A cone from `base` to `tip`: teeth, claws and spines.
     void spike(const glm::vec3& base, const glm::vec3& tip, float radius, int sides = 5)
     {
         const glm::vec3 along = glm::normalize(tip - base);
@@ -115,149 +133,142 @@ void addPlinth(DragonSculptor& s)
 
 void addTorso(DragonSculptor& s)
 {
-    s.tube({{{0.0f, 0.66f, 0.44f}, {0.06f, 0.05f}},
-            {{0.0f, 0.7f, 0.36f}, {0.17f, 0.15f}},
-            {{0.0f, 0.77f, 0.18f}, {0.23f, 0.21f}},
-            {{0.0f, 0.85f, 0.0f}, {0.22f, 0.21f}},
-            {{0.0f, 0.95f, -0.13f}, {0.18f, 0.18f}},
-            {{0.0f, 1.03f, -0.21f}, {0.12f, 0.12f}},
-            {{0.0f, 1.07f, -0.24f}, {0.04f, 0.04f}}},
-           glm::vec3(0, 1, 0), 18);
-    // The belly, lighter and ribbed, under the chest.
-    s.tube({{{0.0f, 0.64f, 0.2f}, {0.08f, 0.05f}},
-            {{0.0f, 0.66f, 0.05f}, {0.15f, 0.1f}},
-            {{0.0f, 0.78f, -0.12f}, {0.13f, 0.1f}},
-            {{0.0f, 0.92f, -0.24f}, {0.08f, 0.07f}}},
-           glm::vec3(0, 1, 0), 14);
+    const Sections torso = s.tube({{{0.0f, 0.7f, 0.46f}, {0.08f, 0.07f}},
+                                   {{0.0f, 0.74f, 0.38f}, {0.2f, 0.18f}},
+                                   {{0.0f, 0.8f, 0.2f}, {0.27f, 0.25f}},
+                                   {{0.0f, 0.88f, 0.02f}, {0.26f, 0.25f}},
+                                   {{0.0f, 0.98f, -0.12f}, {0.22f, 0.22f}},
+                                   {{0.0f, 1.08f, -0.21f}, {0.15f, 0.15f}},
+                                   {{0.0f, 1.13f, -0.25f}, {0.05f, 0.05f}}},
+                                  glm::vec3(0, 1, 0), 20);
+    s.spines(torso, glm::vec3(0, 1, 0), -1.0f, 4, 20, 4, 0.05f);
+    // The belly, ribbed, under the chest.
+    s.tube({{{0.0f, 0.6f, 0.24f}, {0.1f, 0.06f}},
+            {{0.0f, 0.62f, 0.06f}, {0.19f, 0.12f}},
+            {{0.0f, 0.76f, -0.13f}, {0.17f, 0.12f}},
+            {{0.0f, 0.94f, -0.27f}, {0.1f, 0.08f}}},
+           glm::vec3(0, 1, 0), 16);
 }
 
 void addNeckAndHead(DragonSculptor& s)
 {
-    s.tube({{{0.0f, 0.96f, -0.12f}, {0.14f, 0.14f}},
-            {{0.0f, 1.12f, -0.25f}, {0.12f, 0.12f}},
-            {{0.0f, 1.29f, -0.3f}, {0.1f, 0.1f}},
-            {{0.0f, 1.43f, -0.29f}, {0.085f, 0.085f}},
-            {{0.0f, 1.55f, -0.31f}, {0.075f, 0.075f}},
-            {{0.0f, 1.62f, -0.36f}, {0.065f, 0.065f}}},
-           glm::vec3(0, 0, 1), 16);
+    const Sections neck = s.tube({{{0.0f, 1.0f, -0.14f}, {0.17f, 0.17f}},
+                                  {{0.0f, 1.16f, -0.25f}, {0.14f, 0.14f}},
+                                  {{0.0f, 1.31f, -0.29f}, {0.115f, 0.115f}},
+                                  {{0.0f, 1.44f, -0.27f}, {0.1f, 0.1f}},
+                                  {{0.0f, 1.53f, -0.3f}, {0.09f, 0.09f}},
+                                  {{0.0f, 1.58f, -0.36f}, {0.08f, 0.08f}}},
+                                 glm::vec3(0, 0, 1), 18);
+    s.spines(neck, glm::vec3(0, 0, 1), -1.0f, 3, 18, 3, 0.04f);
     // Skull and upper jaw in one, the snout pointing forward and a little down.
-    s.tube({{{0.0f, 1.64f, -0.31f}, {0.04f, 0.04f}},
-            {{0.0f, 1.66f, -0.35f}, {0.085f, 0.075f}},
-            {{0.0f, 1.665f, -0.42f}, {0.082f, 0.07f}},
-            {{0.0f, 1.64f, -0.5f}, {0.058f, 0.05f}},
-            {{0.0f, 1.62f, -0.58f}, {0.047f, 0.04f}},
-            {{0.0f, 1.61f, -0.635f}, {0.04f, 0.03f}},
-            {{0.0f, 1.607f, -0.66f}, {0.015f, 0.012f}}},
-           glm::vec3(0, 1, 0), 16);
+    s.tube({{{0.0f, 1.6f, -0.3f}, {0.05f, 0.05f}},
+            {{0.0f, 1.625f, -0.34f}, {0.105f, 0.09f}},
+            {{0.0f, 1.63f, -0.42f}, {0.1f, 0.085f}},
+            {{0.0f, 1.6f, -0.51f}, {0.07f, 0.06f}},
+            {{0.0f, 1.58f, -0.6f}, {0.058f, 0.048f}},
+            {{0.0f, 1.57f, -0.66f}, {0.05f, 0.038f}},
+            {{0.0f, 1.567f, -0.69f}, {0.02f, 0.015f}}},
+           glm::vec3(0, 1, 0), 18);
     // The lower jaw hangs open from its hinge below the ears.
-    s.tube({{{0.0f, 1.6f, -0.36f}, {0.06f, 0.035f}},
-            {{0.0f, 1.575f, -0.44f}, {0.052f, 0.026f}},
-            {{0.0f, 1.535f, -0.52f}, {0.042f, 0.02f}},
-            {{0.0f, 1.5f, -0.59f}, {0.032f, 0.016f}},
-            {{0.0f, 1.49f, -0.615f}, {0.012f, 0.008f}}},
-           glm::vec3(0, 1, 0), 12);
+    s.tube({{{0.0f, 1.56f, -0.34f}, {0.07f, 0.04f}},
+            {{0.0f, 1.53f, -0.43f}, {0.06f, 0.03f}},
+            {{0.0f, 1.48f, -0.51f}, {0.048f, 0.024f}},
+            {{0.0f, 1.43f, -0.58f}, {0.036f, 0.018f}},
+            {{0.0f, 1.415f, -0.605f}, {0.014f, 0.009f}}},
+           glm::vec3(0, 1, 0), 14);
     for (float side : {-1.0f, 1.0f}) {
         // Teeth down from the upper jaw and up from the lower.
-        for (int i = 0; i < 4; ++i) {
-            const float z = -0.46f - 0.045f * static_cast<float>(i);
-            const float upperBottom = 1.592f + 0.12f * (z + 0.46f);
-            s.spike({side * 0.03f, upperBottom + 0.01f, z}, {side * 0.03f, upperBottom - 0.022f, z - 0.004f}, 0.006f);
-            const float lowerTop = 1.595f + 0.5f * (z + 0.44f);
-            s.spike({side * 0.026f, lowerTop - 0.01f, z}, {side * 0.026f, lowerTop + 0.016f, z + 0.004f}, 0.005f);
+        for (int i = 0; i < 5; ++i) {
+            const float z = -0.47f - 0.037f * static_cast<float>(i);
+            s.spike({side * 0.04f, 1.548f, z}, {side * 0.04f, 1.505f, z - 0.004f}, 0.0075f);
+            if (i < 4) {
+                const float lowerTop = 1.56f + 0.74f * (z + 0.43f);
+                s.spike({side * 0.03f, lowerTop - 0.012f, z}, {side * 0.03f, lowerTop + 0.025f, z + 0.004f},
+                        0.0065f);
+            }
         }
-        s.sphere({side * 0.062f, 1.69f, -0.42f}, 0.016f);
+        s.sphere({side * 0.075f, 1.66f, -0.43f}, 0.019f);
         // Brow ridge over each eye.
-        s.tube({{{side * 0.035f, 1.72f, -0.37f}, {0.012f, 0.01f}},
-                {{side * 0.065f, 1.71f, -0.41f}, {0.014f, 0.011f}},
-                {{side * 0.06f, 1.7f, -0.45f}, {0.006f, 0.005f}}},
+        s.tube({{{side * 0.04f, 1.7f, -0.37f}, {0.016f, 0.013f}},
+                {{side * 0.08f, 1.685f, -0.42f}, {0.018f, 0.014f}},
+                {{side * 0.075f, 1.67f, -0.47f}, {0.006f, 0.005f}}},
                glm::vec3(0, 1, 0), 8, 3);
         // Horns sweeping back from the crown.
-        s.tube({{{side * 0.04f, 1.69f, -0.35f}, {0.022f, 0.022f}},
-                {{side * 0.065f, 1.74f, -0.29f}, {0.018f, 0.018f}},
-                {{side * 0.085f, 1.78f, -0.21f}, {0.012f, 0.012f}},
-                {{side * 0.09f, 1.8f, -0.13f}, {0.005f, 0.005f}},
-                {{side * 0.088f, 1.805f, -0.1f}, {0.0f, 0.0f}}},
+        s.tube({{{side * 0.05f, 1.67f, -0.33f}, {0.03f, 0.03f}},
+                {{side * 0.08f, 1.72f, -0.26f}, {0.024f, 0.024f}},
+                {{side * 0.1f, 1.77f, -0.18f}, {0.016f, 0.016f}},
+                {{side * 0.11f, 1.79f, -0.1f}, {0.007f, 0.007f}},
+                {{side * 0.105f, 1.795f, -0.07f}, {0.0f, 0.0f}}},
                glm::vec3(0, 1, 0), 10);
-        // Nostrils as small bumps on the snout.
-        s.sphere({side * 0.022f, 1.64f, -0.635f}, 0.009f);
-    }
-    // A crest of spines down the back of the neck.
-    for (int i = 0; i < 5; ++i) {
-        const float t = static_cast<float>(i) / 4.0f;
-        const glm::vec3 base(0.0f, 1.58f - 0.5f * t, -0.25f + 0.14f * t * t + 0.02f);
-        s.spike(base, base + glm::vec3(0.0f, 0.025f, 0.05f), 0.014f, 4);
+        // Nostrils as small bumps on the snout, and a frill behind each jaw.
+        s.sphere({side * 0.025f, 1.6f, -0.67f}, 0.011f);
+        s.spike({side * 0.09f, 1.6f, -0.33f}, {side * 0.15f, 1.62f, -0.25f}, 0.02f, 4);
     }
 }
 
 void addLegs(DragonSculptor& s)
 {
+    const auto addFoot = [&](float x, float z, float side) {
+        s.tube({{{x, plinthTop + 0.035f, z + 0.04f}, {0.065f, 0.035f}},
+                {{x, plinthTop + 0.028f, z - 0.06f}, {0.065f, 0.028f}},
+                {{x, plinthTop + 0.02f, z - 0.1f}, {0.03f, 0.014f}}},
+               glm::vec3(0, 1, 0), 12);
+        for (int claw = -1; claw <= 1; ++claw) {
+            const glm::vec3 base(x + 0.03f * static_cast<float>(claw), plinthTop + 0.02f, z - 0.09f);
+            s.spike(base, base + glm::vec3(0.01f * static_cast<float>(claw), -0.016f, -0.05f), 0.011f);
+        }
+        (void)side;
+    };
     for (float side : {-1.0f, 1.0f}) {
-        // Front legs: shoulder, elbow, wrist, then the paw flat on the plinth.
-        s.tube({{{side * 0.13f, 0.98f, -0.16f}, {0.08f, 0.08f}},
-                {{side * 0.17f, 0.8f, -0.2f}, {0.055f, 0.055f}},
-                {{side * 0.175f, 0.6f, -0.27f}, {0.04f, 0.04f}},
-                {{side * 0.175f, 0.5f, -0.3f}, {0.042f, 0.04f}}},
-               glm::vec3(0, 0, 1), 12);
-        s.tube({{{side * 0.175f, plinthTop + 0.03f, -0.25f}, {0.05f, 0.03f}},
-                {{side * 0.178f, plinthTop + 0.025f, -0.33f}, {0.052f, 0.024f}},
-                {{side * 0.18f, plinthTop + 0.02f, -0.37f}, {0.025f, 0.012f}}},
-               glm::vec3(0, 1, 0), 10);
-        for (int claw = -1; claw <= 1; ++claw) {
-            const glm::vec3 base(side * 0.178f + 0.025f * static_cast<float>(claw), plinthTop + 0.018f, -0.36f);
-            s.spike(base, base + glm::vec3(0.008f * static_cast<float>(claw), -0.016f, -0.045f), 0.008f);
-        }
+        // Front legs: shoulder, elbow turned out, wrist, then the paw flat on the plinth.
+        s.tube({{{side * 0.15f, 1.0f, -0.16f}, {0.1f, 0.1f}},
+                {{side * 0.21f, 0.8f, -0.17f}, {0.07f, 0.07f}},
+                {{side * 0.2f, 0.58f, -0.27f}, {0.055f, 0.055f}},
+                {{side * 0.2f, 0.5f, -0.3f}, {0.055f, 0.055f}}},
+               glm::vec3(0, 0, 1), 14);
+        addFoot(side * 0.2f, -0.3f, side);
         // Hind legs: a heavy haunch, the shin folded under it, the foot forward on the plinth.
-        s.tube({{{side * 0.17f, 0.75f, 0.43f}, {0.02f, 0.03f}},
-                {{side * 0.18f, 0.76f, 0.37f}, {0.07f, 0.11f}},
-                {{side * 0.19f, 0.72f, 0.25f}, {0.09f, 0.15f}},
-                {{side * 0.19f, 0.65f, 0.12f}, {0.065f, 0.1f}},
-                {{side * 0.2f, 0.6f, 0.06f}, {0.02f, 0.03f}}},
-               glm::vec3(0, 1, 0), 14);
-        s.tube({{{side * 0.21f, 0.66f, 0.16f}, {0.05f, 0.05f}},
-                {{side * 0.215f, 0.56f, 0.1f}, {0.042f, 0.042f}},
-                {{side * 0.22f, plinthTop + 0.04f, 0.06f}, {0.04f, 0.04f}}},
-               glm::vec3(0, 0, 1), 10);
-        s.tube({{{side * 0.22f, plinthTop + 0.03f, 0.1f}, {0.05f, 0.03f}},
-                {{side * 0.222f, plinthTop + 0.025f, 0.0f}, {0.052f, 0.024f}},
-                {{side * 0.225f, plinthTop + 0.02f, -0.05f}, {0.025f, 0.012f}}},
-               glm::vec3(0, 1, 0), 10);
-        for (int claw = -1; claw <= 1; ++claw) {
-            const glm::vec3 base(side * 0.222f + 0.025f * static_cast<float>(claw), plinthTop + 0.018f, -0.04f);
-            s.spike(base, base + glm::vec3(0.008f * static_cast<float>(claw), -0.016f, -0.045f), 0.008f);
-        }
+        s.tube({{{side * 0.2f, 0.78f, 0.45f}, {0.03f, 0.04f}},
+                {{side * 0.21f, 0.8f, 0.38f}, {0.09f, 0.14f}},
+                {{side * 0.22f, 0.75f, 0.24f}, {0.11f, 0.18f}},
+                {{side * 0.22f, 0.67f, 0.1f}, {0.08f, 0.12f}},
+                {{side * 0.22f, 0.6f, 0.03f}, {0.03f, 0.04f}}},
+               glm::vec3(0, 1, 0), 16);
+        s.tube({{{side * 0.25f, 0.66f, 0.16f}, {0.06f, 0.06f}},
+                {{side * 0.255f, 0.56f, 0.1f}, {0.05f, 0.05f}},
+                {{side * 0.26f, 0.5f, 0.06f}, {0.048f, 0.048f}}},
+               glm::vec3(0, 0, 1), 12);
+        addFoot(side * 0.26f, 0.06f, side);
     }
 }
 
 void addTail(DragonSculptor& s)
 {
-    const Sections tail = {
-        {{0.0f, 0.7f, 0.36f}, {0.11f, 0.1f}},   {{0.0f, 0.62f, 0.52f}, {0.09f, 0.08f}},
-        {{0.06f, 0.535f, 0.63f}, {0.072f, 0.062f}}, {{0.2f, 0.5f, 0.67f}, {0.058f, 0.048f}},
-        {{0.36f, 0.495f, 0.59f}, {0.047f, 0.04f}}, {{0.45f, 0.49f, 0.43f}, {0.037f, 0.032f}},
-        {{0.47f, 0.485f, 0.25f}, {0.027f, 0.024f}}, {{0.44f, 0.48f, 0.09f}, {0.017f, 0.015f}},
-        {{0.4f, 0.478f, -0.01f}, {0.006f, 0.006f}},
-    };
-    s.tube(tail, glm::vec3(0, 1, 0), 14, 5);
-    // A spade at the tail's tip.
-    const glm::mat4 flat = glm::translate(glm::mat4(1.0f), glm::vec3(0.395f, 0.478f, -0.03f)) *
+    const Sections tail = s.tube({{{0.0f, 0.72f, 0.4f}, {0.13f, 0.12f}},
+                                  {{0.0f, 0.63f, 0.55f}, {0.11f, 0.1f}},
+                                  {{0.06f, 0.54f, 0.66f}, {0.085f, 0.07f}},
+                                  {{0.19f, 0.5f, 0.7f}, {0.065f, 0.05f}},
+                                  {{0.33f, 0.495f, 0.62f}, {0.05f, 0.042f}},
+                                  {{0.42f, 0.49f, 0.44f}, {0.04f, 0.035f}},
+                                  {{0.44f, 0.485f, 0.24f}, {0.03f, 0.026f}},
+                                  {{0.41f, 0.48f, 0.07f}, {0.018f, 0.016f}},
+                                  {{0.37f, 0.478f, -0.03f}, {0.006f, 0.006f}}},
+                                 glm::vec3(0, 1, 0), 16, 5);
+    s.spines(tail, glm::vec3(0, 1, 0), 1.0f, 2, 26, 4, 0.035f);
+    // A spade at the tail's tip, lying flat on the plinth.
+    const glm::mat4 flat = glm::translate(glm::mat4(1.0f), glm::vec3(0.365f, 0.478f, -0.05f)) *
                            glm::rotate(glm::mat4(1.0f), glm::radians(-90.0f), glm::vec3(1, 0, 0)) *
-                           glm::rotate(glm::mat4(1.0f), glm::radians(-15.0f), glm::vec3(0, 0, 1));
-    s.membrane(flat, {{0.0f, 0.05f}, {-0.035f, -0.0f}, {-0.012f, -0.01f}, {0.0f, -0.03f}, {0.012f, -0.01f},
-                      {0.035f, 0.0f}});
-    // Spines along the ridge of the back and the root of the tail.
-    for (int i = 0; i < 7; ++i) {
-        const float t = static_cast<float>(i) / 6.0f;
-        const glm::vec3 base(0.0f, 1.05f - 0.42f * t, -0.06f + 0.62f * t);
-        s.spike(base, base + glm::vec3(0.0f, 0.045f - 0.015f * t, 0.035f), 0.018f - 0.006f * t, 4);
-    }
+                           glm::rotate(glm::mat4(1.0f), glm::radians(-20.0f), glm::vec3(0, 0, 1));
+    s.membrane(flat, {{0.0f, 0.06f}, {-0.04f, -0.0f}, {-0.014f, -0.01f}, {0.0f, -0.035f}, {0.014f, -0.01f},
+                      {0.04f, 0.0f}});
 }
 
 // A folded wing: the arm rises from the shoulder to the wrist above the back, the membrane falls back from it.
 void addWing(DragonSculptor& s, float side)
 {
-    const glm::vec3 shoulder(side * 0.17f, 1.0f, -0.08f);
+    const glm::vec3 shoulder(side * 0.2f, 1.02f, -0.06f);
     const glm::vec3 back(0, 0, 1);
-    const glm::vec3 up = glm::normalize(glm::vec3(side * 0.28f, 1.0f, 0.0f));
+    const glm::vec3 up = glm::normalize(glm::vec3(side * 0.3f, 1.0f, 0.0f));
     const glm::vec3 normal = glm::cross(back, up);
     glm::mat4 plane(1.0f);
     plane[0] = glm::vec4(back, 0);
@@ -266,22 +277,25 @@ void addWing(DragonSculptor& s, float side)
     plane[3] = glm::vec4(shoulder, 1);
     const auto inPlane = [&](const glm::vec2& p) { return glm::vec3(plane * glm::vec4(p, 0.0f, 1.0f)); };
 
-    const glm::vec2 wrist(0.16f, 0.33f);
-    const std::vector<glm::vec2> tips = {{0.56f, -0.02f}, {0.46f, -0.17f}, {0.3f, -0.27f}};
-    s.membrane(plane, {{0.0f, 0.0f}, {0.05f, 0.2f}, wrist, {0.33f, 0.22f}, tips[0], {0.44f, -0.05f}, tips[1],
-                       {0.34f, -0.16f}, tips[2], {0.14f, -0.14f}});
+    const glm::vec2 elbow(0.04f, 0.25f);
+    const glm::vec2 wrist(0.16f, 0.45f);
+    const glm::vec2 knuckle(0.3f, 0.36f);
+    const std::vector<glm::vec2> tips = {{0.62f, 0.02f}, {0.52f, -0.16f}, {0.36f, -0.28f}};
+    s.membrane(plane, {{0.0f, 0.0f}, elbow, wrist, knuckle, tips[0], {0.5f, -0.02f}, tips[1], {0.4f, -0.14f},
+                       tips[2], {0.16f, -0.16f}});
     // The arm and the fingers, as bones standing out of the membrane.
-    s.tube({{inPlane({0.0f, 0.0f}), {0.035f, 0.035f}},
-            {inPlane({0.05f, 0.2f}), {0.025f, 0.025f}},
-            {inPlane(wrist), {0.022f, 0.022f}},
-            {inPlane({0.33f, 0.22f}), {0.014f, 0.014f}},
+    s.tube({{inPlane({0.0f, 0.0f}), {0.045f, 0.045f}},
+            {inPlane(elbow), {0.032f, 0.032f}},
+            {inPlane(wrist), {0.026f, 0.026f}},
+            {inPlane(knuckle), {0.016f, 0.016f}},
             {inPlane(tips[0]), {0.005f, 0.005f}}},
-           normal, 8);
+           normal, 10);
     for (size_t i = 1; i < tips.size(); ++i)
-        s.tube({{inPlane(wrist), {0.016f, 0.016f}}, {inPlane((wrist + tips[i]) * 0.5f), {0.011f, 0.011f}},
+        s.tube({{inPlane(wrist), {0.018f, 0.018f}}, {inPlane((wrist + tips[i]) * 0.5f), {0.012f, 0.012f}},
                 {inPlane(tips[i]), {0.004f, 0.004f}}},
-               normal, 6, 2);
-    s.spike(inPlane(wrist), inPlane(wrist + glm::vec2(-0.02f, 0.07f)), 0.014f);
+               normal, 6, 3);
+    // The thumb claw at the wrist, the wing's highest point.
+    s.spike(inPlane(wrist), inPlane(wrist + glm::vec2(-0.03f, 0.09f)), 0.018f);
 }
 
 } // namespace
