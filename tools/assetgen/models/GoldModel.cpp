@@ -1,8 +1,9 @@
-// The treasure: a low mound of gold strewn with a few hundred coins, more spilled on the floor, and some ingots.
+// The treasure: an uneven heap of gold strewn thick with coins, more spilled and stacked on the floor, and ingots.
 #include "models/Extrusion.h"
 #include "models/Lathe.h"
 #include "models/LevelModels.h"
 #include "models/ScatterRandom.h"
+#include "models/SurfaceGrid.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -13,32 +14,72 @@
 namespace {
 
 constexpr float pi = static_cast<float>(M_PI);
-constexpr float moundRadius = 0.55f;
-constexpr float moundHeight = 0.28f;
-constexpr float coinRadius = 0.02f;
+constexpr float heapRadius = 0.52f;
+constexpr float heapHeight = 0.3f;
+constexpr float coinRadius = 0.019f;
 constexpr float coinThickness = 0.005f;
-constexpr int coinsOnMound = 330;
-constexpr int coinsOnFloor = 70;
+constexpr int coinsOnHeap = 480;
+constexpr int coinsOnFloor = 90;
+constexpr int heapSegments = 40;
+constexpr int heapRings = 16;
 
-float moundHeightAt(float r)
+// The heap's edge is not round: its radius wanders with the direction.
+float edgeRadius(float angle)
 {
-    const float s = std::min(r / moundRadius, 1.0f);
-    return moundHeight * std::pow(std::max(0.0f, std::cos(s * pi * 0.5f)), 1.4f);
+    return heapRadius * (1.0f + 0.1f * std::sin(3.0f * angle + 0.7f) + 0.06f * std::sin(5.0f * angle + 2.1f));
 }
 
-glm::vec3 moundNormalAt(float r, float angle)
+// Height over the floor at a fraction s of the way from the middle to the edge, with a few lumps.
+float heapHeightAt(float s, float angle)
 {
-    const float dr = 0.002f;
-    const float slope = (moundHeightAt(r + dr) - moundHeightAt(std::max(r - dr, 0.0f))) / (r + dr - std::max(r - dr, 0.0f));
-    const glm::vec3 outward(std::cos(angle), 0.0f, std::sin(angle));
-    return glm::normalize(glm::vec3(0, 1, 0) - outward * slope);
+    const float profile = std::pow(std::max(0.0f, std::cos(std::min(s, 1.0f) * pi * 0.5f)), 1.2f);
+    const float lumps = 1.0f + s * (0.12f * std::sin(7.0f * angle + 5.0f * s) + 0.1f * std::sin(4.0f * angle + 1.3f));
+    return heapHeight * profile * lumps;
 }
 
-// The height of a coin's centre whose lowest rim point touches the floor.
-float restingLift(const glm::vec3& normal)
+// The heap's surface over a floor point; zero beyond its edge.
+float heapHeightOver(float x, float z)
 {
-    const float lean = std::sqrt(std::max(0.0f, 1.0f - normal.y * normal.y));
-    return coinThickness * 0.5f * normal.y + coinRadius * lean;
+    const float angle = std::atan2(-z, x);
+    return heapHeightAt(std::sqrt(x * x + z * z) / edgeRadius(angle), angle);
+}
+
+glm::vec3 heapPoint(float s, float angle)
+{
+    const float r = s * edgeRadius(angle);
+    // Turning from +X towards -Z, as the lathes do, so the outside is the outward side of the net.
+    return glm::vec3(r * std::cos(angle), s >= 1.0f ? 0.0f : heapHeightAt(s, angle), -r * std::sin(angle));
+}
+
+glm::vec3 heapNormalOver(float x, float z)
+{
+    const float d = 0.003f;
+    const float dx = (heapHeightOver(x + d, z) - heapHeightOver(x - d, z)) / (2.0f * d);
+    const float dz = (heapHeightOver(x, z + d) - heapHeightOver(x, z - d)) / (2.0f * d);
+    return glm::normalize(glm::vec3(-dx, 1.0f, -dz));
+}
+
+// The heap's lumpy top and its flat underside, meeting at the edge ring.
+void addHeap(MeshBuilder& mesh)
+{
+    SurfaceGrid top(heapSegments + 1, heapRings + 1);
+    SurfaceGrid bottom(heapSegments + 1, 2);
+    top.closedAround = bottom.closedAround = true;
+    for (int column = 0; column <= heapSegments; ++column) {
+        const float u = static_cast<float>(column) / static_cast<float>(heapSegments);
+        const float angle = 2.0f * pi * u;
+        for (int row = 0; row <= heapRings; ++row) {
+            const float s = static_cast<float>(row) / static_cast<float>(heapRings);
+            top.point(column, row) = heapPoint(s, angle);
+            top.uv(column, row) = glm::vec2(u, s * 0.9f);
+        }
+        bottom.point(column, 0) = heapPoint(1.0f, angle);
+        bottom.point(column, 1) = glm::vec3(0.0f);
+        bottom.uv(column, 0) = glm::vec2(u, 0.9f);
+        bottom.uv(column, 1) = glm::vec2(u, 1.0f);
+    }
+    addSurfaceGrid(mesh, top);
+    addSurfaceGrid(mesh, bottom);
 }
 
 // A rotation whose +Y is `normal`, turned by `spin` about it.
@@ -65,21 +106,15 @@ glm::vec3 tilted(const glm::vec3& normal, ScatterRandom& random, float maxDegree
     return glm::normalize(normal * std::cos(tilt) + lean * std::sin(tilt));
 }
 
-void addMound(MeshBuilder& mesh)
+// The height of a coin's centre whose lowest rim point touches the floor.
+float restingLift(const glm::vec3& normal)
 {
-    std::vector<LathePoint> profile;
-    const int steps = 14;
-    for (int i = 0; i <= steps; ++i) {
-        const float r = moundRadius * static_cast<float>(i) / static_cast<float>(steps);
-        profile.push_back({r, moundHeightAt(r)});
-    }
-    profile.back().crease = true;
-    profile.push_back({0.0f, 0.0f});
-    addLathe(mesh, profile, 28, LatheUv());
+    const float lean = std::sqrt(std::max(0.0f, 1.0f - normal.y * normal.y));
+    return coinThickness * 0.5f * normal.y + coinRadius * lean;
 }
 
 // Each coin shows its own small patch of the gold image.
-void addCoin(MeshBuilder& mesh, const glm::mat4& placement, ScatterRandom& random)
+void addCoin(MeshBuilder& mesh, const glm::vec3& centre, const glm::vec3& normal, float spin, ScatterRandom& random)
 {
     const float half = coinThickness * 0.5f;
     const std::vector<LathePoint> profile = {
@@ -91,7 +126,7 @@ void addCoin(MeshBuilder& mesh, const glm::mat4& placement, ScatterRandom& rando
     uv.origin = glm::vec2(random.uniform(0.02f, 0.88f), random.uniform(0.02f, 0.88f));
     uv.around = glm::vec2(patch, 0.0f);
     uv.along = glm::vec2(0.0f, patch);
-    addLathe(mesh, profile, 8, uv, placement);
+    addLathe(mesh, profile, 8, uv, glm::translate(glm::mat4(1.0f), centre) * frameOn(normal, spin));
 }
 
 void addIngot(MeshBuilder& mesh, const glm::vec3& restingPoint, const glm::vec3& normal, float spin,
@@ -103,45 +138,78 @@ void addIngot(MeshBuilder& mesh, const glm::vec3& restingPoint, const glm::vec3&
     addExtrusion(mesh, placement, section, 0.16f, 0.6f, uvCentre);
 }
 
+void addCoinsOnHeap(MeshBuilder& mesh, ScatterRandom& random)
+{
+    for (int i = 0; i < coinsOnHeap; ++i) {
+        const float angle = random.uniform(0.0f, 2.0f * pi);
+        const float r = edgeRadius(angle) * 0.98f * std::sqrt(random.uniform(0.0f, 1.0f));
+        const float x = r * std::cos(angle);
+        const float z = -r * std::sin(angle);
+        const glm::vec3 normal = tilted(heapNormalOver(x, z), random, 30.0f);
+        // Some coins half buried, some lying on others.
+        glm::vec3 centre = glm::vec3(x, heapHeightOver(x, z), z) + normal * random.uniform(-0.003f, 0.006f);
+        centre.y = std::max(centre.y, restingLift(normal));
+        addCoin(mesh, centre, normal, random.uniform(0.0f, 2.0f * pi), random);
+    }
+}
+
+void addCoinsOnFloor(MeshBuilder& mesh, ScatterRandom& random)
+{
+    for (int i = 0; i < coinsOnFloor; ++i) {
+        const float angle = random.uniform(0.0f, 2.0f * pi);
+        // Thick at the heap's foot, thinning out further away.
+        const float spread = random.uniform(0.0f, 1.0f);
+        const float r = edgeRadius(angle) * (0.92f + 0.9f * spread * spread);
+        const glm::vec3 normal = tilted(glm::vec3(0, 1, 0), random, 5.0f);
+        const glm::vec3 centre(r * std::cos(angle), restingLift(normal), -r * std::sin(angle));
+        addCoin(mesh, centre, normal, random.uniform(0.0f, 2.0f * pi), random);
+    }
+    // A few neat stacks, each coin a little off the one below.
+    const float stackAngles[] = {0.4f, 2.5f, 4.3f};
+    int height = 5;
+    for (float angle : stackAngles) {
+        const float r = edgeRadius(angle) + 0.16f;
+        glm::vec3 centre(r * std::cos(angle), coinThickness * 0.5f, -r * std::sin(angle));
+        for (int k = 0; k < height; ++k) {
+            addCoin(mesh, centre, glm::vec3(0, 1, 0), random.uniform(0.0f, 2.0f * pi), random);
+            centre += glm::vec3(random.uniform(-0.002f, 0.002f), coinThickness, random.uniform(-0.002f, 0.002f));
+        }
+        height += 2;
+    }
+}
+
+void addIngots(MeshBuilder& mesh, ScatterRandom& random)
+{
+    // Two lying on the heap's slope.
+    for (const float s : {0.45f, 0.65f}) {
+        const float angle = random.uniform(0.0f, 2.0f * pi);
+        const float r = s * edgeRadius(angle);
+        const float x = r * std::cos(angle);
+        const float z = -r * std::sin(angle);
+        addIngot(mesh, glm::vec3(x, heapHeightOver(x, z) - 0.008f, z), heapNormalOver(x, z),
+                 random.uniform(0.0f, pi), random);
+    }
+    // Three on the floor at its foot, one of them with another laid across it.
+    for (int i = 0; i < 3; ++i) {
+        const float angle = 2.0f * pi * static_cast<float>(i) / 3.0f + random.uniform(-0.4f, 0.4f);
+        const float r = edgeRadius(angle) + 0.13f;
+        const glm::vec3 point(r * std::cos(angle), 0.0f, -r * std::sin(angle));
+        const float spin = angle + random.uniform(-0.5f, 0.5f);
+        addIngot(mesh, point, glm::vec3(0, 1, 0), spin, random);
+        if (i == 0)
+            addIngot(mesh, point + glm::vec3(0, 0.035f, 0), glm::vec3(0, 1, 0), spin + pi * 0.5f, random);
+    }
+}
+
 } // namespace
 
 MeshBuilder buildGold()
 {
     MeshBuilder mesh;
     ScatterRandom random(0x601dC01u);
-    addMound(mesh);
-
-    for (int i = 0; i < coinsOnMound; ++i) {
-        const float r = moundRadius * 0.97f * std::sqrt(random.uniform(0.0f, 1.0f));
-        const float angle = random.uniform(0.0f, 2.0f * pi);
-        const glm::vec3 normal = tilted(moundNormalAt(r, angle), random, 28.0f);
-        const glm::vec3 surface(r * std::cos(angle), moundHeightAt(r), r * std::sin(angle));
-        // Sunk a little, so a tilted coin never floats above the heap, but never through the floor.
-        glm::vec3 centre = surface + normal * (coinThickness * 0.5f - 0.004f);
-        centre.y = std::max(centre.y, restingLift(normal));
-        addCoin(mesh, glm::translate(glm::mat4(1.0f), centre) * frameOn(normal, random.uniform(0.0f, 2.0f * pi)),
-                random);
-    }
-    for (int i = 0; i < coinsOnFloor; ++i) {
-        const float r = moundRadius * random.uniform(0.95f, 1.6f);
-        const float angle = random.uniform(0.0f, 2.0f * pi);
-        const glm::vec3 normal = tilted(glm::vec3(0, 1, 0), random, 6.0f);
-        const glm::vec3 centre(r * std::cos(angle), restingLift(normal), r * std::sin(angle));
-        addCoin(mesh, glm::translate(glm::mat4(1.0f), centre) * frameOn(normal, random.uniform(0.0f, 2.0f * pi)),
-                random);
-    }
-
-    // Two ingots on the heap's slope, three on the floor at its foot.
-    for (const float r : {0.2f, 0.3f}) {
-        const float angle = random.uniform(0.0f, 2.0f * pi);
-        const glm::vec3 point(r * std::cos(angle), moundHeightAt(r) - 0.006f, r * std::sin(angle));
-        addIngot(mesh, point, moundNormalAt(r, angle), random.uniform(0.0f, pi), random);
-    }
-    for (int i = 0; i < 3; ++i) {
-        const float angle = 2.0f * pi * static_cast<float>(i) / 3.0f + random.uniform(-0.4f, 0.4f);
-        const float r = moundRadius + 0.12f;
-        addIngot(mesh, glm::vec3(r * std::cos(angle), 0.0f, r * std::sin(angle)), glm::vec3(0, 1, 0),
-                 angle + random.uniform(-0.5f, 0.5f), random);
-    }
+    addHeap(mesh);
+    addCoinsOnHeap(mesh, random);
+    addCoinsOnFloor(mesh, random);
+    addIngots(mesh, random);
     return mesh;
 }
