@@ -83,6 +83,24 @@ TEST_F(HudTest, PortraitsLoadInTableOrderWithTheirNames)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+TEST_F(HudTest, GeneratedPortraitsLoadFromTheRunTree)
+{
+    gui::Hud hud;
+    hud.loadAssets();
+    ASSERT_EQ(hud.portraits.size(), 8u);
+    EXPECT_EQ(std::string(hud.portraits.front()->name.chars, hud.portraits.front()->name.length), "human_female_01");
+    EXPECT_EQ(std::string(hud.portraits.back()->name.chars, hud.portraits.back()->name.length), "portrait_dead");
+    for (const Texture* portrait : hud.portraits) {
+        GLint width = 0, height = 0;
+        glBindTexture(GL_TEXTURE_2D, portrait->id);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+        EXPECT_GT(width, 0);
+        EXPECT_GT(height, 0);
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(HudTest, FourUnitQuadsInTheirColours)
 {
     gui::Hud hud;
