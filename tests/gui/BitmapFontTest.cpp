@@ -125,15 +125,18 @@ INSTANTIATE_TEST_SUITE_P(
                      {'c', 1, 2, 3, -1, 2, 3, 4},
                      {'d', 1, 0, -2, 0, 0, 0, 0},
                      {'e', 1, 0, 0, 0, 1, 2, 3}}},
+        // Numbers too large for 32 bits clamp instead of wrapping.
         ParsingCase{"AdvanceConvertsLikeAtoiAndMayBeMissing",
                     glyphEntry("a", "", "0 0", "0 0 1 1") + glyphEntry("b", "12px", "0 0", "0 0 1 1") +
                         glyphEntry("c", "-3", "0 0", "0 0 1 1") + glyphEntry("d", "+4", "0 0", "0 0 1 1") +
-                        glyphEntry("e", "px", "0 0", "0 0 1 1"),
+                        glyphEntry("e", "px", "0 0", "0 0 1 1") +
+                        glyphEntry("f", "99999999999", "-99999999999 0", "0 0 1 1"),
                     {{'a', 0, 0, 0, 0, 0, 1, 1},
                      {'b', 12, 0, 0, 0, 0, 1, 1},
                      {'c', -3, 0, 0, 0, 0, 1, 1},
                      {'d', 4, 0, 0, 0, 0, 1, 1},
-                     {'e', 0, 0, 0, 0, 0, 1, 1}}},
+                     {'e', 0, 0, 0, 0, 0, 1, 1},
+                     {'f', INT32_MAX, INT32_MIN, 0, 0, 0, 1, 1}}},
         ParsingCase{"CodesWithoutASlotAreIgnored",
                     glyphEntry("&#9;", "1", "0 0", "0 0 1 1") + glyphEntry("~", "2", "0 0", "0 0 1 1") +
                         glyphEntry("&#127;", "3", "0 0", "0 0 1 1") + glyphEntry("\xC3\xA9", "4", "0 0", "0 0 1 1") +
