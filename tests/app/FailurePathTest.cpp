@@ -1,7 +1,7 @@
 // Every way the run tree can be broken, met as a user meets it: the program's own message, its exit status,
 // and never a crash or a hang.
 #include "support/ProgramRunner.h"
-#include "support/RunTreeCopy.h"
+#include "RunTreeCopy.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -39,7 +39,7 @@ std::function<void(RunTreeCopy&)> replacing(const std::string& path, const std::
 std::function<void(RunTreeCopy&)> rewriting(const std::string& path,
                                             std::function<std::vector<uint8_t>(std::vector<uint8_t>)> change)
 {
-    return [path, change](RunTreeCopy& tree) { tree.replace(path, change(RunTreeCopy::original(path))); };
+    return [path, change](RunTreeCopy& tree) { tree.replace(path, change(tree.original(path))); };
 }
 
 void putInt(std::vector<uint8_t>& bytes, size_t offset, int32_t value)
@@ -204,7 +204,7 @@ class FailurePath : public ::testing::TestWithParam<FailureCase> {
 TEST_P(FailurePath, EndsCleanlyWithItsMessage)
 {
     const FailureCase& c = GetParam();
-    RunTreeCopy tree;
+    RunTreeCopy tree(DUNGEON_RUN_DIR);
     c.breakTree(tree);
     ProgramRunner program(tree.directory() + "/dungeon", tree.directory());
     program.start();

@@ -8,7 +8,7 @@
 class RunTreeCopy {
 public:
     // Every file of the run tree appears in the copy as a link to the original; changed files become files of their own.
-    RunTreeCopy();
+    explicit RunTreeCopy(std::string runTree);
     ~RunTreeCopy();
 
     RunTreeCopy(const RunTreeCopy&) = delete;
@@ -20,8 +20,9 @@ public:
     void replace(const std::string& path, const std::vector<uint8_t>& bytes);
     void replace(const std::string& path, const std::string& text);
     // The bytes of a file of the original run tree.
-    static std::vector<uint8_t> original(const std::string& path);
+    std::vector<uint8_t> original(const std::string& path) const;
 
 private:
+    std::string source;
     std::string root;
 };

@@ -1,5 +1,5 @@
 // A throw-away copy of the run tree in which single files can be removed or replaced.
-#include "support/RunTreeCopy.h"
+#include "RunTreeCopy.h"
 
 #include <atomic>
 #include <filesystem>
@@ -9,13 +9,14 @@
 
 namespace fs = std::filesystem;
 
-RunTreeCopy::RunTreeCopy()
+RunTreeCopy::RunTreeCopy(std::string runTree)
+    : source(fs::absolute(runTree).string())
 {
     static std::atomic<int> counter{0};
     root = (fs::temp_directory_path() /
             ("dungeon-tree-" + std::to_string(getpid()) + "-" + std::to_string(counter++)))
                .string();
-    const fs::path source(DUNGEON_RUN_DIR);
+    fs::create_directories(root);
     for (const auto& entry : fs::recursive_directory_iterator(source)) {
         const fs::path target = fs::path(root) / fs::relative(entry.path(), source);
         if (entry.is_directory())
@@ -48,8 +49,8 @@ void RunTreeCopy::replace(const std::string& path, const std::string& text)
     replace(path, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
-std::vector<uint8_t> RunTreeCopy::original(const std::string& path)
+std::vector<uint8_t> RunTreeCopy::original(const std::string& path) const
 {
-    std::ifstream in(fs::path(DUNGEON_RUN_DIR) / path, std::ios::binary);
+    std::ifstream in(fs::path(source) / path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
