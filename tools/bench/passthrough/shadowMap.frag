@@ -1,0 +1,3 @@
+#version 150
+// Pass-through: depth only.
+void main() {}

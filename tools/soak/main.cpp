@@ -1,0 +1,139 @@
+// dungeon-soak: the demo scene under random frame times and random key releases, checked for errors, populations
+// and memory growth. Seeded, so a failing run can be repeated.
+#include "SceneRun.h"
+
+#include "particles/GlitterEffect.h"
+#include "particles/ParticleEmitter.h"
+#include "particles/TorchFlames.h"
+
+#include <GL/glew.h>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+struct SoakOptions {
+    long frames = 100000;
+    unsigned seed = 1;
+    long warmup = 0; // frames before memory is measured; 0: a tenth of the run
+    double keyChance = 0.05;
+};
+
+const SDL_Keycode boundKeys[] = {SDLK_ESCAPE, SDLK_w, SDLK_s, SDLK_a, SDLK_d,
+                                 SDLK_q,      SDLK_e, SDLK_RETURN, SDLK_l, SDLK_k};
+
+long residentKiB()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+// Every population stays within its limit.
+std::string populationProblem(DemoScene& scene)
+{
+    std::ostringstream problem;
+    for (const ParticleEmitter* emitter : {&scene.flameEmitter(), &scene.smokeEmitter()}) {
+        const auto limit = std::max(emitter->maxParticles, emitter->batchSize);
+        if (static_cast<long>(emitter->particles.size()) > limit)
+            problem << "an emitter holds " << emitter->particles.size() << " particles, above " << limit << "; ";
+    }
+    if (scene.glitter().particles.size() > 90)
+        problem << "the glitter holds " << scene.glitter().particles.size() << " particles; ";
+    if (scene.torchFlames().flames.size() != 1)
+        problem << "the torch has " << scene.torchFlames().flames.size() << " flames; ";
+    return problem.str();
+}
+
+bool parse(int argc, char** argv, SoakOptions& options)
+{
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i];
+        if (flag == "--frames")
+            options.frames = std::atol(argv[i + 1]);
+        else if (flag == "--seed")
+            options.seed = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
+        else if (flag == "--warmup")
+            options.warmup = std::atol(argv[i + 1]);
+        else
+            return false;
+    }
+    return argc % 2 == 1 && options.frames > 0 && options.warmup >= 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    SoakOptions options;
+    if (!parse(argc, argv, options)) {
+        fprintf(stderr, "usage: dungeon-soak [--frames n] [--seed n] [--warmup n]   (in the run tree, on an X display)\n");
+        return 2;
+    }
+    const long warmup = options.warmup > 0 ? options.warmup : std::max(1L, options.frames / 10);
+
+    SceneRun run(options.seed);
+    // What the program prints while frames run goes to a file, so that every GL error report can be counted.
+    fflush(stdout);
+    const int realStdout = dup(1);
+    char logPath[] = "/tmp/dungeon-soak-XXXXXX";
+    const int log = mkstemp(logPath);
+    dup2(log, 1);
+
+    // The soak's own draws come from a generator of its own, so the scene's random sequence stays the scene's.
+    std::mt19937 random(options.seed);
+    std::uniform_real_distribution<float> frameTime(0.0f, 0.1f);
+    std::uniform_real_distribution<double> chance(0.0, 1.0);
+    std::uniform_int_distribution<int> key(0, 9);
+
+    long keyReleases = 0;
+    long residentAtWarmup = 0;
+    std::string problem;
+    long frame = 0;
+    for (; frame < options.frames && problem.empty(); ++frame) {
+        if (chance(random) < options.keyChance) {
+            run.releaseKey(boundKeys[key(random)]);
+            ++keyReleases;
+        }
+        run.frame(frameTime(random));
+        if (glGetError() != GL_NO_ERROR)
+            problem = "a GL error after frame " + std::to_string(frame);
+        const std::string population = populationProblem(run.scene());
+        if (!population.empty())
+            problem = "frame " + std::to_string(frame) + ": " + population;
+        if (frame + 1 == warmup)
+            residentAtWarmup = residentKiB();
+    }
+    const long residentAtEnd = residentKiB();
+
+    fflush(stdout);
+    dup2(realStdout, 1);
+    std::ifstream logged(logPath);
+    long errorReports = 0;
+    for (std::string line; std::getline(logged, line);)
+        if (line.find(" Error: ") != std::string::npos)
+            ++errorReports;
+    unlink(logPath);
+    if (problem.empty() && errorReports > 0)
+        problem = std::to_string(errorReports) + " GL error reports";
+    const long growth = residentAtWarmup > 0 ? residentAtEnd - residentAtWarmup : 0;
+    if (problem.empty() && growth >= 1024)
+        problem = "resident memory grew by " + std::to_string(growth) + " KiB after the warm-up";
+
+    printf("dungeon-soak: %ld frames, seed %u, %ld key releases, resident %ld KiB after warm-up, %ld KiB at the end\n",
+           frame, options.seed, keyReleases, residentAtWarmup, residentAtEnd);
+    if (!problem.empty()) {
+        printf("dungeon-soak: FAILED: %s\n", problem.c_str());
+        return 1;
+    }
+    printf("dungeon-soak: passed\n");
+    return 0;
+}
