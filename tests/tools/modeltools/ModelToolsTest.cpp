@@ -55,6 +55,8 @@ ModelData readBack(const std::string& path)
     return model;
 }
 
+const std::string modelInfo = std::string(DUNGEON_RUN_DIR) + "/model-info";
+
 int runStatus(const std::string& command)
 {
     const int status = std::system((command + " > /dev/null 2>&1").c_str());
@@ -151,9 +153,9 @@ TEST(ModelInfo, UsableFileAndRefusedOnes)
         std::ostringstream out;
         EXPECT_EQ(ModelInspector::inspect(path, out), c.usable) << c.name;
         EXPECT_NE(out.str().find(c.says), std::string::npos) << c.name << ": " << out.str();
-        EXPECT_EQ(runStatus("./model-info " + path), c.usable ? 0 : 1) << c.name;
+        EXPECT_EQ(runStatus(modelInfo + " " + path), c.usable ? 0 : 1) << c.name;
         unlink(path.c_str());
     }
-    EXPECT_EQ(runStatus("./model-info " + tempPath("absent.model")), 1);
-    EXPECT_EQ(runStatus("./model-info"), 2);
+    EXPECT_EQ(runStatus(modelInfo + " " + tempPath("absent.model")), 1);
+    EXPECT_EQ(runStatus(modelInfo), 2);
 }
