@@ -299,5 +299,5 @@ TEST(LevelModels, DragonIsAboutOneEightyHighWithAFewThousandTriangles)
     EXPECT_GT(b.max.y, 1.7f);
     EXPECT_LT(b.max.y, 1.9f);
     EXPECT_GT(mesh("dragon_statue.model").triangleCount(), 2000u);
-    EXPECT_LT(mesh("dragon_statue.model").triangleCount(), 12000u);
+    EXPECT_LT(mesh("dragon_statue.model").triangleCount(), 8000u);
 }
