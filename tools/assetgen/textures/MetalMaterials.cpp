@@ -15,6 +15,8 @@ struct IronStyle {
     // How strongly rust runs downwards in streaks.
     float streaks;
     Color iron;
+    // Specular intensity of the bare metal.
+    float shine;
 };
 
 MaterialCanvas paintIron(const IronStyle& style)
@@ -45,7 +47,7 @@ MaterialCanvas paintIron(const IronStyle& style)
             const Color rustColor = mix(rustDark, rustLight, smoothstep(-0.4f, 0.6f, flake));
             canvas.albedo(x, y) = mix(iron, rustColor, rust);
             canvas.height(x, y) = hammered + 0.35f * g + rust * (1.2f + 1.2f * flake);
-            canvas.specular(x, y) = std::clamp(mix(0.5f + 0.15f * g - 0.15f * std::min(nearest, 0.75f), 0.05f + 0.04f * flake, rust), 0.0f, 1.0f);
+            canvas.specular(x, y) = std::clamp(mix(style.shine + 0.12f * g - 0.15f * std::min(nearest, 0.75f), 0.05f + 0.04f * flake, rust), 0.0f, 1.0f);
         }
     }
     canvas.normalStrength = 0.9f;
@@ -56,12 +58,12 @@ MaterialCanvas paintIron(const IronStyle& style)
 
 MaterialCanvas paintTorchHolderIron()
 {
-    return paintIron({201, 0.15f, 0.1f, Color::bytes(62, 62, 66)});
+    return paintIron({201, 0.2f, 0.1f, Color::bytes(50, 50, 54), 0.32f});
 }
 
 MaterialCanvas paintPortcullisIron()
 {
-    return paintIron({301, 0.35f, 0.45f, Color::bytes(52, 52, 56)});
+    return paintIron({301, 0.35f, 0.45f, Color::bytes(52, 52, 56), 0.4f});
 }
 
 MaterialCanvas paintGold()
