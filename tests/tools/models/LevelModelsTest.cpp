@@ -285,6 +285,38 @@ TEST(LevelModels, PropsStandWhereTheLevelPutsThem)
     }
 }
 
+TEST(LevelModels, BothHoldersHangFlatOnTheirWalls)
+{
+    struct Case {
+        const char* tile;
+        glm::mat4 matrix;
+        float wallX;
+        float intoTile;
+    };
+    const Case cases[] = {
+        {"(1, 5) +X wall", T(3, 0, 15) * T(1.5f, 1.8f, 0) * R(90, 0, 1, 0) * R(90, 1, 0, 0) * S, 4.5f, -1.0f},
+        {"(2, 1) -X wall", T(6, 0, 3) * T(-1.5f, 1.7f, 0) * R(-90, 0, 1, 0) * R(90, 1, 0, 0) * S, 4.5f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        const Bounds b = boundsOf(placed(mesh("torch_holder.model"), c.matrix));
+        const float wallSide = c.intoTile < 0.0f ? b.max.x : b.min.x;
+        const float farSide = c.intoTile < 0.0f ? b.min.x : b.max.x;
+        EXPECT_NEAR(wallSide, c.wallX, 1e-3f) << c.tile;
+        EXPECT_GT((farSide - c.wallX) * c.intoTile, 0.3f) << c.tile;
+        EXPECT_LT((farSide - c.wallX) * c.intoTile, 0.45f) << c.tile;
+    }
+}
+
+TEST(LevelModels, PillarCoversTheEndOfTheWallThatBringsIt)
+{
+    // Tile (0, 0): the -Z wall ends at x = 1.5, where its pillar stands and reaches out in front of the wall.
+    const Bounds wall = boundsOf(placed(mesh("dungeon_wall_01.model"), T(0, 0, -1.5f) * M1 * M0));
+    const Bounds pillar = boundsOf(placed(mesh("dungeon_pillar.model"), T(1.5f, 3, -1.5f) * M2 * M1 * M0));
+    EXPECT_LT(pillar.min.x, wall.max.x - 0.1f);
+    EXPECT_GT(pillar.max.z, wall.max.z + 0.1f);
+    EXPECT_LT(pillar.min.z, wall.min.z + 0.1f);
+}
+
 TEST(LevelModels, PortcullisFillsTheOpening)
 {
     const Bounds b = boundsOf(placed(mesh("iron_portcullis.model"), T(3, 0, 12) * T(0, 0, 1.5f) * S * R(90, 1, 0, 0)));

@@ -13,7 +13,7 @@ glm::mat4 pillarFlip();
 // stored vertices, so the generator stores the inverse of it applied to what it authors.
 glm::mat4 wallCorrection();
 glm::mat4 pillarCorrection();
-// The holder and torch on the +X wall of tile (1, 5); the pair on tile (2, 1) is their mirror image about Y.
+// The holder and the lit torch as the level places them on the +X wall of tile (1, 5).
 glm::mat4 torchHolderCorrection();
 glm::mat4 torchCorrection();
 glm::mat4 portcullisCorrection();
