@@ -210,7 +210,7 @@ void addNeckAndHead(DragonSculptor& s)
 
 void addLegs(DragonSculptor& s)
 {
-    const auto addFoot = [&](float x, float z, float side) {
+    const auto addFoot = [&](float x, float z) {
         s.tube({{{x, plinthTop + 0.035f, z + 0.04f}, {0.065f, 0.035f}},
                 {{x, plinthTop + 0.028f, z - 0.06f}, {0.065f, 0.028f}},
                 {{x, plinthTop + 0.02f, z - 0.1f}, {0.03f, 0.014f}}},
@@ -219,7 +219,6 @@ void addLegs(DragonSculptor& s)
             const glm::vec3 base(x + 0.03f * static_cast<float>(claw), plinthTop + 0.02f, z - 0.09f);
             s.spike(base, base + glm::vec3(0.01f * static_cast<float>(claw), -0.016f, -0.05f), 0.011f);
         }
-        (void)side;
     };
     for (float side : {-1.0f, 1.0f}) {
         // Front legs: shoulder, elbow turned out, wrist, then the paw flat on the plinth.
@@ -228,7 +227,7 @@ void addLegs(DragonSculptor& s)
                 {{side * 0.2f, 0.58f, -0.27f}, {0.055f, 0.055f}},
                 {{side * 0.2f, 0.5f, -0.3f}, {0.055f, 0.055f}}},
                glm::vec3(0, 0, 1), 12);
-        addFoot(side * 0.2f, -0.3f, side);
+        addFoot(side * 0.2f, -0.3f);
         // Hind legs: a heavy haunch, the shin folded under it, the foot forward on the plinth.
         s.tube({{{side * 0.2f, 0.78f, 0.45f}, {0.03f, 0.04f}},
                 {{side * 0.21f, 0.8f, 0.38f}, {0.09f, 0.14f}},
@@ -240,7 +239,7 @@ void addLegs(DragonSculptor& s)
                 {{side * 0.255f, 0.56f, 0.1f}, {0.05f, 0.05f}},
                 {{side * 0.26f, 0.5f, 0.06f}, {0.048f, 0.048f}}},
                glm::vec3(0, 0, 1), 12);
-        addFoot(side * 0.26f, 0.06f, side);
+        addFoot(side * 0.26f, 0.06f);
     }
 }
 
