@@ -76,42 +76,62 @@ std::vector<int32_t> splitNumbers(const char* text)
     return pieces;
 }
 
-const char* requiredAttribute(const char* path, const tinyxml2::XMLElement* element, const char* name)
-{
-    const char* value = element->Attribute(name);
-    if (!value)
-        descriptionFault(path, "\"" + std::string(element->Name()) + "\" on " + lineOf(element) + " has no \"" +
-                                   name + "\" attribute");
-    return value;
-}
+// Reads the parts of the description one by one; the first thing missing is kept as the problem.
+class DescriptionReader {
+public:
+    bool failed() const { return !problem.empty(); }
+    void fail(const std::string& what)
+    {
+        if (problem.empty())
+            problem = what;
+    }
 
-const tinyxml2::XMLElement* requiredChild(const char* path, const tinyxml2::XMLElement* parent, const char* name)
-{
-    const tinyxml2::XMLElement* child = parent->FirstChildElement(name);
-    if (!child)
-        descriptionFault(path, "no \"" + std::string(name) + "\" element in \"" + parent->Name() + "\"");
-    return child;
-}
+    const char* requiredAttribute(const tinyxml2::XMLElement* element, const char* name)
+    {
+        const char* value = element->Attribute(name);
+        if (!value)
+            fail("\"" + std::string(element->Name()) + "\" on " + lineOf(element) + " has no \"" + name +
+                 "\" attribute");
+        return value;
+    }
 
-std::unique_ptr<Glyph> readGlyph(const char* path, const tinyxml2::XMLElement* element)
-{
-    auto glyph = std::make_unique<Glyph>();
-    glyph->character = requiredAttribute(path, element, "id")[0];
-    glyph->advance = atoiText(element->Attribute("advance"));
+    const tinyxml2::XMLElement* requiredChild(const tinyxml2::XMLElement* parent, const char* name)
+    {
+        const tinyxml2::XMLElement* child = parent->FirstChildElement(name);
+        if (!child)
+            fail("no \"" + std::string(name) + "\" element in \"" + parent->Name() + "\"");
+        return child;
+    }
 
-    const std::vector<int32_t> offset = splitNumbers(requiredAttribute(path, element, "offset"));
-    for (size_t i = 0; i + 1 < offset.size(); ++i)
-        glyph->offset.x = offset[i];
-    glyph->offset.y = offset.back();
+    // Null when a required attribute is missing or malformed.
+    std::unique_ptr<Glyph> readGlyph(const tinyxml2::XMLElement* element)
+    {
+        const char* id = requiredAttribute(element, "id");
+        const char* offsetText = requiredAttribute(element, "offset");
+        const char* rectText = requiredAttribute(element, "rect");
+        if (failed())
+            return nullptr;
+        auto glyph = std::make_unique<Glyph>();
+        glyph->character = id[0];
+        glyph->advance = atoiText(element->Attribute("advance"));
 
-    const char* rectText = requiredAttribute(path, element, "rect");
-    const std::vector<int32_t> rect = splitNumbers(rectText);
-    if (rect.size() != 4)
-        descriptionFault(path, "\"rect\" \"" + std::string(rectText) + "\" on " + lineOf(element) +
-                                   " is not four numbers separated by single spaces");
-    glyph->rect = {rect[0], rect[1], rect[2], rect[3]};
-    return glyph;
-}
+        const std::vector<int32_t> offset = splitNumbers(offsetText);
+        for (size_t i = 0; i + 1 < offset.size(); ++i)
+            glyph->offset.x = offset[i];
+        glyph->offset.y = offset.back();
+
+        const std::vector<int32_t> rect = splitNumbers(rectText);
+        if (rect.size() != 4) {
+            fail("\"rect\" \"" + std::string(rectText) + "\" on " + lineOf(element) +
+                 " is not four numbers separated by single spaces");
+            return nullptr;
+        }
+        glyph->rect = {rect[0], rect[1], rect[2], rect[3]};
+        return glyph;
+    }
+
+    std::string problem;
+};
 
 bool hasSlot(char c)
 {
@@ -132,33 +152,60 @@ void BitmapFont::loadDescription()
 
 void BitmapFont::loadDescription(const char* path)
 {
+    std::string problem;
+    if (!readDescription(path, problem))
+        descriptionFault(path, problem);
+}
+
+bool BitmapFont::readDescription(const char* path, std::string& problem)
+{
+    DescriptionReader reader;
     tinyxml2::XMLDocument document;
-    if (document.LoadFile(path) != tinyxml2::XML_SUCCESS)
-        descriptionFault(path, std::string("cannot be read: ") + document.ErrorStr());
+    if (document.LoadFile(path) != tinyxml2::XML_SUCCESS) {
+        problem = std::string("cannot be read: ") + document.ErrorStr();
+        return false;
+    }
     const tinyxml2::XMLElement* font = document.FirstChildElement("font");
-    if (!font)
-        descriptionFault(path, "no \"font\" element");
-    requiredAttribute(path, requiredChild(path, font, "description"), "size");
-    const tinyxml2::XMLElement* atlas = requiredChild(path, font, "texture");
+    if (!font) {
+        problem = "no \"font\" element";
+        return false;
+    }
+    const tinyxml2::XMLElement* description = reader.requiredChild(font, "description");
+    if (description)
+        reader.requiredAttribute(description, "size");
+    const tinyxml2::XMLElement* atlas = reader.requiredChild(font, "texture");
+    const tinyxml2::XMLElement* chars = reader.requiredChild(font, "chars");
+    if (reader.failed()) {
+        problem = reader.problem;
+        return false;
+    }
     textureWidth = atoiText(atlas->Attribute("width"));
     textureHeight = atoiText(atlas->Attribute("height"));
-    if (textureWidth <= 0 || textureHeight <= 0)
-        descriptionFault(path, "the atlas size in \"texture\" is " + std::to_string(textureWidth) + " x " +
-                                   std::to_string(textureHeight));
-    const tinyxml2::XMLElement* chars = requiredChild(path, font, "chars");
+    if (textureWidth <= 0 || textureHeight <= 0) {
+        problem = "the atlas size in \"texture\" is " + std::to_string(textureWidth) + " x " +
+                  std::to_string(textureHeight);
+        return false;
+    }
 
     for (const tinyxml2::XMLNode* node = chars->FirstChild(); node; node = node->NextSibling()) {
         // Comments carry no glyph; any other node that is not an element means the file is not what it claims.
         if (node->ToComment())
             continue;
         const tinyxml2::XMLElement* element = node->ToElement();
-        if (!element)
-            descriptionFault(path, "a child of \"chars\" on " + lineOf(node) + " is not an element");
-        std::unique_ptr<Glyph> glyph = readGlyph(path, element);
+        if (!element) {
+            problem = "a child of \"chars\" on " + lineOf(node) + " is not an element";
+            return false;
+        }
+        std::unique_ptr<Glyph> glyph = reader.readGlyph(element);
+        if (!glyph) {
+            problem = reader.problem;
+            return false;
+        }
         // The glyph table has no slot for other codes.
         if (hasSlot(glyph->character))
             insertGlyph(std::move(glyph));
     }
+    return true;
 }
 
 void BitmapFont::insertGlyph(std::unique_ptr<Glyph> glyph)

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class GameRenderer;
@@ -27,6 +28,8 @@ public:
     // Reads the program's font description; a missing or incomplete description ends the process.
     void loadDescription();
     void loadDescription(const char* path);
+    // Reads a description into the font; false, with the reason, when it is unreadable or incomplete.
+    bool readDescription(const char* path, std::string& problem);
     // Needs the description and the atlas texture.
     void buildGlyphMeshes();
     // Null when the font does not define the character.
