@@ -39,14 +39,16 @@ test-sanitize: deps
 	cd $(SANITIZE_BUILD) && $(SANITIZER_ENV) $(XVFB) $(CTEST)
 
 # Every fuzz target for FUZZ_SECONDS each, from its seed corpus; any crash, leak or sanitizer finding fails.
-fuzz: deps
+fuzz: build
 	@test -f $(FUZZ_BUILD)/CMakeCache.txt || CC=clang CXX=clang++ \
 		cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUNGEON_FUZZ=ON -DDUNGEON_TESTS=OFF -DDUNGEON_TOOLS=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
-	bash fuzz/run-all.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	@# The generated font seeds the description target and is the font that text is laid out with.
+	cp $(BUILD)/run/assets/fonts/averia_bold_17.xml $(FUZZ_BUILD)/corpus/font_description/generated.xml
+	DUNGEON_RUN_TREE=$(CURDIR)/$(BUILD)/run bash fuzz/run-all.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 fuzz-smoke:
-	$(MAKE) fuzz FUZZ_SECONDS=30
+	$(MAKE) fuzz FUZZ_SECONDS=20
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

@@ -1,0 +1,61 @@
+// Writes seed corpora for the font description and text layout fuzz targets: small descriptions of every shape the
+// reader knows, and the level's messages.
+#include <cstdio>
+#include <string>
+
+namespace {
+
+bool writeSeed(const std::string& path, const std::string& bytes)
+{
+    FILE* file = fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    const bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return fclose(file) == 0 && written;
+}
+
+const char* const descriptions[][2] = {
+    {"three_glyphs.xml", "<font><description size=\"17\" family=\"f\" style=\"Bold\"/><texture width=\"64\" "
+                         "height=\"32\"/><chars><char id=\"a\" advance=\"9\" offset=\"0 -4\" rect=\"0 0 8 12\"/>"
+                         "<char id=\"A\" advance=\"10\" offset=\"1 -2\" rect=\"9 0 9 13\"/><char id=\"0\" "
+                         "advance=\"8\" offset=\"0 -2\" rect=\"20 0 8 13\"/></chars></font>"},
+    {"descending.xml", "<font><description size=\"9\"/><texture width=\"8\" height=\"8\"/><chars><g id=\"z\" "
+                       "offset=\"0\" rect=\"0 0 1 1\"/><g id=\"&lt;\" offset=\"3 -2\" rect=\"1 1 2 2\"/><g id=\" \" "
+                       "advance=\"4\" offset=\"0  0\" rect=\"0 0 0 0\"/><!-- gap --></chars></font>"},
+    {"missing_rect.xml", "<font><description size=\"1\"/><texture width=\"1\" height=\"1\"/><chars><c id=\"x\" "
+                         "offset=\"0 0\"/></chars></font>"},
+    {"zero_atlas.xml", "<font><description size=\"1\"/><texture/><chars/></font>"},
+};
+
+const char* const texts[][2] = {
+    {"muffig.txt", "@\x02\x70\x02Ganz schoen muffig hier unten"},
+    {"schatz.txt", "@\x01\x80\x02" "Der Schatz!!"},
+    {"lines.txt", "\x00\x00\x00\x00\nEin Drache!\nUnd ein Feuerball!"},
+    {"outside.txt", "\xff\x7f\xff\x7f\x7f\x80\xff\x01\x1f"},
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string kind = argc == 3 ? argv[1] : "";
+    if (kind != "description" && kind != "layout") {
+        fprintf(stderr, "usage: %s description|layout <corpus directory>\n", argv[0]);
+        return 2;
+    }
+    const std::string directory = argv[2];
+    if (kind == "description") {
+        for (const auto& seed : descriptions)
+            if (!writeSeed(directory + "/" + seed[0], seed[1]))
+                return 1;
+        return 0;
+    }
+    for (const auto& seed : texts) {
+        // The position headers hold zero bytes, so the header and the text are taken apart.
+        std::string bytes(seed[1], 4);
+        bytes += std::string(seed[1] + 4);
+        if (!writeSeed(directory + "/" + seed[0], bytes))
+            return 1;
+    }
+    return 0;
+}
