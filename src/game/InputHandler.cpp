@@ -1,0 +1,42 @@
+// Matches a released key against the bindings in their fixed order.
+#include "game/InputHandler.h"
+
+#include "game/Player.h"
+
+namespace game {
+
+InputHandler::InputHandler(Player* player)
+    : player(player)
+{
+}
+
+void InputHandler::handleKeyUp(const SDL_Event& event)
+{
+    // Keys act on release only; a press or any other event must not reach the player.
+    if (event.type != SDL_KEYUP)
+        return;
+
+    const int32_t key = event.key.keysym.sym;
+    if (key == keyQuit)
+        quitRequested = true;
+    else if (key == keyForward)
+        player->moveForward();
+    else if (key == keyBackward)
+        player->moveBackward();
+    else if (key == keyStrafeLeft)
+        player->strafeLeft();
+    else if (key == keyStrafeRight)
+        player->strafeRight();
+    else if (key == keyTurnLeft)
+        player->turnLeft();
+    else if (key == keyTurnRight)
+        player->turnRight();
+    else if (key == keyDismiss)
+        player->dismissMessage();
+    else if (key == keySpell)
+        player->castSpell();
+    else if (key == keyEndLight)
+        player->endSpellLight();
+}
+
+}

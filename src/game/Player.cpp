@@ -1,0 +1,252 @@
+// The player's command queue, its timed actions, the spell and the arrival on cells.
+#include "game/Player.h"
+
+#include "game/Camera.h"
+#include "game/Dungeon.h"
+#include "game/MessageList.h"
+#include "game/Tile.h"
+#include "gui/BitmapFont.h"
+#include "particles/GlitterEffect.h"
+
+#include <cmath>
+
+namespace game {
+
+namespace {
+
+const float stepSeconds = 0.4f;
+const float turnSeconds = 0.2f;
+const int32_t quarterTurn = 90;
+const float spellCastSeconds = 3.5f;
+const float spellLightSeconds = 60.0f;
+// The glitter hangs this far in front of the eye.
+const float glitterDistance = 0.8f;
+// Cells are laid out on this spacing, whatever the length of a step.
+const int32_t cellSpacing = 3;
+
+// The cell index of a world coordinate: rounded half away from zero, then divided truncating toward zero.
+int32_t cellIndex(float coordinate)
+{
+    return static_cast<int32_t>(std::lround(coordinate)) / cellSpacing;
+}
+
+}
+
+Player::Player(Camera* camera, Dungeon* dungeon, BitmapFont* font, GlitterEffect* glitter, float tileSize)
+    : tileSize(tileSize)
+    , camera(camera)
+    , dungeon(dungeon)
+    , font(font)
+    , glitter(glitter)
+{
+    camera->position = startPosition;
+    camera->viewDirty = true;
+    enterTile(findTile(column, row));
+}
+
+int32_t Player::stepAmount() const
+{
+    return static_cast<int32_t>(tileSize);
+}
+
+void Player::startAction(uint16_t kind, int32_t amount)
+{
+    actionKind = kind;
+    actionAmount = amount;
+    moving = true;
+}
+
+void Player::moveForward()
+{
+    if (!moving && !blocked)
+        startAction(Step, -stepAmount());
+}
+
+void Player::moveBackward()
+{
+    if (!moving && !blocked)
+        startAction(Step, stepAmount());
+}
+
+void Player::turnLeft()
+{
+    if (!moving && !blocked)
+        startAction(Turn, -quarterTurn);
+}
+
+void Player::turnRight()
+{
+    if (!moving && !blocked)
+        startAction(Turn, quarterTurn);
+}
+
+void Player::strafeLeft()
+{
+    if (!moving && !blocked)
+        startAction(Sidestep, stepAmount());
+}
+
+void Player::strafeRight()
+{
+    if (!moving && !blocked)
+        startAction(Sidestep, -stepAmount());
+}
+
+void Player::wait()
+{
+    startAction(Wait, stepAmount());
+}
+
+void Player::dismissMessage()
+{
+    font->releaseLaidOutText();
+    blocked = false;
+}
+
+void Player::castSpell()
+{
+    blocked = true;
+    const glm::vec3 spot = camera->position - glitterDistance * camera->backVector();
+    glitter->placeAt(spot.x, spot.y, spot.z);
+    glitter->active = true;
+    casting = true;
+    castElapsed = 0.0f;
+    castDuration = spellCastSeconds;
+}
+
+void Player::endSpellLight()
+{
+    lightClock = spellLightSeconds;
+}
+
+void Player::queueCommand(int32_t code)
+{
+    commandQueue.push_back(code);
+}
+
+void Player::processQueue()
+{
+    if (moving || commandQueue.empty())
+        return;
+
+    const int32_t code = commandQueue.front();
+    // While blocked the front command waits for the block to lift; only a dismissal gets through.
+    if (!blocked || code == DismissMessage)
+        commandQueue.erase(commandQueue.begin());
+
+    switch (code) {
+    case Forward:
+        moveForward();
+        break;
+    case Backward:
+        moveBackward();
+        break;
+    case TurnLeft:
+        turnLeft();
+        break;
+    case TurnRight:
+        turnRight();
+        break;
+    case StrafeLeft:
+        strafeLeft();
+        break;
+    case StrafeRight:
+        strafeRight();
+        break;
+    case DismissMessage:
+        dismissMessage();
+        break;
+    case CastSpell:
+        if (!blocked)
+            castSpell();
+        break;
+    case EndSpellLight:
+        if (!blocked)
+            endSpellLight();
+        break;
+    case WaitCommand:
+        wait();
+        break;
+    default:
+        break;
+    }
+}
+
+void Player::update(float dt)
+{
+    lightClock += dt;
+
+    if (casting) {
+        castElapsed += dt;
+        if (castElapsed >= castDuration) {
+            blocked = false;
+            glitter->active = false;
+            // The spell light is lit now and shines until the clock reaches a minute.
+            lightClock = 0.0f;
+            casting = false;
+        }
+    }
+
+    if (!moving)
+        return;
+
+    const float amount = static_cast<float>(actionAmount);
+    float step = dt / (actionKind == Turn ? turnSeconds : stepSeconds) * amount;
+    bool finished = false;
+    // The last frame of an action applies just the remainder, so it ends exactly on its amount.
+    if ((step > 0.0f && actionProgress + step > amount) || (step < 0.0f && actionProgress + step < amount)) {
+        step = amount - actionProgress;
+        moving = false;
+        actionProgress = 0.0f;
+        finished = actionKind != Turn;
+    } else {
+        actionProgress += step;
+    }
+
+    switch (actionKind) {
+    case Step:
+        camera->move(step, 0.0f);
+        break;
+    case Sidestep:
+        camera->move(0.0f, step);
+        break;
+    case Turn:
+        camera->rotation.y += step;
+        camera->viewDirty = true;
+        break;
+    default:
+        break;
+    }
+
+    if (finished && actionKind != Wait) {
+        column = cellIndex(camera->position.x);
+        row = cellIndex(camera->position.z);
+        enterTile(findTile(column, row));
+    }
+}
+
+Tile* Player::findTile(int32_t column, int32_t row) const
+{
+    Tile* tile = dungeon->firstTile;
+    while (tile && tile->row < row)
+        tile = tile->nextRow;
+    while (tile && tile->column < column)
+        tile = tile->next;
+    if (tile && tile->column == column && tile->row == row)
+        return tile;
+    return nullptr;
+}
+
+void Player::enterTile(Tile* tile)
+{
+    if (!tile)
+        return;
+    for (MessageList* list : tile->messageLists) {
+        for (const MessageEntry& entry : list->messages) {
+            font->layoutText(entry.text, entry.x, entry.y);
+            blocked = true;
+        }
+    }
+}
+
+}

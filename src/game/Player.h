@@ -1,0 +1,97 @@
+// The player: walks the camera through the dungeon in whole grid steps, one command at a time, and shows the messages of the cells it reaches.
+#pragma once
+
+#include <cstdint>
+#include <glm/vec3.hpp>
+#include <vector>
+
+class BitmapFont;
+class Camera;
+class GlitterEffect;
+
+namespace game {
+
+class Dungeon;
+class Tile;
+
+class Player {
+public:
+    // The kinds of timed action, the values of actionKind.
+    enum ActionKind : uint16_t {
+        Step = 0,
+        Sidestep = 1,
+        Turn = 2,
+        Wait = 3,
+    };
+
+    // The command codes of the queue.
+    enum Command : int32_t {
+        Forward = 0,
+        Backward = 1,
+        TurnLeft = 2,
+        TurnRight = 3,
+        StrafeLeft = 4,
+        StrafeRight = 5,
+        DismissMessage = 6,
+        CastSpell = 7,
+        EndSpellLight = 8,
+        WaitCommand = 9,
+    };
+
+    // Places the camera at the start and enters the start cell, so its messages show at once.
+    Player(Camera* camera, Dungeon* dungeon, BitmapFont* font, GlitterEffect* glitter, float tileSize);
+
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    // Movements start only while the player is idle and not blocked.
+    void moveForward();
+    void moveBackward();
+    void turnLeft();
+    void turnRight();
+    void strafeLeft();
+    void strafeRight();
+    // Starts a wait whether blocked or not.
+    void wait();
+    // Removes every message on display and lifts the block.
+    void dismissMessage();
+    void castSpell();
+    void endSpellLight();
+
+    void queueCommand(int32_t code);
+    // Runs at most one queued command, and only while no action is in progress.
+    void processQueue();
+    // Advances the spell and the current action by dt seconds.
+    void update(float dt);
+
+    // The cell at (column, row), found along the links from the dungeon's first cell; null when there is none.
+    Tile* findTile(int32_t column, int32_t row) const;
+
+    glm::vec3 startPosition = glm::vec3(0.0f, 1.2f, 0.0f);
+    int32_t column = 0;
+    int32_t row = 0;
+    bool blocked = false;
+    bool moving = false;
+    uint16_t actionKind = Step;
+    int32_t actionAmount = 0;
+    float actionProgress = 0.0f;
+    float tileSize;
+    bool casting = false;
+    float castDuration = 0.0f;
+    float castElapsed = 0.0f;
+    float lightClock = 60.0f;
+    std::vector<int32_t> commandQueue;
+    Camera* camera;
+    Dungeon* dungeon;
+    BitmapFont* font;
+    GlitterEffect* glitter;
+
+private:
+    void startAction(uint16_t kind, int32_t amount);
+    // Shows every message of the cell; a cell without messages leaves the block as it is.
+    void enterTile(Tile* tile);
+    // The whole-number size of one step, as the actions store their amounts.
+    int32_t stepAmount() const;
+};
+
+}
