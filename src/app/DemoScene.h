@@ -2,8 +2,33 @@
 #pragma once
 
 #include <SDL.h>
+#include <memory>
+#include <vector>
 
+class BitmapFont;
+class Camera;
+class GameRenderer;
+class GlitterEffect;
+class ParticleEmitter;
+class ParticleSystem;
+class StartupScript;
+class TorchFlames;
 class Window;
+
+namespace game {
+class Dungeon;
+class ILight;
+class InputHandler;
+class Player;
+class SpellLight;
+class TorchLight;
+}
+
+namespace gui {
+class Canvas;
+class Hud;
+class Rectangle;
+}
 
 class DemoScene {
 public:
@@ -22,7 +47,50 @@ public:
     // Set once the quit key was released; the loop ends after the frame.
     bool quitRequested() const;
 
+    // The frame's work without its drawing: the updates and the choreography.
+    void update(float dt);
+    // Draws the scene as the updates left it and presents the frame.
+    void render();
+
+    // For tools and tests that watch the walk; a tool may also place the eye.
+    Camera* getCamera() const { return camera.get(); }
+    const game::Player& getPlayer() const { return *player; }
+    const std::vector<game::ILight*>& getLights() const { return lights; }
+    const game::TorchLight& getWallTorch() const { return *wallTorch; }
+    const game::SpellLight& getSpellLight() const { return *spellLight; }
+    const game::TorchLight& getFireballLight() const { return *fireballLight; }
+    const ParticleEmitter& getFlameEmitter() const { return *flameEmitter; }
+    const ParticleEmitter& getSmokeEmitter() const { return *smokeEmitter; }
+    const GlitterEffect& getGlitter() const { return *glitter; }
+    const GameRenderer& getRenderer() const { return *renderer; }
+
 private:
+    void loadFont();
+    void queueRoute();
+    void createParticleSystem();
+    void createLights();
+    // Moves the fireball round its square, lights the spell and picks the shadow-casting light.
+    void choreograph();
+
     Window* window;
-    bool quit = false;
+    std::unique_ptr<GameRenderer> renderer;
+    std::unique_ptr<game::Dungeon> dungeon;
+    std::unique_ptr<Camera> camera;
+    std::unique_ptr<StartupScript> startupScript;
+    std::unique_ptr<BitmapFont> font;
+    std::unique_ptr<GlitterEffect> glitter;
+    std::unique_ptr<gui::Hud> hud;
+    std::unique_ptr<game::Player> player;
+    std::unique_ptr<gui::Canvas> canvas;
+    std::unique_ptr<gui::Rectangle> screenQuad;
+    std::unique_ptr<ParticleSystem> particleSystem;
+    std::unique_ptr<ParticleEmitter> flameEmitter;
+    std::unique_ptr<ParticleEmitter> smokeEmitter;
+    std::vector<ParticleSystem*> particleSystems;
+    std::unique_ptr<game::InputHandler> inputHandler;
+    std::unique_ptr<game::TorchLight> wallTorch;
+    std::unique_ptr<game::SpellLight> spellLight;
+    std::unique_ptr<game::TorchLight> fireballLight;
+    std::vector<game::ILight*> lights;
+    std::unique_ptr<TorchFlames> torchFlames;
 };
