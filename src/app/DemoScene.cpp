@@ -230,6 +230,8 @@ DemoScene::~DemoScene()
     // 4. The canvas, the HUD, then the renderer while the context still exists.
     canvas.reset();
     hud.reset();
+    // The font's laid-out text sits in the renderer's overlay list, so the font goes first.
+    font.reset();
     renderer.reset();
     // 5. The two lists.
     lights.clear();
@@ -243,7 +245,6 @@ DemoScene::~DemoScene()
     smokeEmitter.reset();
     flameEmitter.reset();
     screenQuad.reset();
-    font.reset();
     camera.reset();
     dungeon.reset();
 }
