@@ -1,0 +1,440 @@
+// The player's rules: the command queue, the timed actions, the arrival on cells and the spell.
+#include "PlayerWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Exact in single precision: one frame of a step covers 0.75 units, of a turn 45 degrees.
+const float tenth = 0.1f;
+
+const CellSpec messageAtStart = {0, 0, {{"Hallo"}}};
+const CellSpec quietStart = {0, 0, {}};
+const CellSpec quietAhead = {0, 1, {}};
+
+// Runs frames until the current action is over; returns how many frames that took.
+int runUntilIdle(PlayerWorld& world, float dt, int limit = 1000)
+{
+    int frames = 0;
+    while (world.player->moving && frames < limit) {
+        world.player->processQueue();
+        world.player->update(dt);
+        ++frames;
+    }
+    return frames;
+}
+
+struct QueueCase {
+    const char* name;
+    bool blockedAtStart;
+    std::vector<int32_t> queue;
+    int frames;
+    std::vector<int32_t> remaining;
+    bool moving;
+    bool blocked;
+    float eyeZ;
+};
+
+class PlayerQueue : public testing::TestWithParam<QueueCase> {};
+
+TEST_P(PlayerQueue, RunsOneCommandAFrameAndHoldsItWhileBlocked)
+{
+    const QueueCase& c = GetParam();
+    PlayerWorld world({c.blockedAtStart ? messageAtStart : quietStart, quietAhead});
+    game::Player& player = world.start();
+    ASSERT_EQ(player.blocked, c.blockedAtStart);
+    for (int32_t code : c.queue)
+        player.queueCommand(code);
+
+    world.runFrames(c.frames, tenth);
+
+    EXPECT_EQ(player.commandQueue, c.remaining);
+    EXPECT_EQ(player.moving, c.moving);
+    EXPECT_EQ(player.blocked, c.blocked);
+    EXPECT_FLOAT_EQ(world.camera.position.z, c.eyeZ);
+    EXPECT_FLOAT_EQ(world.camera.position.x, 0.0f);
+}
+
+const QueueCase queueCases[] = {
+    {"ForwardWaitsBehindAMessage", true, {0, 3}, 10, {0, 3}, false, true, 0.0f},
+    {"DismissIsTakenWhileBlocked", true, {6, 0}, 1, {0}, false, false, 0.0f},
+    {"ForwardRunsTheFrameAfterTheDismissal", true, {6, 0}, 2, {}, true, false, 0.75f},
+    {"WaitRunsWhileBlockedAndStaysQueued", true, {9, 0}, 1, {9, 0}, true, true, 0.0f},
+    {"WaitStartsAgainWhileStillBlocked", true, {9, 0}, 6, {9, 0}, true, true, 0.0f},
+    {"WaitIsTakenWhenFree", false, {9, 0}, 1, {0}, true, false, 0.0f},
+    {"NothingIsTakenDuringAnAction", false, {0, 6, 6}, 3, {6, 6}, true, false, 2.25f},
+    {"OneDismissAFrame", false, {6, 6, 6}, 1, {6, 6}, false, false, 0.0f},
+    {"UnknownCodesAreDroppedWhenFree", false, {42, -1, 10, 0}, 3, {0}, false, false, 0.0f},
+    {"UnknownCodeWaitsWhileBlocked", true, {42, 0}, 5, {42, 0}, false, true, 0.0f},
+    {"CastWaitsWhileBlocked", true, {7}, 5, {7}, false, true, 0.0f},
+    {"EndLightWaitsWhileBlocked", true, {8}, 5, {8}, false, true, 0.0f},
+};
+
+INSTANTIATE_TEST_SUITE_P(Codes, PlayerQueue, testing::ValuesIn(queueCases),
+                         [](const testing::TestParamInfo<QueueCase>& info) { return std::string(info.param.name); });
+
+TEST(PlayerQueue, BlockedWaitIsTakenWithOneMoreWaitOnceTheBlockEnds)
+{
+    PlayerWorld world({messageAtStart, quietAhead});
+    game::Player& player = world.start();
+    player.queueCommand(9);
+    player.queueCommand(0);
+    world.runFrames(3, tenth);
+    player.dismissMessage();
+    runUntilIdle(world, tenth);
+    // The next idle frame takes the 9 and waits once more before the step.
+    world.runFrames(1, tenth);
+    EXPECT_EQ(player.commandQueue, std::vector<int32_t>{0});
+    EXPECT_EQ(player.actionKind, game::Player::Wait);
+    runUntilIdle(world, tenth);
+    world.runFrames(1, tenth);
+    EXPECT_TRUE(player.commandQueue.empty());
+    EXPECT_EQ(player.actionKind, game::Player::Step);
+}
+
+struct StepCase {
+    const char* name;
+    float dt;
+    int frames;
+};
+
+class PlayerStep : public testing::TestWithParam<StepCase> {};
+
+TEST_P(PlayerStep, EndsExactlyOneTileAwayWhateverTheLastFrame)
+{
+    const StepCase& c = GetParam();
+    PlayerWorld world({quietStart, quietAhead});
+    game::Player& player = world.start();
+    player.moveForward();
+    EXPECT_EQ(runUntilIdle(world, c.dt), c.frames);
+    EXPECT_NEAR(world.camera.position.z, 3.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(world.camera.position.x, 0.0f);
+    EXPECT_FLOAT_EQ(world.camera.position.y, 1.2f);
+    EXPECT_EQ(player.actionProgress, 0.0f);
+    EXPECT_EQ(player.row, 1);
+}
+
+const StepCase stepCases[] = {
+    // Four frames land exactly on the amount; only the fifth, with a step of 0, ends it.
+    {"ExactRemainderNeedsOneMoreFrame", 0.1f, 5},
+    {"HalfStepFrames", 0.2f, 3},
+    {"OvershootOnTheSixthFrame", 0.07f, 6},
+    {"OvershootOnTheFourthFrame", 0.13f, 4},
+    {"OneLongFrame", 1.0f, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, PlayerStep, testing::ValuesIn(stepCases),
+                         [](const testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+
+struct ActionCase {
+    const char* name;
+    void (game::Player::*start)();
+    uint16_t kind;
+    int32_t amount;
+    glm::vec3 eyeAfter;
+    float yawAfter;
+    int frames;
+};
+
+class PlayerAction : public testing::TestWithParam<ActionCase> {};
+
+TEST_P(PlayerAction, MovesTheEyeByItsAmountInItsTime)
+{
+    const ActionCase& c = GetParam();
+    PlayerWorld world({quietStart});
+    game::Player& player = world.start();
+    (player.*c.start)();
+    EXPECT_TRUE(player.moving);
+    EXPECT_EQ(player.actionKind, c.kind);
+    EXPECT_EQ(player.actionAmount, c.amount);
+    EXPECT_EQ(runUntilIdle(world, tenth), c.frames);
+    EXPECT_NEAR(world.camera.position.x, c.eyeAfter.x, 1e-5f);
+    EXPECT_NEAR(world.camera.position.y, c.eyeAfter.y, 1e-5f);
+    EXPECT_NEAR(world.camera.position.z, c.eyeAfter.z, 1e-5f);
+    EXPECT_NEAR(world.camera.rotation.y, c.yawAfter, 1e-4f);
+}
+
+const ActionCase actionCases[] = {
+    {"Forward", &game::Player::moveForward, game::Player::Step, -3, {0.0f, 1.2f, 3.0f}, 0.0f, 5},
+    {"Backward", &game::Player::moveBackward, game::Player::Step, 3, {0.0f, 1.2f, -3.0f}, 0.0f, 5},
+    {"StrafeLeft", &game::Player::strafeLeft, game::Player::Sidestep, 3, {3.0f, 1.2f, 0.0f}, 0.0f, 5},
+    {"StrafeRight", &game::Player::strafeRight, game::Player::Sidestep, -3, {-3.0f, 1.2f, 0.0f}, 0.0f, 5},
+    {"TurnLeft", &game::Player::turnLeft, game::Player::Turn, -90, {0.0f, 1.2f, 0.0f}, -90.0f, 3},
+    {"TurnRight", &game::Player::turnRight, game::Player::Turn, 90, {0.0f, 1.2f, 0.0f}, 90.0f, 3},
+    {"Wait", &game::Player::wait, game::Player::Wait, 3, {0.0f, 1.2f, 0.0f}, 0.0f, 5},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PlayerAction, testing::ValuesIn(actionCases),
+                         [](const testing::TestParamInfo<ActionCase>& info) { return std::string(info.param.name); });
+
+TEST(PlayerAction, StartPutsTheEyeAtTheStartHeight)
+{
+    PlayerWorld world({quietStart});
+    world.camera.position = glm::vec3(0.0f, 2.0f, 0.0f);
+    world.camera.viewDirty = false;
+    world.start();
+    EXPECT_EQ(world.camera.position, glm::vec3(0.0f, 1.2f, 0.0f));
+    EXPECT_TRUE(world.camera.viewDirty);
+}
+
+TEST(PlayerAction, MovementAskedForDuringAnActionIsLost)
+{
+    PlayerWorld world({quietStart, quietAhead});
+    game::Player& player = world.start();
+    player.moveForward();
+    world.runFrames(2, tenth);
+    player.turnLeft();
+    player.moveBackward();
+    player.strafeLeft();
+    EXPECT_EQ(player.actionKind, game::Player::Step);
+    EXPECT_EQ(player.actionAmount, -3);
+    runUntilIdle(world, tenth);
+    world.runFrames(10, tenth);
+    EXPECT_FALSE(player.moving);
+    EXPECT_NEAR(world.camera.position.z, 3.0f, 1e-5f);
+    EXPECT_EQ(world.camera.rotation.y, 0.0f);
+}
+
+TEST(PlayerAction, MovementAskedForWhileBlockedIsLost)
+{
+    PlayerWorld world({messageAtStart, quietAhead});
+    game::Player& player = world.start();
+    player.moveForward();
+    player.turnRight();
+    EXPECT_FALSE(player.moving);
+    player.dismissMessage();
+    world.runFrames(5, tenth);
+    EXPECT_FALSE(player.moving);
+    EXPECT_EQ(world.camera.position.z, 0.0f);
+}
+
+TEST(PlayerAction, ZeroFrameTimeChangesNothing)
+{
+    PlayerWorld world({quietStart, quietAhead});
+    game::Player& player = world.start();
+    player.moveForward();
+    world.runFrames(1, tenth);
+    const glm::vec3 eye = world.camera.position;
+    const float progress = player.actionProgress;
+    const float clock = player.lightClock;
+    world.runFrames(20, 0.0f);
+    EXPECT_TRUE(player.moving);
+    EXPECT_EQ(player.actionProgress, progress);
+    EXPECT_EQ(world.camera.position, eye);
+    EXPECT_EQ(player.lightClock, clock);
+}
+
+struct ArrivalCase {
+    const char* name;
+    std::vector<CellSpec> cells;
+    glm::vec3 eye;
+    float yaw;
+    void (game::Player::*action)();
+    int32_t column;
+    int32_t row;
+    bool blocked;
+    size_t quads;
+};
+
+class PlayerArrival : public testing::TestWithParam<ArrivalCase> {};
+
+TEST_P(PlayerArrival, FindsTheCellUnderTheEyeAndShowsItsMessages)
+{
+    const ArrivalCase& c = GetParam();
+    PlayerWorld world(c.cells);
+    game::Player& player = world.start();
+    // Whatever the start cell showed is gone before the move.
+    player.dismissMessage();
+    world.camera.position = c.eye;
+    world.camera.rotation.y = c.yaw;
+    (player.*c.action)();
+    runUntilIdle(world, tenth);
+
+    EXPECT_EQ(player.column, c.column);
+    EXPECT_EQ(player.row, c.row);
+    EXPECT_EQ(player.blocked, c.blocked);
+    EXPECT_EQ(world.quadsOnScreen(), c.quads);
+}
+
+// Looking along +x (yaw -90) a step forward adds 3 to x; a step back takes 3 away.
+const ArrivalCase arrivalCases[] = {
+    {"HalfRoundsAwayFromZero", {{0, 0, {}}, {1, 0, {{"Hier"}}}}, {1.5f, 1.2f, 0.0f}, -90.0f,
+     &game::Player::moveForward, 1, 0, true, 4},
+    {"NegativeHalfRoundsDownThenTruncatesToZero", {{0, 0, {{"Hier"}}}, {1, 0, {}}}, {1.5f, 1.2f, 0.0f}, -90.0f,
+     &game::Player::moveBackward, 0, 0, true, 4},
+    {"RowFromTheDepth", {{0, 0, {}}, {0, 1, {{"Hier"}}}}, {0.0f, 1.2f, 0.0f}, 0.0f, &game::Player::moveForward, 0, 1,
+     true, 4},
+    {"SidestepArrivesToo", {{0, 0, {}}, {1, 0, {{"Links"}}}}, {0.0f, 1.2f, 0.0f}, 0.0f, &game::Player::strafeLeft, 1,
+     0, true, 5},
+    {"EveryEntryOfEveryList", {{0, 0, {}}, {0, 1, {{"Ab", "Cd"}, {}, {"Efg"}}}}, {0.0f, 1.2f, 0.0f}, 0.0f,
+     &game::Player::moveForward, 0, 1, true, 7},
+    {"EmptyListDoesNotBlock", {{0, 0, {}}, {0, 1, {{}}}}, {0.0f, 1.2f, 0.0f}, 0.0f, &game::Player::moveForward, 0, 1,
+     false, 0},
+    {"OffTheGridNoCell", {{0, 0, {}}, {1, 0, {{"Hier"}}}}, {0.0f, 1.2f, 0.0f}, 0.0f, &game::Player::moveBackward, 0,
+     -1, false, 0},
+    {"WallsAreNotConsulted", {{0, 0, {}}, {0, 2, {{"Hier"}}}}, {0.0f, 1.2f, 3.0f}, 0.0f, &game::Player::moveForward, 0,
+     2, true, 4},
+    {"TurnStaysInTheCell", {{0, 0, {{"Hier"}}}}, {0.0f, 1.2f, 0.0f}, 0.0f, &game::Player::turnLeft, 0, 0, false, 0},
+    {"WaitStaysInTheCell", {{0, 0, {{"Hier"}}}}, {0.0f, 1.2f, 0.0f}, 0.0f, &game::Player::wait, 0, 0, false, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cells, PlayerArrival, testing::ValuesIn(arrivalCases),
+                         [](const testing::TestParamInfo<ArrivalCase>& info) { return std::string(info.param.name); });
+
+TEST(PlayerArrival, StartCellShowsItsMessagesAtConstruction)
+{
+    PlayerWorld world({messageAtStart});
+    game::Player& player = world.start();
+    EXPECT_TRUE(player.blocked);
+    EXPECT_EQ(world.quadsOnScreen(), 5u);
+}
+
+TEST(PlayerArrival, MessagesShowAgainOnEveryEntry)
+{
+    PlayerWorld world({quietStart, {0, 1, {{"Hier"}}}});
+    game::Player& player = world.start();
+    player.moveForward();
+    runUntilIdle(world, tenth);
+    EXPECT_EQ(world.quadsOnScreen(), 4u);
+    player.dismissMessage();
+    EXPECT_EQ(world.quadsOnScreen(), 0u);
+    EXPECT_FALSE(player.blocked);
+    player.moveBackward();
+    runUntilIdle(world, tenth);
+    EXPECT_FALSE(player.blocked);
+    player.moveForward();
+    runUntilIdle(world, tenth);
+    EXPECT_TRUE(player.blocked);
+    EXPECT_EQ(world.quadsOnScreen(), 4u);
+}
+
+TEST(PlayerArrival, DismissWithNothingShowingOnlyClearsTheBlock)
+{
+    PlayerWorld world({quietStart});
+    game::Player& player = world.start();
+    player.blocked = true;
+    player.dismissMessage();
+    EXPECT_FALSE(player.blocked);
+    EXPECT_EQ(world.quadsOnScreen(), 0u);
+}
+
+// Runs frames until the casting phase is over; returns the seconds that took.
+float runUntilCastEnds(PlayerWorld& world, float dt)
+{
+    float seconds = 0.0f;
+    while (world.player->casting && seconds < 100.0f) {
+        world.player->processQueue();
+        world.player->update(dt);
+        seconds += dt;
+    }
+    return seconds;
+}
+
+TEST(PlayerSpell, CastPutsTheGlitterInFrontOfTheEyeAndBlocks)
+{
+    PlayerWorld world({quietStart});
+    game::Player& player = world.start();
+    world.camera.position = glm::vec3(3.0f, 1.2f, 6.0f);
+    world.camera.rotation.y = -90.0f;
+    player.castSpell();
+    EXPECT_TRUE(player.blocked);
+    EXPECT_TRUE(player.casting);
+    EXPECT_EQ(player.castDuration, 3.5f);
+    EXPECT_TRUE(world.glitter.active);
+    EXPECT_NEAR(world.glitter.point.x, 3.8f, 1e-5f);
+    EXPECT_NEAR(world.glitter.point.y, 1.2f, 1e-5f);
+    EXPECT_NEAR(world.glitter.point.z, 6.0f, 1e-5f);
+    EXPECT_EQ(world.glitter.particles.size(), 1u);
+
+    EXPECT_NEAR(runUntilCastEnds(world, tenth), 3.5f, 0.11f);
+    EXPECT_FALSE(player.blocked);
+    EXPECT_FALSE(world.glitter.active);
+    // The light was lit in the frame the casting ended.
+    EXPECT_EQ(player.lightClock, 0.0f);
+    world.runFrames(10, tenth);
+    EXPECT_NEAR(player.lightClock, 1.0f, 1e-5f);
+}
+
+TEST(PlayerSpell, StepGoesOnWhileCastingButTheNextWaitsForTheCastToEnd)
+{
+    PlayerWorld world({quietStart, quietAhead, {0, 2, {}}});
+    game::Player& player = world.start();
+    player.moveForward();
+    world.runFrames(1, tenth);
+    player.castSpell();
+    runUntilIdle(world, tenth);
+    EXPECT_NEAR(world.camera.position.z, 3.0f, 1e-5f);
+    player.moveForward();
+    EXPECT_FALSE(player.moving);
+    runUntilCastEnds(world, tenth);
+    player.moveForward();
+    EXPECT_TRUE(player.moving);
+}
+
+TEST(PlayerSpell, DismissalDuringTheCastLiftsTheBlockButTheGlitterGoesOn)
+{
+    PlayerWorld world({quietStart, quietAhead});
+    game::Player& player = world.start();
+    player.castSpell();
+    world.runFrames(5, tenth);
+    player.dismissMessage();
+    EXPECT_FALSE(player.blocked);
+    EXPECT_TRUE(player.casting);
+    EXPECT_TRUE(world.glitter.active);
+    player.moveForward();
+    EXPECT_TRUE(player.moving);
+    runUntilCastEnds(world, tenth);
+    EXPECT_FALSE(world.glitter.active);
+    EXPECT_EQ(player.lightClock, 0.0f);
+}
+
+TEST(PlayerSpell, MessageShownDuringTheCastStaysWhenTheCastEndsUnblocking)
+{
+    PlayerWorld world({quietStart, {0, 1, {{"Hier"}}}});
+    game::Player& player = world.start();
+    player.moveForward();
+    player.castSpell();
+    runUntilIdle(world, tenth);
+    EXPECT_EQ(world.quadsOnScreen(), 4u);
+    runUntilCastEnds(world, tenth);
+    EXPECT_FALSE(player.blocked);
+    EXPECT_EQ(world.quadsOnScreen(), 4u);
+}
+
+TEST(PlayerSpell, CastingAgainRestartsThePhaseAndTheLightKeepsItsClockUntilThen)
+{
+    PlayerWorld world({quietStart});
+    game::Player& player = world.start();
+    player.castSpell();
+    runUntilCastEnds(world, tenth);
+    world.runFrames(20, tenth);
+    world.camera.rotation.y = 90.0f;
+    player.castSpell();
+    EXPECT_NEAR(world.glitter.point.x, -0.8f, 1e-5f);
+    EXPECT_EQ(player.castElapsed, 0.0f);
+    world.runFrames(10, tenth);
+    EXPECT_NEAR(player.lightClock, 3.0f, 1e-4f);
+    EXPECT_NEAR(runUntilCastEnds(world, tenth), 2.5f, 0.11f);
+    EXPECT_EQ(player.lightClock, 0.0f);
+}
+
+TEST(PlayerSpell, EndLightSetsTheClockToAMinute)
+{
+    PlayerWorld world({quietStart});
+    game::Player& player = world.start();
+    player.castSpell();
+    runUntilCastEnds(world, tenth);
+    player.endSpellLight();
+    EXPECT_EQ(player.lightClock, 60.0f);
+    // Ending the light while casting is undone when the casting phase ends.
+    player.castSpell();
+    player.endSpellLight();
+    runUntilCastEnds(world, tenth);
+    EXPECT_EQ(player.lightClock, 0.0f);
+}
+
+} // namespace
