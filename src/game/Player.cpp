@@ -41,7 +41,7 @@ Player::Player(Camera* camera, Dungeon* dungeon, BitmapFont* font, GlitterEffect
 {
     camera->position = startPosition;
     camera->viewDirty = true;
-    enterTile(findTile(column, row));
+    enterTile(findTile(dungeon->firstTile, column, row));
 }
 
 int32_t Player::stepAmount() const
@@ -221,20 +221,8 @@ void Player::update(float dt)
     if (finished && actionKind != Wait) {
         column = cellIndex(camera->position.x);
         row = cellIndex(camera->position.z);
-        enterTile(findTile(column, row));
+        enterTile(findTile(dungeon->firstTile, column, row));
     }
-}
-
-Tile* Player::findTile(int32_t column, int32_t row) const
-{
-    Tile* tile = dungeon->firstTile;
-    while (tile && tile->row < row)
-        tile = tile->nextRow;
-    while (tile && tile->column < column)
-        tile = tile->next;
-    if (tile && tile->column == column && tile->row == row)
-        return tile;
-    return nullptr;
 }
 
 void Player::enterTile(Tile* tile)

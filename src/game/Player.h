@@ -64,9 +64,6 @@ public:
     // Advances the spell and the current action by dt seconds.
     void update(float dt);
 
-    // The cell at (column, row), found along the links from the dungeon's first cell; null when there is none.
-    Tile* findTile(int32_t column, int32_t row) const;
-
     glm::vec3 startPosition = glm::vec3(0.0f, 1.2f, 0.0f);
     int32_t column = 0;
     int32_t row = 0;
