@@ -1,0 +1,328 @@
+// The whole demo scene on a real GL context, driven with a fixed time step: the route, the choreography, the keys and the pictures.
+#include "app/DemoScene.h"
+
+#include "game/Camera.h"
+#include "game/ILight.h"
+#include "game/Player.h"
+#include "game/SpellLight.h"
+#include "game/TorchLight.h"
+#include "particles/GlitterEffect.h"
+#include "particles/ParticleEmitter.h"
+#include "render/GameRenderer.h"
+#include "support/GlTest.h"
+#include "support/Screenshot.h"
+
+#include <GL/glew.h>
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+const float frameTime = 1.0f / 60.0f;
+const size_t routeLength = 116;
+
+SDL_Event keyRelease(SDL_Keycode sym, SDL_Scancode scancode)
+{
+    SDL_Event event;
+    SDL_zero(event);
+    event.key.type = SDL_KEYUP;
+    event.key.windowID = 1;
+    event.key.state = SDL_RELEASED;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.sym = sym;
+    return event;
+}
+
+// Where the eye looks, from its yaw.
+glm::vec3 lookDirection(const Camera& camera)
+{
+    const float yaw = glm::radians(camera.rotation.y);
+    return glm::vec3(-std::sin(yaw), 0.0f, std::cos(yaw));
+}
+
+// The picture the last frame presented.
+Picture presentedPicture(const Window& window)
+{
+    glReadBuffer(GL_FRONT);
+    Picture picture = readPicture(window.width, window.height);
+    glReadBuffer(GL_BACK);
+    return picture;
+}
+
+double meanDifference(const Picture& a, const Picture& b)
+{
+    double sum = 0;
+    for (size_t i = 0; i < a.rgba.size(); i += 4)
+        for (size_t c = 0; c < 3; ++c)
+            sum += std::abs(static_cast<int>(a.rgba[i + c]) - static_cast<int>(b.rgba[i + c]));
+    return sum / (a.rgba.size() / 4 * 3);
+}
+
+class DemoSceneTest : public GlTest {
+protected:
+    void SetUp() override
+    {
+        GlTest::SetUp();
+        // A fixed seed, so the flicker and the particles are the same in every run.
+        srand(1);
+        scene = std::make_unique<DemoScene>(window);
+    }
+    void TearDown() override { scene.reset(); }
+
+    size_t codesTaken() const { return routeLength - scene->getPlayer().commandQueue.size(); }
+
+    std::unique_ptr<DemoScene> scene;
+};
+
+TEST_F(DemoSceneTest, FirstFrameLightsTheWallTorchFirstWithTheSpellOff)
+{
+    ASSERT_EQ(scene->getPlayer().commandQueue.size(), routeLength);
+    scene->frame(frameTime);
+    const std::vector<game::ILight*>& lights = scene->getLights();
+    ASSERT_EQ(lights.size(), 3u);
+    EXPECT_EQ(lights[0], static_cast<const game::ILight*>(&scene->getWallTorch()));
+    EXPECT_EQ(lights[1], static_cast<const game::ILight*>(&scene->getSpellLight()));
+    EXPECT_EQ(lights[2], static_cast<const game::ILight*>(&scene->getFireballLight()));
+    EXPECT_EQ(scene->getSpellLight().power, 0.0f);
+    const glm::vec4 fireball = scene->getFireballLight().position;
+    EXPECT_EQ(glm::vec3(fireball), scene->getFlameEmitter().position);
+    EXPECT_EQ(fireball.w, 1.0f);
+    EXPECT_NEAR(fireball.x, 24.0f, 0.03f);
+    EXPECT_NEAR(fireball.y, 1.2f, 0.01f);
+    EXPECT_FLOAT_EQ(fireball.z, 27.0f);
+    EXPECT_FLOAT_EQ(scene->getCamera()->position.y, 1.2f);
+    saveArtefact(presentedPicture(*window), "scene_first_frame");
+}
+
+struct CornerTurn {
+    float seconds;
+    glm::vec3 lightBeforeSnap;
+    glm::vec3 flame;
+    glm::vec3 smoke;
+    glm::vec3 flameDrift;
+    glm::vec3 smokeDrift;
+};
+
+TEST_F(DemoSceneTest, FireballCirclesItsSquareInSixteenSeconds)
+{
+    std::vector<CornerTurn> turns;
+    glm::vec3 drift = scene->getFlameEmitter().drift;
+    float seconds = 0.0f;
+    while (seconds < 16.5f) {
+        scene->update(frameTime);
+        seconds += frameTime;
+        const ParticleEmitter& flame = scene->getFlameEmitter();
+        if (flame.drift != drift) {
+            drift = flame.drift;
+            const ParticleEmitter& smoke = scene->getSmokeEmitter();
+            turns.push_back({seconds, glm::vec3(scene->getFireballLight().position), flame.position, smoke.position,
+                             flame.drift, smoke.drift});
+        }
+    }
+
+    struct Expected {
+        float seconds;
+        glm::vec3 corner;
+        glm::vec3 flameDrift;
+        glm::vec3 smokeDrift;
+    };
+    const Expected expected[] = {
+        {4.0f, {18.0f, 0.4f, 27.0f}, {0.0f, 0.2f, -1.5f}, {0.0f, 0.15f, -1.4f}},
+        {8.0f, {18.0f, 1.2f, 21.0f}, {1.5f, -0.2f, 0.0f}, {1.4f, -0.15f, 0.0f}},
+        {12.0f, {24.0f, 0.4f, 21.0f}, {0.0f, 0.2f, 1.5f}, {0.0f, 0.15f, 1.4f}},
+        {16.0f, {24.0f, 1.2f, 27.0f}, {-1.5f, -0.2f, 0.0f}, {-1.4f, -0.15f, 0.0f}},
+    };
+    ASSERT_EQ(turns.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(turns[i].seconds, expected[i].seconds, 2.5f * frameTime);
+        EXPECT_EQ(turns[i].flame, expected[i].corner);
+        EXPECT_EQ(turns[i].smoke, expected[i].corner);
+        EXPECT_EQ(turns[i].flameDrift, expected[i].flameDrift);
+        EXPECT_EQ(turns[i].smokeDrift, expected[i].smokeDrift);
+        // The light took the flame's place before the snap: at most one frame's travel past the corner.
+        EXPECT_LT(glm::distance(turns[i].lightBeforeSnap, expected[i].corner), 0.03f);
+        EXPECT_NE(turns[i].lightBeforeSnap, expected[i].corner);
+    }
+}
+
+TEST_F(DemoSceneTest, EyeAtSeventeenPutsTheFireballLightFirst)
+{
+    struct Case {
+        float x;
+        bool fireballFirst;
+    };
+    const Case cases[] = {{17.0f, true}, {16.999f, false}, {24.0f, true}, {0.0f, false}, {-17.0f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        scene->getCamera()->position.x = c.x;
+        scene->update(0.0f);
+        const std::vector<game::ILight*>& lights = scene->getLights();
+        const game::ILight* fireball = &scene->getFireballLight();
+        const game::ILight* torch = &scene->getWallTorch();
+        EXPECT_EQ(lights[0], c.fireballFirst ? fireball : torch);
+        EXPECT_EQ(lights[1], static_cast<const game::ILight*>(&scene->getSpellLight()));
+        EXPECT_EQ(lights[2], c.fireballFirst ? torch : fireball);
+    }
+}
+
+struct RouteStop {
+    size_t code;
+    float x;
+    float z;
+    glm::vec3 look;
+};
+
+const glm::vec3 plusX(1.0f, 0.0f, 0.0f);
+const glm::vec3 minusX(-1.0f, 0.0f, 0.0f);
+const glm::vec3 plusZ(0.0f, 0.0f, 1.0f);
+const glm::vec3 minusZ(0.0f, 0.0f, -1.0f);
+
+const RouteStop routeStops[] = {
+    {5, 0, 3, plusZ},     {10, 0, 6, plusZ},    {11, 0, 9, plusZ},    {15, 0, 9, plusX},    {18, 3, 9, plusX},
+    {21, 3, 9, plusZ},    {24, 3, 12, plusZ},   {30, 3, 12, plusX},   {33, 6, 12, plusX},   {36, 9, 12, plusX},
+    {42, 9, 12, plusX},   {44, 9, 12, minusZ},  {47, 9, 12, plusX},   {48, 12, 12, plusX},  {49, 15, 12, plusX},
+    {50, 18, 12, plusX},  {51, 21, 12, plusX},  {52, 24, 12, plusX},  {54, 24, 12, plusZ},  {55, 24, 12, minusX},
+    {57, 24, 12, minusX}, {58, 21, 12, minusX}, {60, 21, 12, plusZ},  {62, 21, 15, plusZ},  {67, 21, 18, plusZ},
+    {75, 21, 21, plusZ},  {79, 18, 21, plusZ},  {106, 18, 24, plusZ}, {110, 18, 24, plusX},
+};
+
+struct EyeState {
+    glm::vec3 position;
+    glm::vec3 look;
+};
+
+TEST_F(DemoSceneTest, RouteWalksItsPathAndTheSpellLightComesOnAfterTheCast)
+{
+    const std::vector<size_t> pictureStops = {5, 24, 48, 62, 110};
+    std::map<size_t, EyeState> settled;
+    std::map<size_t, Picture> pictures;
+    float lowest = 1.2f;
+    float highest = 1.2f;
+    bool castingWhenLightWasEnded = false;
+    bool spellLightSeenBeforeCastEnded = false;
+    bool castEnded = false;
+    bool wasCasting = false;
+    float seconds = 0.0f;
+    while (seconds < 120.0f && !(codesTaken() == routeLength && !scene->getPlayer().moving)) {
+        const size_t before = codesTaken();
+        scene->update(frameTime);
+        seconds += frameTime;
+        const game::Player& player = scene->getPlayer();
+        const Camera& camera = *scene->getCamera();
+        lowest = std::min(lowest, camera.position.y);
+        highest = std::max(highest, camera.position.y);
+        if (before < 57 && codesTaken() >= 57)
+            castingWhenLightWasEnded = player.casting;
+        if (!castEnded && scene->getSpellLight().power > 0.0f)
+            spellLightSeenBeforeCastEnded = true;
+        if (wasCasting && !player.casting && !castEnded) {
+            castEnded = true;
+            EXPECT_GT(codesTaken(), 57u);
+            EXPECT_EQ(scene->getSpellLight().power, 4.5f);
+            EXPECT_EQ(scene->getSpellLight().position, glm::vec4(camera.position, 1.0f));
+        }
+        wasCasting = player.casting;
+        if (!player.moving) {
+            const bool firstTimeSettled = settled.find(codesTaken()) == settled.end();
+            settled[codesTaken()] = {camera.position, lookDirection(camera)};
+            for (size_t stop : pictureStops) {
+                if (stop == codesTaken() && firstTimeSettled) {
+                    scene->render();
+                    pictures[stop] = presentedPicture(*window);
+                    saveArtefact(pictures[stop], "scene_route_after_code_" + std::to_string(stop));
+                }
+            }
+        }
+    }
+    EXPECT_EQ(codesTaken(), routeLength);
+    EXPECT_TRUE(castingWhenLightWasEnded);
+    EXPECT_TRUE(castEnded);
+    EXPECT_FALSE(spellLightSeenBeforeCastEnded);
+    EXPECT_FLOAT_EQ(lowest, 1.2f);
+    EXPECT_FLOAT_EQ(highest, 1.2f);
+
+    for (const RouteStop& stop : routeStops) {
+        SCOPED_TRACE(stop.code);
+        ASSERT_NE(settled.find(stop.code), settled.end());
+        const EyeState& eye = settled[stop.code];
+        EXPECT_NEAR(eye.position.x, stop.x, 1e-3f);
+        EXPECT_NEAR(eye.position.z, stop.z, 1e-3f);
+        EXPECT_NEAR(eye.look.x, stop.look.x, 1e-4f);
+        EXPECT_NEAR(eye.look.z, stop.look.z, 1e-4f);
+    }
+
+    // Each picture shows another part of the dungeon.
+    for (size_t i = 0; i < pictureStops.size(); ++i) {
+        ASSERT_NE(pictures.find(pictureStops[i]), pictures.end());
+        for (size_t j = i + 1; j < pictureStops.size(); ++j) {
+            SCOPED_TRACE(std::to_string(pictureStops[i]) + " vs " + std::to_string(pictureStops[j]));
+            EXPECT_GT(meanDifference(pictures[pictureStops[i]], pictures[pictureStops[j]]), 3.0);
+        }
+    }
+}
+
+TEST_F(DemoSceneTest, SpellKeyPutsGlitterInFrontOfTheEye)
+{
+    scene->frame(frameTime);
+    const Picture before = presentedPicture(*window);
+    scene->handleKeyUp(keyRelease(SDLK_l, SDL_SCANCODE_L));
+    const Camera& camera = *scene->getCamera();
+    const glm::vec3 expected = camera.position + 0.8f * lookDirection(camera);
+    EXPECT_TRUE(scene->getGlitter().active);
+    EXPECT_NEAR(scene->getGlitter().point.x, expected.x, 1e-5f);
+    EXPECT_NEAR(scene->getGlitter().point.y, expected.y, 1e-5f);
+    EXPECT_NEAR(scene->getGlitter().point.z, expected.z, 1e-5f);
+    EXPECT_TRUE(scene->getPlayer().blocked);
+    // A second of sparkles.
+    for (int i = 0; i < 59; ++i)
+        scene->update(frameTime);
+    scene->frame(frameTime);
+    const Picture glitter = presentedPicture(*window);
+    saveArtefact(before, "scene_before_spell");
+    saveArtefact(glitter, "scene_spell_glitter");
+    const int w = window->width;
+    const int h = window->height;
+    EXPECT_GT(glitter.meanBrightness(w / 2 - 200, h / 2 - 200, 400, 400),
+              before.meanBrightness(w / 2 - 200, h / 2 - 200, 400, 400) + 5.0);
+}
+
+TEST_F(DemoSceneTest, EnterDismissesTheMessageOnScreen)
+{
+    // The route's first step reaches the first message.
+    while (scene->getRenderer().overlayText.empty() && codesTaken() < 8)
+        scene->update(frameTime);
+    ASSERT_FALSE(scene->getRenderer().overlayText.empty());
+    EXPECT_TRUE(scene->getPlayer().blocked);
+    scene->frame(frameTime);
+    const Picture withMessage = presentedPicture(*window);
+    saveArtefact(withMessage, "scene_message");
+
+    scene->handleKeyUp(keyRelease(SDLK_RETURN, SDL_SCANCODE_RETURN));
+    EXPECT_TRUE(scene->getRenderer().overlayText.empty());
+    EXPECT_FALSE(scene->getPlayer().blocked);
+    scene->render();
+    const Picture dismissed = presentedPicture(*window);
+    saveArtefact(dismissed, "scene_message_dismissed");
+    // The text sits at x 320 and y 620 of the window.
+    EXPECT_GT(std::abs(withMessage.meanBrightness(320, 600, 400, 60) - dismissed.meanBrightness(320, 600, 400, 60)), 2.0);
+}
+
+TEST_F(DemoSceneTest, EscapeReleaseAsksToQuitAndAPressDoesNot)
+{
+    SDL_Event press = keyRelease(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+    press.key.type = SDL_KEYDOWN;
+    press.key.state = SDL_PRESSED;
+    scene->handleKeyUp(press);
+    EXPECT_FALSE(scene->quitRequested());
+    scene->handleKeyUp(keyRelease(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE));
+    EXPECT_TRUE(scene->quitRequested());
+}
+
+} // namespace
