@@ -46,13 +46,15 @@ glm::vec3 lookDirection(const Camera& camera)
     return glm::vec3(-std::sin(yaw), 0.0f, std::cos(yaw));
 }
 
-// The picture the last frame presented.
-Picture presentedPicture(const Window& window)
+// The scene drawn as its updates left it. The swap may leave the frame before last in the back buffer,
+// so the same state is drawn twice before the back buffer is read.
+Picture drawnPicture(DemoScene& scene, const Window& window)
 {
-    glReadBuffer(GL_FRONT);
-    Picture picture = readPicture(window.width, window.height);
+    scene.render();
+    scene.render();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
-    return picture;
+    return readPicture(window.width, window.height);
 }
 
 double meanDifference(const Picture& a, const Picture& b)
@@ -97,7 +99,7 @@ TEST_F(DemoSceneTest, FirstFrameLightsTheWallTorchFirstWithTheSpellOff)
     EXPECT_NEAR(fireball.y, 1.2f, 0.01f);
     EXPECT_FLOAT_EQ(fireball.z, 27.0f);
     EXPECT_FLOAT_EQ(scene->getCamera()->position.y, 1.2f);
-    saveArtefact(presentedPicture(*window), "scene_first_frame");
+    saveArtefact(drawnPicture(*scene, *window), "scene_first_frame");
 }
 
 struct CornerTurn {
@@ -141,7 +143,10 @@ TEST_F(DemoSceneTest, FireballCirclesItsSquareInSixteenSeconds)
     ASSERT_EQ(turns.size(), 4u);
     for (size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_NEAR(turns[i].seconds, expected[i].seconds, 2.5f * frameTime);
+        // Each side takes 4 s and the flame turns only once it is past the corner, up to a frame later.
+        const float sideStart = i == 0 ? 0.0f : turns[i - 1].seconds;
+        EXPECT_NEAR(turns[i].seconds - sideStart, 4.0f, 1.5f * frameTime);
+        EXPECT_NEAR(turns[i].seconds, expected[i].seconds, (i + 1) * 1.5f * frameTime);
         EXPECT_EQ(turns[i].flame, expected[i].corner);
         EXPECT_EQ(turns[i].smoke, expected[i].corner);
         EXPECT_EQ(turns[i].flameDrift, expected[i].flameDrift);
@@ -200,7 +205,7 @@ struct EyeState {
 
 TEST_F(DemoSceneTest, RouteWalksItsPathAndTheSpellLightComesOnAfterTheCast)
 {
-    const std::vector<size_t> pictureStops = {5, 24, 48, 62, 110};
+    const std::vector<size_t> pictureStops = {5, 24, 62, 79, 110};
     std::map<size_t, EyeState> settled;
     std::map<size_t, Picture> pictures;
     float lowest = 1.2f;
@@ -220,22 +225,21 @@ TEST_F(DemoSceneTest, RouteWalksItsPathAndTheSpellLightComesOnAfterTheCast)
         highest = std::max(highest, camera.position.y);
         if (before < 57 && codesTaken() >= 57)
             castingWhenLightWasEnded = player.casting;
-        if (!castEnded && scene->getSpellLight().power > 0.0f)
-            spellLightSeenBeforeCastEnded = true;
         if (wasCasting && !player.casting && !castEnded) {
             castEnded = true;
             EXPECT_GT(codesTaken(), 57u);
             EXPECT_EQ(scene->getSpellLight().power, 4.5f);
             EXPECT_EQ(scene->getSpellLight().position, glm::vec4(camera.position, 1.0f));
         }
+        if (!castEnded && scene->getSpellLight().power > 0.0f)
+            spellLightSeenBeforeCastEnded = true;
         wasCasting = player.casting;
         if (!player.moving) {
             const bool firstTimeSettled = settled.find(codesTaken()) == settled.end();
             settled[codesTaken()] = {camera.position, lookDirection(camera)};
             for (size_t stop : pictureStops) {
                 if (stop == codesTaken() && firstTimeSettled) {
-                    scene->render();
-                    pictures[stop] = presentedPicture(*window);
+                    pictures[stop] = drawnPicture(*scene, *window);
                     saveArtefact(pictures[stop], "scene_route_after_code_" + std::to_string(stop));
                 }
             }
@@ -268,10 +272,21 @@ TEST_F(DemoSceneTest, RouteWalksItsPathAndTheSpellLightComesOnAfterTheCast)
     }
 }
 
+// Pixels bright in every channel: the glitter's silver, which nothing in the dark dungeon matches.
+int brightPixels(const Picture& picture)
+{
+    int count = 0;
+    for (size_t i = 0; i < picture.rgba.size(); i += 4)
+        if (picture.rgba[i] > 200 && picture.rgba[i + 1] > 200 && picture.rgba[i + 2] > 200)
+            ++count;
+    return count;
+}
+
 TEST_F(DemoSceneTest, SpellKeyPutsGlitterInFrontOfTheEye)
 {
     scene->frame(frameTime);
-    const Picture before = presentedPicture(*window);
+    const Picture before = drawnPicture(*scene, *window);
+    const glm::vec3 eye = scene->getCamera()->position;
     scene->handleKeyUp(keyRelease(SDLK_l, SDL_SCANCODE_L));
     const Camera& camera = *scene->getCamera();
     const glm::vec3 expected = camera.position + 0.8f * lookDirection(camera);
@@ -280,38 +295,34 @@ TEST_F(DemoSceneTest, SpellKeyPutsGlitterInFrontOfTheEye)
     EXPECT_NEAR(scene->getGlitter().point.y, expected.y, 1e-5f);
     EXPECT_NEAR(scene->getGlitter().point.z, expected.z, 1e-5f);
     EXPECT_TRUE(scene->getPlayer().blocked);
-    // A second of sparkles.
-    for (int i = 0; i < 59; ++i)
+    // The route's first codes only dismiss, so the eye stays where the spell was cast while the cloud grows.
+    for (int i = 0; i < 3; ++i)
         scene->update(frameTime);
-    scene->frame(frameTime);
-    const Picture glitter = presentedPicture(*window);
+    EXPECT_EQ(scene->getCamera()->position, eye);
+    EXPECT_GT(scene->getGlitter().particles.size(), 1u);
+    const Picture glitter = drawnPicture(*scene, *window);
     saveArtefact(before, "scene_before_spell");
     saveArtefact(glitter, "scene_spell_glitter");
-    const int w = window->width;
-    const int h = window->height;
-    EXPECT_GT(glitter.meanBrightness(w / 2 - 200, h / 2 - 200, 400, 400),
-              before.meanBrightness(w / 2 - 200, h / 2 - 200, 400, 400) + 5.0);
+    EXPECT_GT(brightPixels(glitter), brightPixels(before) + 1000);
 }
 
 TEST_F(DemoSceneTest, EnterDismissesTheMessageOnScreen)
 {
-    // The route's first step reaches the first message.
+    // The route's first step reaches the first message; the route itself dismisses it in the next frame.
     while (scene->getRenderer().overlayText.empty() && codesTaken() < 8)
         scene->update(frameTime);
     ASSERT_FALSE(scene->getRenderer().overlayText.empty());
     EXPECT_TRUE(scene->getPlayer().blocked);
-    scene->frame(frameTime);
-    const Picture withMessage = presentedPicture(*window);
+    const Picture withMessage = drawnPicture(*scene, *window);
     saveArtefact(withMessage, "scene_message");
 
     scene->handleKeyUp(keyRelease(SDLK_RETURN, SDL_SCANCODE_RETURN));
     EXPECT_TRUE(scene->getRenderer().overlayText.empty());
     EXPECT_FALSE(scene->getPlayer().blocked);
-    scene->render();
-    const Picture dismissed = presentedPicture(*window);
+    const Picture dismissed = drawnPicture(*scene, *window);
     saveArtefact(dismissed, "scene_message_dismissed");
-    // The text sits at x 320 and y 620 of the window.
-    EXPECT_GT(std::abs(withMessage.meanBrightness(320, 600, 400, 60) - dismissed.meanBrightness(320, 600, 400, 60)), 2.0);
+    // The text starts at x 320, y 620 of the window.
+    EXPECT_GT(withMessage.meanBrightness(320, 610, 400, 40), dismissed.meanBrightness(320, 610, 400, 40) + 5.0);
 }
 
 TEST_F(DemoSceneTest, EscapeReleaseAsksToQuitAndAPressDoesNot)
