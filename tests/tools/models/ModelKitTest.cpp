@@ -83,6 +83,15 @@ std::vector<ShapeCase> shapeCases()
              addSweptTube(m, t);
          },
          -1.0, 0.0},
+        {"tube with a repeated section",
+         [](MeshBuilder& m) {
+             SweptTube t;
+             t.sections = {{glm::vec3(0, 0, 0), glm::vec2(0.1f)}, {glm::vec3(0, 0, 0), glm::vec2(0.1f)},
+                           {glm::vec3(1, 0, 0), glm::vec2(0.1f)}};
+             t.sides = 16;
+             addSweptTube(m, t);
+         },
+         polygonArea(16, 0.1), 1e-4},
         {"square spike",
          [](MeshBuilder& m) {
              SweptTube t;

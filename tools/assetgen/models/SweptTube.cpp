@@ -79,8 +79,15 @@ std::vector<TubeSection> smoothSections(const std::vector<TubeSection>& control,
     return path;
 }
 
-void addSweptTube(MeshBuilder& mesh, const SweptTube& tube)
+void addSweptTube(MeshBuilder& mesh, const SweptTube& given)
 {
+    // A section on top of the one before it has no direction; it is dropped.
+    SweptTube tube = given;
+    tube.sections.clear();
+    for (const TubeSection& section : given.sections) {
+        if (tube.sections.empty() || glm::length(section.centre - tube.sections.back().centre) > 1e-6f)
+            tube.sections.push_back(section);
+    }
     const int count = static_cast<int>(tube.sections.size());
     if (count < 2 || tube.sides < 3)
         return;
