@@ -1,13 +1,10 @@
 // Makes the eight character portraits under <assets>/portraits/: painted heads and shoulders, lit from the upper left.
 #include "textures/PortraitGenerator.h"
 
-#include "image/Noise.h"
-#include "image/Painter.h"
 #include "image/PngWriter.h"
 #include "textures/PortraitPainters.h"
 
-#include <algorithm>
-#include <cmath>
+#include <iterator>
 #include <thread>
 #include <vector>
 

@@ -153,9 +153,9 @@ MaterialCanvas paintWallStones()
 
             const StoneSample s = stoneProfile(-(cell.distance + r3 * 1.5f), 8.0f, 3.0f, -1.6f + 0.6f * g, relief);
             // Two tones per stone, mottled together.
-            const Color first = palette[static_cast<int>(r0 * 7.0f) % 7] * (0.82f + 0.32f * r1);
-            const Color second_ = palette[static_cast<int>(r2 * 7.0f) % 7] * (0.8f + 0.3f * r3);
-            Color stone = mix(first, second_, smoothstep(-0.3f, 0.5f, mottle.fbm(sx / 40.0f, sy / 25.0f, 3)) * 0.6f);
+            const Color firstTone = palette[static_cast<int>(r0 * 7.0f) % 7] * (0.82f + 0.32f * r1);
+            const Color secondTone = palette[static_cast<int>(r2 * 7.0f) % 7] * (0.8f + 0.3f * r3);
+            Color stone = mix(firstTone, secondTone, smoothstep(-0.3f, 0.5f, mottle.fbm(sx / 40.0f, sy / 25.0f, 3)) * 0.6f);
             stone = stone * (0.88f + 0.2f * tint.fbm(fx / 70.0f, fy / 70.0f, 3)) * (0.92f + 0.1f * fine);
             // Rusty-brown seepage stains a few stones.
             const float stained = smoothstep(0.25f, 0.6f, stain.fbm(fx / 45.0f, fy / 90.0f, 3));

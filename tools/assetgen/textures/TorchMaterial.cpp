@@ -11,7 +11,7 @@ MaterialCanvas paintTorchWoodAndCloth()
     const int n = materialImageSize;
     MaterialCanvas canvas(n);
     const float headStart = 0.7f * n;
-    const Noise grain(501), rings(502), knots(503), weave(504), char_(505), pitch(506), fray(507);
+    const Noise grain(501), rings(502), knots(503), weave(504), burn(505), pitch(506), fray(507);
     const Color woodLight = Color::bytes(128, 88, 52);
     const Color woodDark = Color::bytes(78, 50, 28);
     const Color cloth = Color::bytes(120, 100, 72);
@@ -35,7 +35,7 @@ MaterialCanvas paintTorchWoodAndCloth()
                 color = mix(woodDark, woodLight, 0.35f + 0.4f * ring + 0.3f * streak) * (1.0f - 0.4f * knot);
                 height = 0.8f * ring + 0.9f * streak - 1.0f * knot;
                 // Heat has blackened the wood next to the head.
-                const float scorch = smoothstep(headStart - 70.0f, headStart, fx + 25.0f * char_.fbm(fx / 30.0f, fy / 30.0f, 3));
+                const float scorch = smoothstep(headStart - 70.0f, headStart, fx + 25.0f * burn.fbm(fx / 30.0f, fy / 30.0f, 3));
                 color = mix(color, charred * 1.5f, scorch * 0.85f);
                 shine = 0.08f + 0.05f * ring;
             } else {
@@ -45,7 +45,7 @@ MaterialCanvas paintTorchWoodAndCloth()
                 const float within = band - std::floor(band);
                 const float thread = std::sin(fx * 1.9f) * std::sin(fy * 1.9f + std::sin(fx * 0.3f));
                 const float bandLift = 1.8f * smoothstep(0.0f, 0.25f, within) - 0.5f * smoothstep(0.75f, 1.0f, within);
-                const float burnt = std::clamp(smoothstep(-0.3f, 0.5f, char_.fbm(fx / 28.0f, fy / 28.0f, 4)) + smoothstep(0.8f * n, n, fx), 0.0f, 1.0f);
+                const float burnt = std::clamp(smoothstep(-0.3f, 0.5f, burn.fbm(fx / 28.0f, fy / 28.0f, 4)) + smoothstep(0.8f * n, n, fx), 0.0f, 1.0f);
                 const float tar = smoothstep(0.0f, 0.5f, pitch.fbm(fx / 18.0f, fy / 18.0f, 3));
                 color = mix(cloth * (0.85f + 0.1f * thread), charred, 0.35f + 0.6f * burnt);
                 color = mix(color, Color::bytes(34, 24, 14), tar * 0.5f);
