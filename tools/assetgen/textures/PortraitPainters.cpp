@@ -338,14 +338,34 @@ Image paintMinotaur(const MinotaurLook& look)
     // Mighty shoulders and a thick neck.
     p.fill([](float x, float y) { return ellipseShape(x, y, 0.5f, 1.1f, 0.52f, 0.36f); }, [&](float x, float y) { return furAt(look.fur * 0.9f, x, y, 0.5f, 1.0f, 0.55f, 0.4f); });
     if (look.female) {
-        p.fill([](float x, float y) { return std::max(ellipseShape(x, y, 0.5f, 1.12f, 0.4f, 0.3f), 0.88f - y); }, Color::bytes(120, 60, 40));
+        // A leather bodice with a laced front.
+        p.fill([](float x, float y) { return ellipseShape(x, y, 0.5f, 1.06f, 0.34f, 0.2f); },
+               [](float x, float y) { return shadedRound(Color::bytes(120, 62, 40), x, y, 0.5f, 1.0f, 0.36f, 0.25f); });
+        for (int i = 0; i < 3; ++i) {
+            const float ly = 0.9f + 0.03f * i;
+            p.fill([ly](float x, float y) { return capsuleShape(x, y, 0.48f, ly, 0.52f, ly + 0.015f, 0.0035f); }, Color::bytes(210, 190, 150));
+        }
         p.fill([](float x, float y) { return std::fabs(ellipseShape(x, y, 0.5f, 0.7f, 0.15f, 0.15f)) - 0.005f; }, Color::bytes(220, 180, 80));
     } else {
         p.fill([](float x, float y) { return capsuleShape(x, y, 0.15f, 0.82f, 0.85f, 1.1f, 0.035f); }, Color::bytes(70, 44, 26));
-        p.fill([](float x, float y) { return circleShape(x, y, 0.3f, 0.9f, 0.035f); }, Color::bytes(160, 160, 165));
+        p.fill([](float x, float y) { return std::fabs(boxShape(x, y, 0.3f, 0.9f, 0.035f, 0.035f, 0.008f)) - 0.008f; }, Color::bytes(150, 150, 155));
     }
     p.fill([](float x, float y) { return boxShape(x, y, 0.5f, 0.76f, 0.18f, 0.12f, 0.07f); }, [&](float x, float y) { return furAt(look.fur * 0.8f, x, y, 0.5f, 0.72f, 0.2f, 0.3f); });
 
+    // Horns grow from under the brow's fur and sweep out and up, ridged towards the base.
+    for (float side : {-1.0f, 1.0f}) {
+        const float s = look.hornSize;
+        const float bx = 0.5f + side * 0.1f;
+        const float by = 0.3f;
+        const float tx = 0.5f + side * (0.13f + 0.24f * s);
+        const float ty = 0.28f - 0.23f * s;
+        p.fill([=](float x, float y) { return curveShape(x, y, bx, by, 0.5f + side * (0.15f + 0.3f * s), 0.3f, tx, ty, 0.04f * s + 0.007f, 0.006f); },
+               [=](float x, float y) {
+                   const float along = std::clamp(std::sqrt((x - bx) * (x - bx) + (y - by) * (y - by)) / (0.3f * s), 0.0f, 1.0f);
+                   const float ridge = 1.0f - 0.08f * (1.0f - along) * (0.5f + 0.5f * std::sin(along * 60.0f));
+                   return shadedRound(mix(look.horn * Color(0.62f, 0.55f, 0.45f), look.horn * 1.1f, smoothstep(0.0f, 0.8f, along)), x, y, (bx + tx) * 0.5f, (by + ty) * 0.5f, 0.2f, 0.2f) * ridge;
+               });
+    }
     // Ears stand out sideways below the horns.
     for (float side : {-1.0f, 1.0f}) {
         p.fill([side](float x, float y) { return ellipseShape(x, y, 0.5f + side * 0.235f, 0.37f, 0.075f, 0.032f, side * 0.45f); },
@@ -354,12 +374,16 @@ Image paintMinotaur(const MinotaurLook& look)
     }
     p.fill(minotaurHead, [&](float x, float y) { return furAt(look.fur, x, y, 0.5f, 0.47f, 0.22f, 0.3f); });
     // A darker, shaggy tuft on the brow.
-    p.fill([](float x, float y) { return ellipseShape(x, y, 0.5f, 0.28f, 0.1f, 0.06f); }, [&](float x, float y) { return furAt(look.fur * 0.6f, x, y, 0.5f, 0.28f, 0.1f, 0.06f); }, 0.9f, 3.0f);
+    for (int i = 0; i < 5; ++i) {
+        const float dx = (i - 2) * 0.028f;
+        p.fill([dx](float x, float y) { return curveShape(x, y, 0.5f + dx * 0.6f, 0.22f, 0.5f + dx * 1.4f, 0.26f, 0.5f + dx * 1.2f, 0.32f, 0.026f, 0.006f); },
+               [&](float x, float y) { return furAt(look.fur * 0.82f, x, y, 0.5f, 0.27f, 0.1f, 0.07f); }, 1.0f, 2.5f);
+    }
 
     // Broad muzzle with flared nostrils.
-    p.fill([](float x, float y) { return ellipseShape(x, y, 0.5f, 0.625f, 0.115f, 0.085f); }, [&](float x, float y) { return shadedRound(look.muzzle, x, y, 0.5f, 0.6f, 0.13f, 0.1f); });
+    p.fill([](float x, float y) { return ellipseShape(x, y, 0.5f, 0.63f, 0.128f, 0.08f); }, [&](float x, float y) { return shadedRound(look.muzzle, x, y, 0.5f, 0.6f, 0.13f, 0.1f); });
     for (float side : {-1.0f, 1.0f})
-        p.fill([side](float x, float y) { return ellipseShape(x, y, 0.5f + side * 0.045f, 0.625f, 0.022f, 0.013f, side * 0.5f); }, Color::bytes(30, 18, 16));
+        p.fill([side](float x, float y) { return ellipseShape(x, y, 0.5f + side * 0.055f, 0.63f, 0.024f, 0.011f, side * 0.7f); }, Color::bytes(22, 14, 12));
     p.fill([](float x, float y) { return curveShape(x, y, 0.43f, 0.68f, 0.5f, 0.705f, 0.57f, 0.68f, 0.003f, 0.003f); }, look.muzzle * 0.4f);
 
     // Wide-set eyes under a heavy brow.
@@ -386,20 +410,6 @@ Image paintMinotaur(const MinotaurLook& look)
         }
     }
 
-    // Horns sweep out and up from the top of the head, ridged towards the base.
-    for (float side : {-1.0f, 1.0f}) {
-        const float s = look.hornSize;
-        const float bx = 0.5f + side * 0.13f;
-        const float by = 0.28f;
-        const float tx = 0.5f + side * (0.13f + 0.24f * s);
-        const float ty = 0.28f - 0.23f * s;
-        p.fill([=](float x, float y) { return curveShape(x, y, bx, by, 0.5f + side * (0.13f + 0.3f * s), 0.3f, tx, ty, 0.042f * s + 0.005f, 0.006f); },
-               [=](float x, float y) {
-                   const float along = std::clamp(std::sqrt((x - bx) * (x - bx) + (y - by) * (y - by)) / (0.3f * s), 0.0f, 1.0f);
-                   const float ridge = 1.0f - 0.15f * (1.0f - along) * (0.5f + 0.5f * std::sin(along * 60.0f));
-                   return shadedRound(mix(look.horn * 0.7f, look.horn * 1.15f, along), x, y, (bx + tx) * 0.5f, (by + ty) * 0.5f, 0.2f, 0.2f) * ridge;
-               });
-    }
     if (look.female) {
         for (float side : {-1.0f, 1.0f})
             p.fill([side](float x, float y) { return std::fabs(circleShape(x, y, 0.5f + side * 0.3f, 0.4f, 0.018f)) - 0.004f; }, Color::bytes(230, 190, 80));
@@ -454,13 +464,13 @@ Image paintHumanMale3()
 
 Image paintMinotaurFemale()
 {
-    return paintMinotaur({1101, true, Color::bytes(170, 120, 76), Color::bytes(196, 150, 132), Color::bytes(225, 215, 190),
+    return paintMinotaur({1101, true, Color::bytes(170, 120, 76), Color::bytes(150, 112, 96), Color::bytes(225, 215, 190),
                           Color::bytes(66, 54, 48), 0.7f});
 }
 
 Image paintMinotaurMale()
 {
-    return paintMinotaur({1102, false, Color::bytes(88, 56, 34), Color::bytes(120, 92, 80), Color::bytes(215, 200, 170),
+    return paintMinotaur({1102, false, Color::bytes(88, 56, 34), Color::bytes(78, 62, 58), Color::bytes(215, 200, 170),
                           Color::bytes(60, 44, 40), 1.0f});
 }
 
