@@ -1,9 +1,11 @@
 // The level built from the generated data, checked against its tables, and its failures at start-up.
+#include "assets/ModelData.h"
 #include "game/Dungeon.h"
 #include "render/GameRenderer.h"
 #include "support/GlTest.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -333,6 +335,79 @@ TEST_F(DungeonTest, PropsStandWhereTheLevelPutsThem)
         EXPECT_NEAR(glm::length(glm::vec3(prop.modelMatrix[1])), 0.01f, 1e-6f);
         EXPECT_NEAR(glm::length(glm::vec3(prop.modelMatrix[2])), 0.01f, 1e-6f);
     }
+}
+
+TEST_F(DungeonTest, EverySideIsAWallOrOpensOntoANeighbourAndEveryWallEndHasAPillar)
+{
+    const struct {
+        const char* side;
+        int32_t dc, dr;
+    } sides[] = {{"+X", 1, 0}, {"-X", -1, 0}, {"+Z", 0, 1}, {"-Z", 0, -1}};
+    std::vector<glm::vec3> pillars;
+    for (const game::Tile* tile = dungeon->firstTile; tile != nullptr; tile = tile->next)
+        for (int32_t i = 0; i < tile->instanceCount; ++i)
+            if (sameMesh(tile->instances[i], pillarMesh()))
+                pillars.push_back(originOf(tile->instances[i]));
+    const auto hasPillarAt = [&pillars](float x, float z) {
+        return std::any_of(pillars.begin(), pillars.end(), [x, z](const glm::vec3& p) {
+            return std::abs(p.x - x) < 1e-4f && std::abs(p.y - 3.0f) < 1e-4f && std::abs(p.z - z) < 1e-4f;
+        });
+    };
+
+    for (game::Tile* tile = dungeon->firstTile; tile != nullptr; tile = tile->next) {
+        const Cell cell = cellOf(tile);
+        for (const auto& side : sides) {
+            SCOPED_TRACE(::testing::Message() << cell << " side " << side.side);
+            glm::vec3 wall, pillar;
+            wallPlacement(side.side, cell, wall, pillar);
+            bool walled = false;
+            for (int32_t i = 0; i < tile->instanceCount; ++i)
+                walled = walled || (sameMesh(tile->instances[i], *dungeon->wallMesh) &&
+                                    glm::length(originOf(tile->instances[i]) - wall) < 1e-4f);
+            const bool open = game::findTile(dungeon->firstTile, cell.column + side.dc, cell.row + side.dr) != nullptr;
+            EXPECT_NE(walled, open) << (walled ? "a wall stands between two tiles" : "the side opens onto nothing");
+            if (!walled)
+                continue;
+            // Both ends of the wall, whichever wall brought the pillar there.
+            const float endX = side.dc == 0 ? 1.5f : 0.0f;
+            const float endZ = side.dr == 0 ? 1.5f : 0.0f;
+            EXPECT_TRUE(hasPillarAt(wall.x + endX, wall.z + endZ));
+            EXPECT_TRUE(hasPillarAt(wall.x - endX, wall.z - endZ));
+        }
+    }
+}
+
+TEST_F(DungeonTest, BothTorchesStandHeadUpAndLeanAwayFromTheirWall)
+{
+    static const char torchName[] = "torch";
+    const ResourceName name{5, torchName};
+    ModelData torch;
+    FILE* file = std::fopen("assets/model/torch.model", "rb");
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(torch.read(name, name, file));
+    ASSERT_FALSE(torch.meshes.empty());
+
+    const struct {
+        Cell tile;
+        float awayFromWall;  // the direction along x from the torch's wall into its tile
+    } cases[] = {{{1, 5}, -1.0f}, {{2, 1}, 1.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "torch on " << c.tile);
+        const game::Tile* tile = game::findTile(dungeon->firstTile, c.tile.column, c.tile.row);
+        ASSERT_NE(tile, nullptr);
+        ASSERT_GE(tile->props.size(), 2u);
+        const Mesh& prop = *tile->props[1];
+        ASSERT_EQ(nameOf(prop.material), "torch");
+        glm::vec3 centre(0.0f);
+        for (const ModelVertex& vertex : torch.meshes[0].vertices)
+            centre += glm::vec3(prop.modelMatrix * glm::vec4(glm::vec3(vertex.position), 1.0f));
+        centre /= static_cast<float>(torch.meshes[0].vertices.size());
+        const glm::vec3 offset = centre - originOf(prop);
+        EXPECT_GT(offset.y, 0.1f) << "the torch hangs head down";
+        EXPECT_GT(offset.x * c.awayFromWall, 0.02f) << "the torch leans into its wall";
+        EXPECT_GT(offset.y, 2.0f * std::abs(offset.x)) << "the torch lies too flat";
+    }
+    torch.release();
 }
 
 namespace {
