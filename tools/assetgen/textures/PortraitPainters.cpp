@@ -87,7 +87,10 @@ Color skinAt(const HumanLook& look, const Noise& grain, float x, float y)
 Color hairAt(const Color& hair, const Noise& strands, float x, float y, float cx, float cy, float rx, float ry)
 {
     const float strand = strands.fbm(x * 90.0f, y * 14.0f, 2);
-    return shadedRound(hair, x, y, cx, cy, rx, ry) * (0.8f + 0.3f * strand);
+    // Hair has a sheen where it turns towards the light, broken up by the strands.
+    const float light = roundLight(x, y, cx, cy, rx, ry);
+    const float sheen = std::pow(std::clamp((light - 0.35f) / 0.8f, 0.0f, 1.0f), 6.0f) * 0.35f * (0.6f + 0.4f * strand);
+    return hair * light * (0.8f + 0.3f * strand) + Color(1.0f, 0.95f, 0.85f) * sheen;
 }
 
 void paintTorso(Painter& p, const HumanLook& look, const Noise& cloth)
