@@ -282,6 +282,11 @@ void DemoScene::update(float dt)
     choreograph();
 }
 
+void DemoScene::setPassObserver(PassObserver* observer)
+{
+    renderer->passObserver = observer;
+}
+
 void DemoScene::render()
 {
     // 6. Every pass of the frame, then the frame is presented.

@@ -11,6 +11,7 @@ class GameRenderer;
 class GlitterEffect;
 class ParticleEmitter;
 class ParticleSystem;
+class PassObserver;
 class StartupScript;
 class TorchFlames;
 class Window;
@@ -63,6 +64,9 @@ public:
     const ParticleEmitter& getSmokeEmitter() const { return *smokeEmitter; }
     const GlitterEffect& getGlitter() const { return *glitter; }
     const GameRenderer& getRenderer() const { return *renderer; }
+    const TorchFlames& getTorchFlames() const { return *torchFlames; }
+    // A tool that measures the frame's passes watches them through this; null draws without watching.
+    void setPassObserver(PassObserver* observer);
 
 private:
     void loadFont();

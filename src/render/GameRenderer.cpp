@@ -315,14 +315,19 @@ void GameRenderer::renderFrame(Camera* camera, std::vector<game::ILight*>* light
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     // 3, 4: depth cube map of light 0, then the lit scene into the scene target.
+    passBegins(RenderPass::ShadowFaces);
     drawShadowMap(*lights);
+    passEnds(RenderPass::ShadowFaces);
+    passBegins(RenderPass::Lit);
     drawLitScene(*camera, *lights);
+    passEnds(RenderPass::Lit);
 
     // 5, 6: billboards blend over the scene; the flames still write depth.
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     reportGlError(__LINE__);
+    passBegins(RenderPass::Billboards);
     drawFlames(*torchFlames, *camera);
 
     // 7: glitter and emitter particles neither write depth nor hide each other.
@@ -330,6 +335,7 @@ void GameRenderer::renderFrame(Camera* camera, std::vector<game::ILight*>* light
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     drawGlitter(*glitter, *camera);
     drawParticles(*particleSystems, *camera);
+    passEnds(RenderPass::Billboards);
 
     // 8, 9
     glDepthMask(GL_TRUE);
@@ -342,13 +348,20 @@ void GameRenderer::renderFrame(Camera* camera, std::vector<game::ILight*>* light
     // 10: bloom: bright image, horizontal and vertical blur, composite into the window.
     reportGlError(__LINE__);
     const Mesh& quad = *screenQuad->getMesh();
+    passBegins(RenderPass::Bright);
     drawBrightImage(quad, *camera);
+    passEnds(RenderPass::Bright);
+    passBegins(RenderPass::Blurs);
     blurBloom(*hBlurProgram, hBlurModelMatrixLocation, hBlurTextureLocation, bloomTexture, bloomSwapTexture, quad);
     blurBloom(*vBlurProgram, vBlurModelMatrixLocation, vBlurTextureLocation, bloomSwapTexture, bloomTexture, quad);
+    passEnds(RenderPass::Blurs);
+    passBegins(RenderPass::Composite);
     drawComposite(quad);
+    passEnds(RenderPass::Composite);
 
     // 11: the overlay lies on top of everything, whatever depth the composite left.
     glDisable(GL_DEPTH_TEST);
+    passBegins(RenderPass::Overlay);
     glUseProgram(guiProgram->programId);
     drawOverlayText();
     glUseProgram(guiProgram->programId);
@@ -356,6 +369,7 @@ void GameRenderer::renderFrame(Camera* camera, std::vector<game::ILight*>* light
         for (gui::Control* control : canvas->controls)
             drawControl(*control);
     }
+    passEnds(RenderPass::Overlay);
 
     // 12
     glEnable(GL_DEPTH_TEST);

@@ -1,6 +1,7 @@
 // The one object that draws: the lists handed to it, its shader programs and render targets, and the frame's passes.
 #pragma once
 
+#include "render/PassObserver.h"
 #include "render/ShaderProgram.h"
 
 #include <GL/glew.h>
@@ -125,7 +126,21 @@ public:
     // The horizontal blur writes here so that neither blur samples the texture it draws into.
     GLuint bloomSwapTexture = 0;
 
+    // Watches the passes when a tool measures them; the demo draws without one.
+    PassObserver* passObserver = nullptr;
+
 private:
+    void passBegins(RenderPass pass)
+    {
+        if (passObserver != nullptr)
+            passObserver->passBegins(pass);
+    }
+    void passEnds(RenderPass pass)
+    {
+        if (passObserver != nullptr)
+            passObserver->passEnds(pass);
+    }
+
     void loadProgram(std::unique_ptr<ShaderProgram>& program, const char* vertexPath, const char* fragmentPath,
                      AttributeLayout layout, const char* failureMessage);
     void createShadowTarget();

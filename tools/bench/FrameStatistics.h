@@ -1,6 +1,7 @@
 // Mean, median and 95th percentile of a series of times.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 struct FrameStatistics {

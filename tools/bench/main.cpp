@@ -54,7 +54,7 @@ SceneMeasure measureScene(const BenchOptions& options, Clock::time_point process
     GpuPassTimer timer;
     for (long n = 0; n < frames; ++n) {
         if (n == 1)
-            run.scene().renderer().passObserver = &timer;
+            run.scene().setPassObserver(&timer);
         const Clock::time_point start = Clock::now();
         run.scene().update(options.dt);
         const double updated = millisecondsSince(start);
@@ -69,7 +69,7 @@ SceneMeasure measureScene(const BenchOptions& options, Clock::time_point process
         measure.frameMs.push_back(whole);
         measure.updateMs.push_back(updated);
     }
-    run.scene().renderer().passObserver = nullptr;
+    run.scene().setPassObserver(nullptr);
     for (int pass = 0; pass < renderPassCount; ++pass)
         measure.passMs.push_back(timer.samples(static_cast<RenderPass>(pass)));
     return measure;
