@@ -23,8 +23,6 @@
 #include "render/GameRenderer.h"
 
 #include <SDL_image.h>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -132,13 +130,8 @@ void DemoScene::loadFont()
 {
     font = std::make_unique<BitmapFont>(renderer.get());
     font->loadDescription();
-    const char* atlasPath = "assets/fonts/averia_bold_17.PNG";
-    SDL_Surface* atlas = IMG_Load(atlasPath);
-    // Without its atlas no message could be read; stop as every other missing image does.
-    if (!atlas) {
-        printf("Image load error: %s", atlasPath);
-        exit(1);
-    }
+    // A missing atlas ends the process inside createTexture with the image error.
+    SDL_Surface* atlas = IMG_Load("assets/fonts/averia_bold_17.PNG");
     MaterialImages images;
     images.diffuse = atlas;
     font->texture = createTexture(images);
