@@ -272,6 +272,27 @@ TEST_F(DemoSceneTest, RouteWalksItsPathAndTheSpellLightComesOnAfterTheCast)
     }
 }
 
+TEST_F(DemoSceneTest, StrafeKeyBeforeTheRouteShiftsTheWholeWalk)
+{
+    // At the start the eye looks along +z, so a step to the left moves it along +x.
+    scene->handleKeyUp(keyRelease(SDLK_q, SDL_SCANCODE_Q));
+    std::map<size_t, glm::vec3> settled;
+    float seconds = 0.0f;
+    while (seconds < 120.0f && !(codesTaken() == routeLength && !scene->getPlayer().moving)) {
+        scene->update(frameTime);
+        seconds += frameTime;
+        if (!scene->getPlayer().moving)
+            settled[codesTaken()] = scene->getCamera()->position;
+    }
+    EXPECT_EQ(codesTaken(), routeLength);
+    for (const RouteStop& stop : routeStops) {
+        SCOPED_TRACE(stop.code);
+        ASSERT_NE(settled.find(stop.code), settled.end());
+        EXPECT_NEAR(settled[stop.code].x, stop.x + 3.0f, 1e-3f);
+        EXPECT_NEAR(settled[stop.code].z, stop.z, 1e-3f);
+    }
+}
+
 // Pixels bright in every channel: the glitter's silver, which nothing in the dark dungeon matches.
 int brightPixels(const Picture& picture)
 {
