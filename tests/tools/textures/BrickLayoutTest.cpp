@@ -80,3 +80,20 @@ TEST(BrickLayout, RandomLayoutCoversThePictureWithStaggeredJoints)
         for (int x = 0; x < size; x += 29)
             EXPECT_EQ(layout.locate(x, y).id, again.locate(x, y).id);
 }
+
+// Flush courses begin and end with a joint, so that copies laid side by side meet along a joint.
+TEST(BrickLayout, FlushEndsPutAJointOnBothEdges)
+{
+    const int size = 512;
+    const BrickLayout layout = BrickLayout::random(size, size, 92.0f, 140.0f, 100.0f, 210.0f, 6.0f, 12.0f, 41, BrickLayout::Ends::Flush);
+    for (int y = 0; y < size; y += 5) {
+        SCOPED_TRACE(y);
+        EXPECT_GT(layout.locate(0.5f, y + 0.5f).distance, 0.0f);
+        EXPECT_GT(layout.locate(size - 0.5f, y + 0.5f).distance, 0.0f);
+    }
+    // Inside, the stones still fill most of the picture.
+    int onStone = 0;
+    for (int x = 16; x < size - 16; ++x)
+        onStone += layout.locate(x + 0.5f, 60.5f).distance < 0.0f ? 1 : 0;
+    EXPECT_GT(onStone, (size - 32) * 3 / 4);
+}

@@ -39,19 +39,29 @@ BrickLayout::BrickLayout(std::vector<Course> courseList, float mortarWidth, floa
 }
 
 BrickLayout BrickLayout::random(int width, int height, float minCourse, float maxCourse, float minStone, float maxStone,
-                                float mortarWidth, float cornerRadius, uint64_t seed)
+                                float mortarWidth, float cornerRadius, uint64_t seed, Ends ends)
 {
     SeededRandom random(seed);
     std::vector<Course> list;
     float top = 0.0f;
     for (float courseHeight : randomSpans(static_cast<float>(height), minCourse, maxCourse, random)) {
         Course course{top, top + courseHeight, {}};
-        // Each course starts part-way into a stone so that the joints do not line up between courses.
-        float x = -random.uniform(0.0f, maxStone);
-        course.joints.push_back(x);
-        while (x < width) {
-            x += random.uniform(minStone, maxStone);
+        if (ends == Ends::Flush) {
+            float x = 0.0f;
             course.joints.push_back(x);
+            for (float span : randomSpans(static_cast<float>(width), minStone, maxStone, random)) {
+                x += span;
+                course.joints.push_back(x);
+            }
+            course.joints.back() = static_cast<float>(width);
+        } else {
+            // Starting part-way into a stone keeps the joints of neighbouring courses apart.
+            float x = -random.uniform(0.0f, maxStone);
+            course.joints.push_back(x);
+            while (x < width) {
+                x += random.uniform(minStone, maxStone);
+                course.joints.push_back(x);
+            }
         }
         list.push_back(course);
         top += courseHeight;

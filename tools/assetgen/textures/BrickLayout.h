@@ -27,9 +27,17 @@ public:
 
     BrickLayout(std::vector<Course> courses, float mortarWidth, float cornerRadius);
 
+    // How the courses meet the picture's left and right edges.
+    enum class Ends {
+        // Each course starts part-way into a stone.
+        Staggered,
+        // Every course starts and ends with a joint, so that copies side by side meet along a joint.
+        Flush,
+    };
+
     // Courses of random heights that fill `height` exactly, each filled with stones of random widths.
     static BrickLayout random(int width, int height, float minCourse, float maxCourse, float minStone, float maxStone,
-                              float mortarWidth, float cornerRadius, uint64_t seed);
+                              float mortarWidth, float cornerRadius, uint64_t seed, Ends ends = Ends::Staggered);
 
     Cell locate(float x, float y) const;
 

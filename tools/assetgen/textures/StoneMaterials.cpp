@@ -184,7 +184,8 @@ MaterialCanvas paintFloorFlagstones()
 {
     const int n = materialImageSize;
     MaterialCanvas canvas(n);
-    const BrickLayout layout = BrickLayout::random(n, n, 92.0f, 140.0f, 100.0f, 210.0f, 6.0f, 12.0f, 41);
+    // Floor tiles lie side by side: every picture edge is a joint, so neighbouring squares meet along one.
+    const BrickLayout layout = BrickLayout::random(n, n, 92.0f, 140.0f, 100.0f, 210.0f, 6.0f, 12.0f, 41, BrickLayout::Ends::Flush);
     const Noise warp(51), chip(52), wear(53), tint(54), cracks(55), stain(56), grit(57), crackMask(58);
     static const Color palette[] = {Color::bytes(104, 98, 89), Color::bytes(116, 107, 94), Color::bytes(94, 90, 84),
                                     Color::bytes(124, 115, 103), Color::bytes(102, 93, 82)};
@@ -193,8 +194,10 @@ MaterialCanvas paintFloorFlagstones()
         for (int x = 0; x < n; ++x) {
             const float fx = static_cast<float>(x);
             const float fy = static_cast<float>(y);
-            const float wx = fx + 5.0f * warp.fbm(fx / 60.0f, fy / 60.0f, 3) + 2.0f * chip.fbm(fx / 10.0f, fy / 10.0f, 2);
-            const float wy = fy + 5.0f * warp.fbm(fx / 60.0f + 30.0f, fy / 60.0f, 3) + 2.0f * chip.fbm(fx / 10.0f + 5.0f, fy / 10.0f, 2);
+            // The outlines waver, but not at the picture's edges, where the joint must stay whole.
+            const float waver = smoothstep(0.0f, 16.0f, std::min({fx, fy, n - 1 - fx, n - 1 - fy}));
+            const float wx = fx + waver * (5.0f * warp.fbm(fx / 60.0f, fy / 60.0f, 3) + 2.0f * chip.fbm(fx / 10.0f, fy / 10.0f, 2));
+            const float wy = fy + waver * (5.0f * warp.fbm(fx / 60.0f + 30.0f, fy / 60.0f, 3) + 2.0f * chip.fbm(fx / 10.0f + 5.0f, fy / 10.0f, 2));
             const BrickLayout::Cell cell = layout.locate(wx, wy);
             const float r0 = hashUnit(61, cell.id, 0);
             const float r1 = hashUnit(61, cell.id, 1);
