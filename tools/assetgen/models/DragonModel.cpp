@@ -18,8 +18,10 @@ constexpr float pi = static_cast<float>(M_PI);
 // The stone image covers a square of this side.
 constexpr float stoneMetres = 1.5f;
 constexpr float plinthTop = 0.45f;
+// The plinth's widest slab just fits the image.
+constexpr float plinthMetres = 1.6f;
 // The dragon looks along -Z, turned this far towards -X, between the two places from which the walk sees it.
-constexpr float turnDegrees = 30.0f;
+constexpr float turnDegrees = 40.0f;
 
 using Sections = std::vector<TubeSection>;
 
@@ -28,9 +30,9 @@ class DragonSculptor {
 public:
     explicit DragonSculptor(MeshBuilder& mesh) : mesh(mesh), random(0xD2A60Du) {}
 
-    UvRect patch(float width, float height)
+    UvRect patch(float width, float height, float metresPerImage = stoneMetres)
     {
-        const glm::vec2 size = glm::min(glm::vec2(width, height) / stoneMetres, glm::vec2(0.98f));
+        const glm::vec2 size = glm::min(glm::vec2(width, height) / metresPerImage, glm::vec2(0.98f));
         const glm::vec2 centre(random.uniform(size.x * 0.5f + 0.01f, 0.99f - size.x * 0.5f),
                                random.uniform(size.y * 0.5f + 0.01f, 0.99f - size.y * 0.5f));
         return uvWindow(centre, size);
@@ -99,8 +101,8 @@ public:
 
     void slab(const glm::vec3& centre, const glm::vec3& size)
     {
-        addBox(mesh, glm::translate(glm::mat4(1.0f), centre), size, stoneMetres,
-               patch(std::max(size.x, size.z), std::max(size.x, size.z)).centre());
+        const float side = std::max(size.x, size.z);
+        addBox(mesh, glm::translate(glm::mat4(1.0f), centre), size, plinthMetres, patch(side, side, plinthMetres).centre());
     }
 
     // A thin slab of the outline in the plane's XY; the outline is centred first so its patch fits on both faces.
@@ -126,9 +128,9 @@ public:
 
 void addPlinth(DragonSculptor& s)
 {
-    s.slab(glm::vec3(0.0f, 0.04f, 0.0f), glm::vec3(1.42f, 0.08f, 1.42f));
-    s.slab(glm::vec3(0.0f, 0.23f, 0.0f), glm::vec3(1.26f, 0.3f, 1.26f));
-    s.slab(glm::vec3(0.0f, 0.415f, 0.0f), glm::vec3(1.36f, 0.07f, 1.36f));
+    s.slab(glm::vec3(0.0f, 0.04f, 0.0f), glm::vec3(1.56f, 0.08f, 1.56f));
+    s.slab(glm::vec3(0.0f, 0.23f, 0.0f), glm::vec3(1.38f, 0.3f, 1.38f));
+    s.slab(glm::vec3(0.0f, 0.415f, 0.0f), glm::vec3(1.48f, 0.07f, 1.48f));
 }
 
 void addTorso(DragonSculptor& s)
