@@ -12,7 +12,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps configure build run test test-main test-sanitize fuzz fuzz-smoke clean
+.PHONY: deps configure build run test test-main test-sanitize fuzz fuzz-smoke soak film bench clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -49,6 +49,19 @@ fuzz: build
 
 fuzz-smoke:
 	$(MAKE) fuzz FUZZ_SECONDS=20
+
+# The demo scene for 100,000 frames of random frame times and key releases.
+soak: build
+	cd $(BUILD)/run && $(XVFB) ./dungeon-soak --frames 100000
+
+# The route's contact sheet, made with a fixed time step and seed.
+film: build
+	mkdir -p $(BUILD)/film
+	cd $(BUILD)/run && $(XVFB) ./dungeon-film --sheet ../film/contact_sheet.png
+
+# What a frame costs, pass by pass, over the whole route.
+bench: build
+	cd $(BUILD)/run && $(XVFB) ./dungeon-bench
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

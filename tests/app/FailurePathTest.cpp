@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -18,11 +19,17 @@ namespace {
 struct FailureCase {
     std::string name;
     std::function<void(RunTreeCopy&)> breakTree;
-    int status;              // the exit status the user sees
-    std::string stdoutPart;  // must appear in standard output ("" for none)
-    bool stdoutEnds = false; // the message is the last thing printed, without a line end
-    std::string stderrPart;  // must appear in standard error ("" for none)
+    int status;             // the exit status the user sees
+    std::string stdoutPart; // must appear in standard output ("" for none)
+    bool stdoutEnds;        // the message is the last thing printed, without a line end
+    std::string stderrPart; // must appear in standard error ("" for none)
 };
+
+FailureCase failure(std::string name, std::function<void(RunTreeCopy&)> breakTree, int status, std::string stdoutPart,
+                    bool stdoutEnds = false, std::string stderrPart = "")
+{
+    return {std::move(name), std::move(breakTree), status, std::move(stdoutPart), stdoutEnds, std::move(stderrPart)};
+}
 
 const double caseTimeout = 120.0;
 
@@ -124,75 +131,86 @@ std::vector<FailureCase> allCases()
     for (const ShaderFile& shader : shaderFiles) {
         const std::string path = std::string("assets/shader/") + shader.file;
         const std::string fatal = std::string("Shader fuckup (") + shader.program + "): ";
-        cases.push_back({std::string("shader_missing_") + shader.file, removing(path), 1,
-                         "File '" + path + "' nbot found" + fatal});
+        cases.push_back(failure(std::string("shader_missing_") + shader.file, removing(path), 1,
+                         "File '" + path + "' nbot found" + fatal));
     }
-    cases.push_back({"shader_of_4096_bytes",
+    cases.push_back(failure("shader_of_4096_bytes",
                      replacing("assets/shader/guiShader.frag", "#version 150\n" + std::string(4083, ' ')), 1,
-                     "\nShader fuckup (gui): "});
-    cases.push_back({"shader_that_does_not_compile",
+                     "\nShader fuckup (gui): "));
+    cases.push_back(failure("shader_that_does_not_compile",
                      replacing("assets/shader/bloomShader.frag", "#version 150\nvoid main() { this is not glsl }\n"), 1,
-                     "Shader fuckup (bloom): "});
+                     "Shader fuckup (bloom): "));
 
     for (const ModelFileName& model : modelFiles) {
         const std::string path = std::string("assets/model/") + model.file + ".model";
         const std::string message = std::string("Could not read ") + model.what + " model";
         const std::string stem = std::string("model_") + model.file;
-        cases.push_back({stem + "_missing", removing(path), 1, message, true});
-        cases.push_back({stem + "_empty", replacing(path, ""), 1, message, true});
+        cases.push_back(failure(stem + "_missing", removing(path), 1, message, true));
+        cases.push_back(failure(stem + "_empty", replacing(path, ""), 1, message, true));
         for (int part : {1, 2, 3}) {
-            cases.push_back({stem + "_truncated_" + std::to_string(part), rewriting(path, [part](std::vector<uint8_t> b) {
+            cases.push_back(failure(stem + "_truncated_" + std::to_string(part), rewriting(path, [part](std::vector<uint8_t> b) {
                                  b.resize(b.size() * part / 4);
                                  return b;
                              }),
-                             1, message, true});
+                             1, message, true));
         }
-        cases.push_back({stem + "_absurd_mesh_count", rewriting(path, [](std::vector<uint8_t> b) {
+        cases.push_back(failure(stem + "_absurd_mesh_count", rewriting(path, [](std::vector<uint8_t> b) {
                              putInt(b, 8, 0x7fffffff);
                              return b;
                          }),
-                         1, message, true});
-        cases.push_back({stem + "_absurd_vertex_count", rewriting(path, [](std::vector<uint8_t> b) {
+                         1, message, true));
+        cases.push_back(failure(stem + "_absurd_vertex_count", rewriting(path, [](std::vector<uint8_t> b) {
                              putInt(b, 12 + 4 + static_cast<size_t>(getInt(b, 12)) + 64, 0x7ffffff0);
                              return b;
                          }),
-                         1, message, true});
-        cases.push_back({stem + "_no_mesh_record", rewriting(path, [](std::vector<uint8_t> b) {
+                         1, message, true));
+        cases.push_back(failure(stem + "_no_mesh_record", rewriting(path, [](std::vector<uint8_t> b) {
                              putInt(b, 8, 0);
                              return b;
                          }),
-                         1, message, true});
+                         1, message, true));
     }
 
     for (const char* image : materialImages) {
         const std::string path = std::string("assets/texture/") + image + ".png";
-        cases.push_back({std::string("image_missing_") + image, removing(path), 1, "Image load error: "});
+        cases.push_back(failure(std::string("image_missing_") + image, removing(path), 1, "Image load error: "));
     }
     for (const char* image : {"brickwall_stone_root_dif", "dungeon_floor_normal", "gold_specular"}) {
         const std::string path = std::string("assets/texture/") + image + ".png";
-        cases.push_back({std::string("image_not_png_") + image, replacing(path, "this is no picture"), 1,
-                         "Image load error: "});
+        cases.push_back(failure(std::string("image_not_png_") + image, replacing(path, "this is no picture"), 1,
+                         "Image load error: "));
     }
     for (const char* image : otherImages) {
-        std::string stem = image;
-        for (char& c : stem)
-            if (c == '/' || c == '.')
-                c = '_';
-        cases.push_back({"image_missing_" + stem, removing(std::string("assets/") + image), 1, "Image load error: "});
+        cases.push_back(failure(std::string("image_missing_") + image, removing(std::string("assets/") + image), 1, "Image load error: "));
     }
-    cases.push_back({"image_24_bit_is_converted", [](RunTreeCopy& tree) {
+    cases.push_back(failure("image_24_bit_is_converted", [](RunTreeCopy& tree) {
                          const std::string path = "assets/texture/dungeon_floor_dif.png";
                          tree.replace(path, asRgbPng(path));
                      },
-                     0, "", false, ""});
+                     0, "", false, ""));
 
-    cases.push_back({"lua_script_missing", removing("assets/lua/sample_script.lua"), 0, "", false,
-                     "-- cannot open assets/lua/sample_script.lua"});
-    cases.push_back({"lua_syntax_error", replacing("assets/lua/sample_script.lua", "print(\"unclosed\"\n"), 0, "",
-                     false, "-- assets/lua/sample_script.lua:"});
-    cases.push_back({"lua_runtime_error", replacing("assets/lua/sample_script.lua", "error(\"the torch went out\")\n"),
-                     0, "", false, "-- assets/lua/sample_script.lua:1: the torch went out\n\n"});
-    cases.push_back({"lua_exit_3", replacing("assets/lua/sample_script.lua", "os.exit(3)\n"), 3, "", false, ""});
+    const std::string fontDescription = "assets/fonts/averia_bold_17.xml";
+    const std::string fontFault = "Font description error: " + fontDescription + ": ";
+    cases.push_back(failure("font_description_missing", removing(fontDescription), 1, fontFault + "cannot be read"));
+    cases.push_back(failure("font_description_not_xml", replacing(fontDescription, "<font><chars>"), 1,
+                     fontFault + "cannot be read"));
+    cases.push_back(failure("font_description_without_chars",
+                     replacing(fontDescription, "<font><description size=\"17\"/><texture width=\"256\" "
+                                                "height=\"128\"/></font>"),
+                     1, fontFault + "no \"chars\" element"));
+    cases.push_back(failure("font_description_glyph_without_rect",
+                     replacing(fontDescription, "<font><description size=\"17\"/><texture width=\"256\" "
+                                                "height=\"128\"/><chars><char id=\"A\" offset=\"0 0\"/></chars>"
+                                                "</font>"),
+                     1, fontFault + "\"char\" on line 1 has no \"rect\" attribute"));
+
+    cases.push_back(failure("lua_script_missing", removing("assets/lua/sample_script.lua"), 0, "", false,
+                     "-- cannot open assets/lua/sample_script.lua"));
+    cases.push_back(failure("lua_syntax_error", replacing("assets/lua/sample_script.lua", "print(\"unclosed\"\n"), 0, "",
+                     false, "-- assets/lua/sample_script.lua:"));
+    cases.push_back(failure("lua_runtime_error", replacing("assets/lua/sample_script.lua", "error(\"the torch went out\")\n"),
+                     0, "", false, "-- assets/lua/sample_script.lua:1: the torch went out\n\n"));
+    cases.push_back(failure("lua_exit_3", replacing("assets/lua/sample_script.lua", "os.exit(3)\n"), 3, "", false, ""));
     return cases;
 }
 
@@ -226,9 +244,16 @@ TEST_P(FailurePath, EndsCleanlyWithItsMessage)
             EXPECT_NE(result.out.find(c.stdoutPart), std::string::npos) << result.out;
         }
     }
-    if (!c.stderrPart.empty())
+    if (!c.stderrPart.empty()) {
         EXPECT_NE(result.err.find(c.stderrPart), std::string::npos) << result.err;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BrokenRunTree, FailurePath, ::testing::ValuesIn(allCases()),
-                         [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<FailureCase>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });

@@ -21,7 +21,7 @@ namespace {
 struct SoakOptions {
     long frames = 100000;
     unsigned seed = 1;
-    long warmup = 0; // frames before memory is measured; 0: a tenth of the run
+    long warmup = 0; // frames before memory is measured; 0: a tenth of the run, at least 300
     double keyChance = 0.05;
 };
 
@@ -41,15 +41,15 @@ long residentKiB()
 std::string populationProblem(DemoScene& scene)
 {
     std::ostringstream problem;
-    for (const ParticleEmitter* emitter : {&scene.flameEmitter(), &scene.smokeEmitter()}) {
+    for (const ParticleEmitter* emitter : {&scene.getFlameEmitter(), &scene.getSmokeEmitter()}) {
         const auto limit = std::max(emitter->maxParticles, emitter->batchSize);
         if (static_cast<long>(emitter->particles.size()) > limit)
             problem << "an emitter holds " << emitter->particles.size() << " particles, above " << limit << "; ";
     }
-    if (scene.glitter().particles.size() > 90)
-        problem << "the glitter holds " << scene.glitter().particles.size() << " particles; ";
-    if (scene.torchFlames().flames.size() != 1)
-        problem << "the torch has " << scene.torchFlames().flames.size() << " flames; ";
+    if (scene.getGlitter().particles.size() > 90)
+        problem << "the glitter holds " << scene.getGlitter().particles.size() << " particles; ";
+    if (scene.getTorchFlames().flames.size() != 1)
+        problem << "the torch has " << scene.getTorchFlames().flames.size() << " flames; ";
     return problem.str();
 }
 
@@ -78,7 +78,8 @@ int main(int argc, char** argv)
         fprintf(stderr, "usage: dungeon-soak [--frames n] [--seed n] [--warmup n]   (in the run tree, on an X display)\n");
         return 2;
     }
-    const long warmup = options.warmup > 0 ? options.warmup : std::max(1L, options.frames / 10);
+    // The driver fills its caches while the first effects, texts and key actions are drawn.
+    const long warmup = options.warmup > 0 ? options.warmup : std::max(300L, options.frames / 10);
 
     SceneRun run(options.seed);
     // What the program prints while frames run goes to a file, so that every GL error report can be counted.
@@ -111,6 +112,7 @@ int main(int argc, char** argv)
             problem = "frame " + std::to_string(frame) + ": " + population;
         if (frame + 1 == warmup)
             residentAtWarmup = residentKiB();
+
     }
     const long residentAtEnd = residentKiB();
 
