@@ -7,7 +7,7 @@ in vec2 blurDirection;
 
 out vec4 fragColor;
 
-// Taps lie this many texels apart, for a broad glow at the same cost; the bright step averaged 4 x 4 texels.
+// Taps lie this many texels apart, for a broader glow at the same cost; the bright step averaged 2 x 2 texels.
 const float spread = 3.0;
 
 void main()

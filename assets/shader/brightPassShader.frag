@@ -1,24 +1,15 @@
 #version 150
-// Keeps what the bright image holds above full brightness, averaged over 4 x 4 texels so the wide blur has no gaps.
+// Keeps what the bright image holds above full brightness: the light that is to glow.
 
 uniform sampler2D brightPassTexture;
 
 out vec4 fragColor;
 
-// The bright image stores a quarter of the linear colour.
-const float decode = 4.0;
-const float threshold = 1.0;
-
 void main()
 {
     vec2 texel = 1.0 / vec2(textureSize(brightPassTexture, 0));
-    vec2 uv = gl_FragCoord.xy * texel;
-    // Each fetch lands on a texel corner and averages four texels.
-    vec3 sum = texture(brightPassTexture, uv + vec2(-1.5, -1.5) * texel).rgb;
-    sum += texture(brightPassTexture, uv + vec2(0.5, -1.5) * texel).rgb;
-    sum += texture(brightPassTexture, uv + vec2(-1.5, 0.5) * texel).rgb;
-    sum += texture(brightPassTexture, uv + vec2(0.5, 0.5) * texel).rgb;
-    vec3 linear = sum * (decode * 0.25);
-    // Stored at half its value, so that the 8-bit bloom image holds glow up to 2.
-    fragColor = vec4(min(max(linear - threshold, 0.0) * 0.5, 1.0), 1.0);
+    // Fetched at a texel corner, one bilinear fetch averages 2 x 2 texels ahead of the widely spaced blur taps.
+    vec3 linear = texture(brightPassTexture, (gl_FragCoord.xy + 0.5) * texel).rgb * 4.0;
+    // Above 1 in linear colour, stored at half its value so that the 8-bit bloom image holds glow up to 2.
+    fragColor = vec4(min(max(linear - 1.0, 0.0) * 0.5, 1.0), 1.0);
 }

@@ -21,15 +21,11 @@ in vec2 texCoord;
 layout(location = 0) out vec4 sceneColor;
 layout(location = 1) out vec4 brightColor;
 
-const vec3 ambient = vec3(0.035, 0.035, 0.045);
-// The bright image keeps a quarter of the linear colour, up to 4.
-const float brightScale = 0.25;
-
-// The depth that the shadow faces (90 degrees, near 0.125, far 1024) store at axis distance m.
-float faceDepth(float m)
-{
-    return 1.0001221 - 0.12501526 / m;
-}
+vec3 surface;
+vec3 n;
+vec3 albedo;
+float shininess;
+vec3 eyeDir;
 
 float axisDistance(vec3 d)
 {
@@ -37,72 +33,82 @@ float axisDistance(vec3 d)
     return max(a.x, max(a.y, a.z));
 }
 
-float shadowTap(vec3 fromLight)
+// Compared with the depth a shadow face (90 degrees, near 0.125, far 1024) stores at that axis distance.
+float shadowTap(vec3 d)
 {
-    return texture(shadowMap, vec4(fromLight, faceDepth(axisDistance(fromLight))));
+    return texture(shadowMap, vec4(d, 1.0001221 - 0.12501526 / axisDistance(d)));
 }
 
-// Light 0's visibility, from four taps on the surface plane around the fragment.
-float shadowOf(vec3 surface, vec3 t, vec3 b, vec3 toLight)
+// Light 0's visibility from two filtered taps on the surface plane.
+float shadowOf(vec3 t, vec3 b, vec3 toLight)
 {
-    vec3 fromLight = worldPosition - lightPosition[0].xyz;
-    // World size of one shadow texel here.
-    float texel = axisDistance(fromLight) / 512.0;
-    float cosine = clamp(dot(surface, toLight), 0.05, 1.0);
-    float slope = min(sqrt(1.0 - cosine * cosine) / cosine, 4.0);
-    // Slope-scaled lift off the surface, so that no tap falls behind its own texel.
-    vec3 lifted = fromLight + surface * texel * (0.8 + 0.6 * slope);
-    vec3 u = t * 1.6 * texel;
-    vec3 v = b * 1.6 * texel;
-    return 0.25 * (shadowTap(lifted + u * 0.35 + v) + shadowTap(lifted - u + v * 0.35) +
-                   shadowTap(lifted - u * 0.35 - v) + shadowTap(lifted + u - v * 0.35));
+    vec3 d = worldPosition - lightPosition[0].xyz;
+    // World size of a shadow texel here.
+    float texel = axisDistance(d) / 512.0;
+    float c = clamp(dot(surface, toLight), 0.05, 1.0);
+    // Slope-scaled lift, so that no tap falls behind its own texel.
+    d += surface * texel * (0.8 + 0.6 * min(sqrt(1.0 - c * c) / c, 4.0));
+    vec3 o = (t + b * 0.5) * 1.4 * texel;
+    return 0.5 * (shadowTap(d + o) + shadowTap(d - o));
+}
+
+// What light i adds; nothing beyond twice its power in metres or behind the surface.
+vec3 lightFrom(int i, out vec3 l)
+{
+    float power = lightPower[i];
+    l = lightPosition[i].xyz - worldPosition;
+    float d = max(length(l), 1e-4);
+    l /= d;
+    float x = min(d / (2.0 * power), 1.0);
+    x *= x;
+    float w = 1.0 - x * x;
+    float intensity = 0.5 * power * w * w / (1.0 + 0.3 * d * d);
+    // Fades where the normal map turns to a light behind the surface.
+    intensity *= clamp(dot(surface, l) * 8.0, 0.0, 1.0);
+    float h = max(dot(n, normalize(l + eyeDir)), 0.0);
+    h *= h * h;
+    h *= h;
+    h *= h;
+    return (albedo * max(dot(n, l), 0.0) + vec3(shininess * h * h)) * lightColor[i] * max(intensity, 0.0);
+}
+
+bool reaches(int i, int count)
+{
+    return i < count && lightPower[i] > 0.0 && distance(lightPosition[i].xyz, worldPosition) < 2.0 * lightPower[i];
 }
 
 // Linear in the dark range, then a smooth shoulder.
 vec3 toneMap(vec3 c)
 {
     vec3 over = max(c - 0.6, 0.0);
-    return min(c, 0.6) + 0.4 * (1.0 - exp(-over / 0.4));
+    return min(c, 0.6) + 0.4 * over / (over + 0.4);
 }
 
 void main()
 {
-    vec3 surface = normalize(worldNormal);
-    vec3 t = normalize(worldTangent - surface * dot(surface, worldTangent));
-    vec3 b = normalize(worldBinormal - surface * dot(surface, worldBinormal));
-    vec3 mapped = texture(normalTexture, texCoord).xyz * 2.0 - 1.0;
-    vec3 n = normalize(t * mapped.x + b * mapped.y + surface * mapped.z);
-    vec3 albedo = texture(colorTexture, texCoord).rgb;
-    float shininess = texture(specularTexture, texCoord).r;
-    vec3 eyeDir = normalize(toEye);
+    surface = normalize(worldNormal);
+    vec3 t = normalize(worldTangent);
+    vec3 b = normalize(worldBinormal);
+    vec3 m = texture(normalTexture, texCoord).xyz * 2.0 - 1.0;
+    n = normalize(t * m.x + b * m.y + surface * m.z);
+    albedo = texture(colorTexture, texCoord).rgb;
+    shininess = texture(specularTexture, texCoord).r;
+    eyeDir = normalize(toEye);
 
-    vec3 color = ambient * albedo;
+    vec3 color = vec3(0.035, 0.035, 0.045) * albedo;
     int count = min(numLights, 4);
-    for (int i = 0; i < count; ++i) {
-        float power = lightPower[i];
-        vec3 toLight = lightPosition[i].xyz - worldPosition;
-        float distance = length(toLight);
-        // A light reaches twice its power in metres, fading smoothly.
-        float range = 2.0 * power;
-        if (power <= 0.0 || distance >= range)
-            continue;
-        toLight /= distance;
-        float facing = dot(surface, toLight);
-        float diffuse = max(dot(n, toLight), 0.0);
-        if (facing <= 0.0 || diffuse <= 0.0)
-            continue;
-        float x = distance / range;
-        float window = clamp(1.0 - x * x * x * x, 0.0, 1.0);
-        float intensity = 0.5 * power * window * window / (1.0 + 0.3 * distance * distance);
-        // Fade out where the normal map tilts towards a light behind the surface.
-        intensity *= clamp(facing * 8.0, 0.0, 1.0);
-        if (i == 0)
-            intensity *= shadowOf(surface, t, b, toLight);
-        vec3 halfway = normalize(toLight + eyeDir);
-        float specular = shininess * pow(max(dot(n, halfway), 0.0), 24.0);
-        color += (albedo * diffuse + vec3(specular)) * lightColor[i] * intensity;
-    }
+    vec3 l;
+    float shadow = count > 0 ? shadowOf(t, b, normalize(lightPosition[0].xyz - worldPosition)) : 1.0;
+    // Each light that reaches here in turn; the loop ends when no fragment has one left.
+    int pending = (reaches(0, count) ? 1 : 0) | (reaches(1, count) ? 2 : 0) | (reaches(2, count) ? 4 : 0) |
+                  (reaches(3, count) ? 8 : 0);
+    do {
+        int i = (pending & 1) != 0 ? 0 : ((pending & 2) != 0 ? 1 : ((pending & 4) != 0 ? 2 : 3));
+        color += lightFrom(i, l) * (pending != 0 ? (i == 0 ? shadow : 1.0) : 0.0);
+        pending &= ~(1 << i);
+    } while (pending != 0);
 
+    // The bright image keeps a quarter of the linear colour, up to 4.
     sceneColor = vec4(toneMap(color), 1.0);
-    brightColor = vec4(min(color * brightScale, 1.0), 1.0);
+    brightColor = vec4(min(color * 0.25, 1.0), 1.0);
 }
