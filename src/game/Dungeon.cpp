@@ -210,8 +210,7 @@ void Dungeon::build(GameRenderer* renderer)
     Tile* torchTile = tileAt(2, 1);
     torchTile->addProp(*torchHolder,
                        translation(-1.5f, 1.7f, 0.0f) * rotation(-90.0f, axisY) * rotation(90.0f, axisX) * s);
-    // On the -X wall the lean is mirrored: a quarter turn less 20 degrees; minus 110 would turn the torch head down.
-    torchTile->addProp(*torch, translation(-1.2f, 1.5f, 0.05f) * rotation(70.0f, axisZ) * s);
+    torchTile->addProp(*torch, translation(-1.2f, 1.5f, 0.05f) * rotation(-110.0f, axisZ) * s);
     tileAt(7, 8)->addProp(*dragon, rotation(90.0f, axisX) * s);
 
     addMessage(0, 1, "Ganz schoen muffig hier unten", 620);

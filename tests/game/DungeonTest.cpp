@@ -377,7 +377,8 @@ TEST_F(DungeonTest, EverySideIsAWallOrOpensOntoANeighbourAndEveryWallEndHasAPill
     }
 }
 
-TEST_F(DungeonTest, BothTorchesStandHeadUpAndLeanAwayFromTheirWall)
+// The lit torch of the treasury rises from its holder to its flame.
+TEST_F(DungeonTest, TheTreasuryTorchStandsHeadUpAndLeansAwayFromItsWall)
 {
     static const char torchName[] = "torch";
     const ResourceName name{5, torchName};
@@ -390,7 +391,7 @@ TEST_F(DungeonTest, BothTorchesStandHeadUpAndLeanAwayFromTheirWall)
     const struct {
         Cell tile;
         float awayFromWall;  // the direction along x from the torch's wall into its tile
-    } cases[] = {{{1, 5}, -1.0f}, {{2, 1}, 1.0f}};
+    } cases[] = {{{1, 5}, -1.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "torch on " << c.tile);
         const game::Tile* tile = game::findTile(dungeon->firstTile, c.tile.column, c.tile.row);

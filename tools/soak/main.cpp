@@ -73,6 +73,18 @@ bool parse(int argc, char** argv, SoakOptions& options)
 
 int main(int argc, char** argv)
 {
+    // llvmpipe's rasteriser threads and their malloc arenas make resident memory wander by megabytes from frame to
+    // frame; drawing on one thread with one arena leaves a growth that is the program's own. Both settings are read
+    // when the process starts, so the soak starts itself again with them.
+    if (getenv("DUNGEON_SOAK_STEADY") == nullptr) {
+        setenv("DUNGEON_SOAK_STEADY", "1", 1);
+        setenv("LP_NUM_THREADS", "0", 1);
+        setenv("MALLOC_ARENA_MAX", "1", 1);
+        execv("/proc/self/exe", argv);
+        perror("dungeon-soak: cannot start again");
+        return 1;
+    }
+
     SoakOptions options;
     if (!parse(argc, argv, options)) {
         fprintf(stderr, "usage: dungeon-soak [--frames n] [--seed n] [--warmup n]   (in the run tree, on an X display)\n");
@@ -100,7 +112,12 @@ int main(int argc, char** argv)
     std::string problem;
     long frame = 0;
     for (; frame < options.frames && problem.empty(); ++frame) {
-        if (chance(random) < options.keyChance) {
+        // Early on every key is released once, so that every effect and text has been drawn before memory is measured.
+        const long early = frame / 20;
+        if (frame % 20 == 10 && early < 10 && early * 20 < warmup) {
+            run.releaseKey(boundKeys[early]);
+            ++keyReleases;
+        } else if (chance(random) < options.keyChance) {
             run.releaseKey(boundKeys[key(random)]);
             ++keyReleases;
         }
@@ -112,6 +129,7 @@ int main(int argc, char** argv)
             problem = "frame " + std::to_string(frame) + ": " + population;
         if (frame + 1 == warmup)
             residentAtWarmup = residentKiB();
+
 
     }
     const long residentAtEnd = residentKiB();
