@@ -93,12 +93,12 @@ int main(int argc, char** argv)
     const long sheetStep = std::max(1L, std::lround(options.sheetInterval / options.dt));
     int written = 0;
     for (long n = 1; n <= frames && !run.scene().quitRequested(); ++n) {
-        run.frame(options.dt);
         const bool wanted = (options.every > 0 && n % options.every == 0) || options.frameNumbers.count(n) > 0;
         const bool onSheet = !options.sheetPath.empty() && n % sheetStep == 0;
+        run.frame(options.dt, wanted || onSheet);
         if (!wanted && !onSheet)
             continue;
-        const Image picture = run.presentedFrame();
+        const Image& picture = run.capturedFrame();
         if (wanted) {
             char name[64];
             snprintf(name, sizeof name, "/frame_%06ld.png", n);

@@ -26,12 +26,20 @@ SceneRun::~SceneRun()
     SDL_Quit();
 }
 
-void SceneRun::frame(float dt)
+void SceneRun::frame(float dt, bool capture)
 {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
     }
+    demo->setPassObserver(capture ? &grabber : nullptr);
     demo->frame(dt);
+    demo->setPassObserver(nullptr);
+}
+
+void SceneRun::FrameGrabber::passEnds(RenderPass pass)
+{
+    if (pass == RenderPass::Overlay)
+        run.readBackBuffer();
 }
 
 void SceneRun::releaseKey(SDL_Keycode key)
@@ -45,7 +53,7 @@ void SceneRun::releaseKey(SDL_Keycode key)
     demo->handleKeyUp(event);
 }
 
-Image SceneRun::presentedFrame() const
+void SceneRun::readBackBuffer()
 {
     const int width = display->width;
     const int height = display->height;
@@ -65,5 +73,5 @@ Image SceneRun::presentedFrame() const
             pixel[3] = 255;
         }
     }
-    return image;
+    picture = std::move(image);
 }

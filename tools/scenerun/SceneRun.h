@@ -3,6 +3,7 @@
 
 #include "app/DemoScene.h"
 #include "image/Image.h"
+#include "render/PassObserver.h"
 
 #include <SDL.h>
 #include <memory>
@@ -20,16 +21,32 @@ public:
     SceneRun& operator=(const SceneRun&) = delete;
 
     // One frame of the scene with the given time step; the window's own events are drained and dropped.
-    void frame(float dt);
+    // With capture, the finished picture is kept, as it stands just before it is presented.
+    void frame(float dt, bool capture = false);
     // A key release as the event drain hands it to the scene.
     void releaseKey(SDL_Keycode key);
-    // The frame just presented. Mesa's software rasteriser swaps by copying, so the back buffer still holds it.
-    Image presentedFrame() const;
+    // The picture of the last frame drawn with capture.
+    const Image& capturedFrame() const { return picture; }
 
     DemoScene& scene() { return *demo; }
     Window& window() { return *display; }
 
 private:
+    // Reads the window's back buffer when the overlay, the frame's last pass, is done, before the swap.
+    class FrameGrabber : public PassObserver {
+    public:
+        explicit FrameGrabber(SceneRun& run) : run(run) {}
+        void passBegins(RenderPass) override {}
+        void passEnds(RenderPass pass) override;
+
+    private:
+        SceneRun& run;
+    };
+
+    void readBackBuffer();
+
     std::unique_ptr<Window> display;
     std::unique_ptr<DemoScene> demo;
+    FrameGrabber grabber{*this};
+    Image picture{0, 0};
 };
