@@ -25,6 +25,12 @@ struct FailureCase {
     std::string stderrPart; // must appear in standard error ("" for none)
 };
 
+// Test logs name a case rather than dumping its bytes.
+void PrintTo(const FailureCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 FailureCase failure(std::string name, std::function<void(RunTreeCopy&)> breakTree, int status, std::string stdoutPart,
                     bool stdoutEnds = false, std::string stderrPart = "")
 {

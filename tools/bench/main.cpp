@@ -47,10 +47,9 @@ const char* passNames[renderPassCount] = {"shadow faces", "lit", "billboards", "
                                           "overlay"};
 
 // The whole route at the fixed step: its frames, their CPU update time and each pass's GPU time.
-SceneMeasure measureScene(const BenchOptions& options, Clock::time_point processStart, long frames)
+SceneMeasure measureScene(SceneRun& run, const BenchOptions& options, Clock::time_point processStart, long frames)
 {
     SceneMeasure measure;
-    SceneRun run(options.seed);
     GpuPassTimer timer;
     for (long n = 0; n < frames; ++n) {
         if (n == 1)
@@ -76,28 +75,23 @@ SceneMeasure measureScene(const BenchOptions& options, Clock::time_point process
 }
 
 // The floor of the loop itself: a clear and a swap per frame.
-std::vector<double> measureClearAndSwap(long frames)
+std::vector<double> measureClearAndSwap(SceneRun& run, long frames)
 {
-    Window window;
-    window.createWindow();
-    window.createContext();
-    SDL_GL_SetSwapInterval(0);
+    run.endScene();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     std::vector<double> frameMs;
     for (long n = 0; n < frames; ++n) {
         const Clock::time_point start = Clock::now();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        SDL_GL_SwapWindow(window.sdlWindow);
+        SDL_GL_SwapWindow(run.window().sdlWindow);
         glFinish();
         frameMs.push_back(millisecondsSince(start));
     }
-    SDL_GL_DeleteContext(window.glContext);
-    SDL_DestroyWindow(window.sdlWindow);
-    SDL_Quit();
     return frameMs;
 }
 
 // The same frames with every program replaced by a pass-through pair: the cost of the fixed passes alone.
-std::vector<double> measurePassThrough(const BenchOptions& options, long frames)
+std::vector<double> measurePassThrough(SceneRun& run, const BenchOptions& options, long frames)
 {
     RunTreeCopy tree(".");
     for (const auto& entry : std::filesystem::directory_iterator(options.passThroughDirectory)) {
@@ -108,20 +102,19 @@ std::vector<double> measurePassThrough(const BenchOptions& options, long frames)
     char here[4096];
     if (getcwd(here, sizeof here) == nullptr || chdir(tree.directory().c_str()) != 0)
         return {};
-    SceneMeasure measure;
-    {
-        SceneRun run(options.seed);
-        for (long n = 0; n < frames; ++n) {
-            const Clock::time_point start = Clock::now();
-            run.frame(options.dt);
-            glFinish();
-            if (n > 0)
-                measure.frameMs.push_back(millisecondsSince(start));
-        }
+    run.restartScene(options.seed);
+    std::vector<double> frameMs;
+    for (long n = 0; n < frames; ++n) {
+        const Clock::time_point start = Clock::now();
+        run.frame(options.dt);
+        glFinish();
+        if (n > 0)
+            frameMs.push_back(millisecondsSince(start));
     }
+    run.endScene();
     if (chdir(here) != 0)
         return {};
-    return measure.frameMs;
+    return frameMs;
 }
 
 bool parse(int argc, char** argv, BenchOptions& options)
@@ -214,9 +207,10 @@ int main(int argc, char** argv)
     const int realStdout = dup(1);
     if (options.json)
         dup2(open("/dev/null", O_WRONLY), 1);
-    const SceneMeasure real = measureScene(options, processStart, frames);
-    const std::vector<double> clearSwapMs = measureClearAndSwap(frames);
-    const std::vector<double> passThroughMs = measurePassThrough(options, frames);
+    SceneRun run(options.seed);
+    const SceneMeasure real = measureScene(run, options, processStart, frames);
+    const std::vector<double> clearSwapMs = measureClearAndSwap(run, frames);
+    const std::vector<double> passThroughMs = measurePassThrough(run, options, frames);
     fflush(stdout);
     dup2(realStdout, 1);
 

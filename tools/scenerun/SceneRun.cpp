@@ -9,13 +9,24 @@
 
 SceneRun::SceneRun(unsigned seed)
 {
-    srand(seed);
     display = std::make_unique<Window>();
     display->createWindow();
     display->createContext();
     // Tools run as fast as they can; a display without vertical sync simply refuses.
     SDL_GL_SetSwapInterval(0);
+    restartScene(seed);
+}
+
+void SceneRun::restartScene(unsigned seed)
+{
+    demo.reset();
+    srand(seed);
     demo = std::make_unique<DemoScene>(display.get());
+}
+
+void SceneRun::endScene()
+{
+    demo.reset();
 }
 
 SceneRun::~SceneRun()

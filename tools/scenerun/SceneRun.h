@@ -23,6 +23,11 @@ public:
     // One frame of the scene with the given time step; the window's own events are drained and dropped.
     // With capture, the finished picture is kept, as it stands just before it is presented.
     void frame(float dt, bool capture = false);
+    // Ends the scene and starts a new one on the same window and context, seeded afresh.
+    void restartScene(unsigned seed);
+    // Ends the scene; the window and its context stay for the caller's own drawing.
+    void endScene();
+
     // A key release as the event drain hands it to the scene.
     void releaseKey(SDL_Keycode key);
     // The picture of the last frame drawn with capture.
