@@ -12,7 +12,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps configure build run test test-main test-sanitize fuzz fuzz-smoke soak film bench clean
+.PHONY: deps configure build run test test-main test-sanitize fuzz fuzz-smoke soak film bench docs-pictures clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -58,6 +58,16 @@ soak: build
 film: build
 	mkdir -p $(BUILD)/film
 	cd $(BUILD)/run && $(XVFB) ./dungeon-film --sheet ../film/contact_sheet.png
+
+# The README's pictures, all from one filmed run: the contact sheet and three moments of the route.
+DOCS_FRAMES = $(BUILD)/film/docs
+docs-pictures: build
+	rm -rf $(DOCS_FRAMES) && mkdir -p $(DOCS_FRAMES) docs
+	cd $(BUILD)/run && $(XVFB) ./dungeon-film --seconds 18 --at 4.0,10.5,17.0 --shrink 2 \
+		--out $(CURDIR)/$(DOCS_FRAMES) --sheet $(CURDIR)/docs/contact_sheet.png --sheet-shrink 8
+	cp $(DOCS_FRAMES)/frame_000240.png docs/gold_behind_the_portcullis.png
+	cp $(DOCS_FRAMES)/frame_000630.png docs/corridor.png
+	cp $(DOCS_FRAMES)/frame_001020.png docs/dragon_and_fireball.png
 
 # What a frame costs, pass by pass, over the whole route.
 bench: build
