@@ -1,6 +1,8 @@
 // Converts a model from the common formats into a .model file.
 #include "ModelImporter.h"
 
+#include "models/LevelPlacement.h"
+
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
@@ -105,4 +107,26 @@ std::optional<ModelFile> ModelImporter::import(const std::string& path, const Im
     ModelFile file;
     file.meshes.push_back(singleMaterialMesh("imported", std::move(vertices), std::move(indices), options.materialName));
     return file;
+}
+
+std::optional<glm::mat4> ModelImporter::placementCorrection(const std::string& model)
+{
+    if (model == "floor" || model == "ceiling")
+        return glm::mat4(1.0f);
+    const struct {
+        const char* name;
+        glm::mat4 (*correction)();
+    } placements[] = {
+        {"wall", levelPlacement::wallCorrection},
+        {"pillar", levelPlacement::pillarCorrection},
+        {"torch_holder", levelPlacement::torchHolderCorrection},
+        {"torch", levelPlacement::torchCorrection},
+        {"portcullis", levelPlacement::portcullisCorrection},
+        {"gold", levelPlacement::goldCorrection},
+        {"dragon", levelPlacement::dragonCorrection},
+    };
+    for (const auto& placement : placements)
+        if (model == placement.name)
+            return placement.correction();
+    return std::nullopt;
 }

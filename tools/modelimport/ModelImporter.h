@@ -18,4 +18,8 @@ public:
     // All meshes of the scene, in their node placement, merged into one mesh of one material.
     // Returns nothing and sets error when the file cannot be read or holds no triangles.
     static std::optional<ModelFile> import(const std::string& path, const ImportOptions& options, std::string& error);
+
+    // The fixed correction with which the level brings one of its models (wall, pillar, floor, ceiling, torch_holder,
+    // torch, portcullis, gold, dragon) into a tile; nothing for another name.
+    static std::optional<glm::mat4> placementCorrection(const std::string& model);
 };

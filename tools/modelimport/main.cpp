@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/matrix.hpp>
 #include <string>
 
 namespace {
@@ -12,9 +13,13 @@ namespace {
 void usage()
 {
     fprintf(stderr,
-            "usage: model-import <input> <output.model> --material <name> [--scale <factor>]\n"
-            "  --material  the material name the level gives this model (for example wall, floo, gold)\n"
-            "  --scale     uniform scale applied before writing (default 1)\n");
+            "usage: model-import <input> <output.model> --material <name> [--scale <factor>] [--placement <model>]\n"
+            "  --material   the material name the level gives this model (for example wall, floo, gold)\n"
+            "  --scale      uniform scale applied before writing (default 1)\n"
+            "  --placement  undo the level's fixed correction for one of its models, so that a model authored\n"
+            "               Y up, in metres, around where the level places it shows upright there:\n"
+            "               wall, pillar (origin at the top of its corner), floor, ceiling, torch_holder,\n"
+            "               torch, portcullis, gold, dragon\n");
 }
 
 } // namespace
@@ -29,12 +34,20 @@ int main(int argc, char** argv)
     const std::string output = argv[2];
     ImportOptions options;
     float scale = 1.0f;
+    glm::mat4 correction(1.0f);
     for (int i = 3; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
         if (std::strcmp(argv[i], "--material") == 0 && hasValue) {
             options.materialName = argv[++i];
         } else if (std::strcmp(argv[i], "--scale") == 0 && hasValue) {
             scale = std::strtof(argv[++i], nullptr);
+        } else if (std::strcmp(argv[i], "--placement") == 0 && hasValue) {
+            const std::optional<glm::mat4> found = ModelImporter::placementCorrection(argv[++i]);
+            if (!found) {
+                usage();
+                return 2;
+            }
+            correction = *found;
         } else {
             usage();
             return 2;
@@ -44,7 +57,7 @@ int main(int argc, char** argv)
         usage();
         return 2;
     }
-    options.transform = glm::scale(glm::mat4(1.0f), glm::vec3(scale));
+    options.transform = glm::inverse(correction) * glm::scale(glm::mat4(1.0f), glm::vec3(scale));
 
     std::string error;
     const std::optional<ModelFile> model = ModelImporter::import(input, options, error);

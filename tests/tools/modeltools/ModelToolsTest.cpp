@@ -3,7 +3,9 @@
 #include "ModelInspector.h"
 #include "ModelWriter.h"
 
+#include <cmath>
 #include <cstdio>
+#include <glm/matrix.hpp>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -111,6 +113,31 @@ TEST(ModelImport, TangentFollowsUAndBinormalPointsToTheImageTop)
         EXPECT_NEAR(v.binormal.y, 1.0f, 1e-5f);
         EXPECT_NEAR(v.normal.z, 1.0f, 1e-5f);
         EXPECT_NEAR(v.uv1.y, 1.0f - v.position.y, 1e-5f); // v = 0 on the image's top row
+    }
+    unlink(obj.c_str());
+}
+
+TEST(ModelImport, PlacementUndoesTheLevelsCorrection)
+{
+    // A wall authored as the level shows it on the -Z side of a tile: 3 x 3 m, facing +z.
+    const std::string obj = writeText("wall.obj", "v -1.5 0 0\nv 1.5 0 0\nv 1.5 3 0\nv -1.5 3 0\n"
+                                                  "vt 0 1\nvt 1 1\nvt 1 0\nvt 0 0\nf 1/1 2/2 3/3 4/4\n");
+    const std::optional<glm::mat4> correction = ModelImporter::placementCorrection("wall");
+    ASSERT_TRUE(correction);
+    EXPECT_FALSE(ModelImporter::placementCorrection("lamp"));
+    ImportOptions options;
+    options.materialName = "wall";
+    options.transform = glm::inverse(*correction);
+    std::string error;
+    const std::optional<ModelFile> file = ModelImporter::import(obj, options, error);
+    ASSERT_TRUE(file) << error;
+    for (const ModelVertex& v : file->meshes[0].vertices) {
+        // Placed by the level, each vertex is back where it was authored, facing the same way.
+        const glm::vec3 placed(*correction * v.position);
+        EXPECT_TRUE(std::abs(std::abs(placed.x) - 1.5f) < 1e-3f && placed.y > -1e-3f && placed.y < 3.001f &&
+                    std::abs(placed.z) < 1e-3f)
+            << placed.x << " " << placed.y << " " << placed.z;
+        EXPECT_NEAR(glm::normalize(glm::vec3(*correction * v.normal)).z, 1.0f, 1e-4f);
     }
     unlink(obj.c_str());
 }

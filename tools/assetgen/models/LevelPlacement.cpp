@@ -1,6 +1,8 @@
 // Each correction is the level's own matrix product for the model, without the translation that puts it in a tile.
 #include "models/LevelPlacement.h"
 
+#include "game/Tile.h"
+
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace levelPlacement {
@@ -22,19 +24,20 @@ glm::mat4 propScale()
 
 } // namespace
 
+// The fixed corrections are the tile's own, whatever tile.
 glm::mat4 modelScale()
 {
-    return glm::scale(glm::mat4(1.0f), glm::vec3(0.01f, 0.01f, 0.01f));
+    return game::Tile(0, 0).modelScale;
 }
 
 glm::mat4 modelOrientation()
 {
-    return rotation(180.0f, yAxis) * rotation(90.0f, xAxis);
+    return game::Tile(0, 0).modelOrientation;
 }
 
 glm::mat4 pillarFlip()
 {
-    return rotation(180.0f, zAxis);
+    return game::Tile(0, 0).pillarFlip;
 }
 
 glm::mat4 wallCorrection()
