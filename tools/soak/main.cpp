@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <malloc.h>
 #include <random>
 #include <sstream>
 #include <string>
@@ -35,6 +36,13 @@ long residentKiB()
         if (line.rfind("VmRSS:", 0) == 0)
             return std::atol(line.c_str() + 6);
     return -1;
+}
+
+// What the program holds through malloc, in every arena, mapped blocks included.
+long heapKiB()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
 }
 
 // Every population stays within its limit.
@@ -73,13 +81,10 @@ bool parse(int argc, char** argv, SoakOptions& options)
 
 int main(int argc, char** argv)
 {
-    // llvmpipe's rasteriser threads and their malloc arenas make resident memory wander by megabytes from frame to
-    // frame; drawing on one thread with one arena leaves a growth that is the program's own. Both settings are read
-    // when the process starts, so the soak starts itself again with them.
-    if (getenv("DUNGEON_SOAK_STEADY") == nullptr) {
-        setenv("DUNGEON_SOAK_STEADY", "1", 1);
+    // llvmpipe's rasteriser threads each hold a varying share of the heap while they draw; on one thread the heap
+    // holds only what the program keeps. The setting is read when the process starts, so the soak starts again.
+    if (getenv("LP_NUM_THREADS") == nullptr) {
         setenv("LP_NUM_THREADS", "0", 1);
-        setenv("MALLOC_ARENA_MAX", "1", 1);
         execv("/proc/self/exe", argv);
         perror("dungeon-soak: cannot start again");
         return 1;
@@ -109,6 +114,7 @@ int main(int argc, char** argv)
 
     long keyReleases = 0;
     long residentAtWarmup = 0;
+    long heapAtWarmup = 0;
     std::string problem;
     long frame = 0;
     for (; frame < options.frames && problem.empty(); ++frame) {
@@ -127,12 +133,16 @@ int main(int argc, char** argv)
         const std::string population = populationProblem(run.scene());
         if (!population.empty())
             problem = "frame " + std::to_string(frame) + ": " + population;
-        if (frame + 1 == warmup)
+        if (frame + 1 == warmup) {
             residentAtWarmup = residentKiB();
+            heapAtWarmup = heapKiB();
+        }
+
 
 
     }
     const long residentAtEnd = residentKiB();
+    const long heapAtEnd = heapKiB();
 
     fflush(stdout);
     dup2(realStdout, 1);
@@ -144,12 +154,15 @@ int main(int argc, char** argv)
     unlink(logPath);
     if (problem.empty() && errorReports > 0)
         problem = std::to_string(errorReports) + " GL error reports";
-    const long growth = residentAtWarmup > 0 ? residentAtEnd - residentAtWarmup : 0;
+    // Resident memory also holds the driver's machine code for each new combination of GL state, which llvmpipe
+    // compiles when a state first turns up and keeps in mappings of its own; what the program allocates is its heap.
+    const long growth = heapAtWarmup > 0 ? heapAtEnd - heapAtWarmup : 0;
     if (problem.empty() && growth >= 1024)
-        problem = "resident memory grew by " + std::to_string(growth) + " KiB after the warm-up";
+        problem = "the heap grew by " + std::to_string(growth) + " KiB after the warm-up";
 
-    printf("dungeon-soak: %ld frames, seed %u, %ld key releases, resident %ld KiB after warm-up, %ld KiB at the end\n",
-           frame, options.seed, keyReleases, residentAtWarmup, residentAtEnd);
+    printf("dungeon-soak: %ld frames, seed %u, %ld key releases; after warm-up and at the end: heap %ld and %ld KiB, "
+           "resident %ld and %ld KiB\n",
+           frame, options.seed, keyReleases, heapAtWarmup, heapAtEnd, residentAtWarmup, residentAtEnd);
     if (!problem.empty()) {
         printf("dungeon-soak: FAILED: %s\n", problem.c_str());
         return 1;
