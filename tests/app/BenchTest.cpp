@@ -26,15 +26,16 @@ TEST(Bench, PartsAddUpToNoMoreThanTheWhole)
     ASSERT_EQ(json.front(), '{') << json;
     EXPECT_NE(json.find("\"frames\": 29,"), std::string::npos) << json;
 
-    const double frame = meanOf(json, "frame");
+    const double frame = meanOf(json, "frame_passes_timed");
     ASSERT_GT(frame, 0.0) << json;
+    EXPECT_GT(meanOf(json, "frame"), 0.0) << json;
     double passes = 0;
     for (const char* pass : {"shadow faces", "lit", "billboards", "bright", "blurs", "composite", "overlay"}) {
         const double mean = meanOf(json, pass);
         ASSERT_GE(mean, 0.0) << pass << "\n" << json;
         passes += mean;
     }
-    // The passes run inside the frame; a little slack covers the timers' own resolution.
+    // The passes run one after another inside the frame that timed them; a little slack covers the timers.
     EXPECT_LE(passes, frame * 1.05 + 0.1) << json;
     EXPECT_LE(meanOf(json, "cpu_updates"), frame) << json;
     EXPECT_GT(meanOf(json, "floor_clear_and_swap"), 0.0) << json;

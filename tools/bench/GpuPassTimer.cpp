@@ -11,14 +11,18 @@ GpuPassTimer::~GpuPassTimer()
     glDeleteQueries(renderPassCount, queries.data());
 }
 
+// The software rasteriser overlaps one pass's drawing with the next pass's set-up; finishing at each boundary makes
+// the passes' times add up, at the price of that overlap.
 void GpuPassTimer::passBegins(RenderPass pass)
 {
+    glFinish();
     glBeginQuery(GL_TIME_ELAPSED, queries[static_cast<int>(pass)]);
 }
 
 void GpuPassTimer::passEnds(RenderPass pass)
 {
     glEndQuery(GL_TIME_ELAPSED);
+    glFinish();
     used[static_cast<int>(pass)] = true;
 }
 

@@ -38,6 +38,8 @@ struct BenchOptions {
 
 struct SceneMeasure {
     std::vector<double> frameMs;
+    // The frames whose passes were timed one by one, without the overlap of passes.
+    std::vector<double> timedFrameMs;
     std::vector<double> updateMs;
     std::vector<std::vector<double>> passMs;
     double firstFrameMs = 0;
@@ -46,14 +48,15 @@ struct SceneMeasure {
 const char* passNames[renderPassCount] = {"shadow faces", "lit", "billboards", "bright", "blurs", "composite",
                                           "overlay"};
 
-// The whole route at the fixed step: its frames, their CPU update time and each pass's GPU time.
+// The whole route at the fixed step: its frames, their CPU update time and each pass's GPU time. Every second
+// frame has its passes timed; the others are timed whole, as the demo draws them.
 SceneMeasure measureScene(SceneRun& run, const BenchOptions& options, Clock::time_point processStart, long frames)
 {
     SceneMeasure measure;
     GpuPassTimer timer;
     for (long n = 0; n < frames; ++n) {
-        if (n == 1)
-            run.scene().setPassObserver(&timer);
+        const bool passesTimed = n % 2 == 1;
+        run.scene().setPassObserver(passesTimed ? &timer : nullptr);
         const Clock::time_point start = Clock::now();
         run.scene().update(options.dt);
         const double updated = millisecondsSince(start);
@@ -64,9 +67,13 @@ SceneMeasure measureScene(SceneRun& run, const BenchOptions& options, Clock::tim
             measure.firstFrameMs = millisecondsSince(processStart);
             continue;
         }
-        timer.endFrame();
-        measure.frameMs.push_back(whole);
         measure.updateMs.push_back(updated);
+        if (passesTimed) {
+            timer.endFrame();
+            measure.timedFrameMs.push_back(whole);
+        } else {
+            measure.frameMs.push_back(whole);
+        }
     }
     run.scene().setPassObserver(nullptr);
     for (int pass = 0; pass < renderPassCount; ++pass)
@@ -145,9 +152,12 @@ bool parse(int argc, char** argv, BenchOptions& options)
 void printTable(const FrameStatistics& frame, const FrameStatistics& update, const SceneMeasure& real,
                 const FrameStatistics& clearSwap, const FrameStatistics& passThrough, float dt)
 {
-    printf("dungeon-bench: %zu frames at a fixed step of %.4f s, vsync off\n\n", frame.count, dt);
+    const FrameStatistics timed = FrameStatistics::of(real.timedFrameMs);
+    printf("dungeon-bench: %zu frames at a fixed step of %.4f s, vsync off; every second frame has its passes timed\n\n",
+           frame.count + timed.count, dt);
     printf("%-28s %10s %10s %10s\n", "", "mean ms", "median ms", "p95 ms");
     printf("%-28s %10.3f %10.3f %10.3f\n", "frame", frame.mean, frame.median, frame.percentile95);
+    printf("%-28s %10.3f %10.3f %10.3f\n", "frame with passes timed", timed.mean, timed.median, timed.percentile95);
     printf("%-28s %10.3f %10.3f %10.3f\n", "  cpu: per-frame updates", update.mean, update.median,
            update.percentile95);
     for (int pass = 0; pass < renderPassCount; ++pass) {
@@ -173,11 +183,13 @@ void printStatisticsJson(const char* name, const FrameStatistics& s, bool last =
 void printJson(const FrameStatistics& frame, const FrameStatistics& update, const SceneMeasure& real,
                const FrameStatistics& clearSwap, const FrameStatistics& passThrough, float dt)
 {
-    printf("{\n  \"frames\": %zu,\n  \"dt\": %.6f,\n", frame.count, dt);
+    const FrameStatistics timed = FrameStatistics::of(real.timedFrameMs);
+    printf("{\n  \"frames\": %zu,\n  \"dt\": %.6f,\n", frame.count + timed.count, dt);
     printf("  \"frames_per_second\": %.3f,\n", frame.mean > 0 ? 1000.0 / frame.mean : 0.0);
     printf("  \"start_to_first_frame_ms\": %.3f,\n", real.firstFrameMs);
     printf("  \"times\": {\n");
     printStatisticsJson("frame", frame);
+    printStatisticsJson("frame_passes_timed", timed);
     printStatisticsJson("cpu_updates", update);
     printStatisticsJson("floor_clear_and_swap", clearSwap);
     printStatisticsJson("floor_pass_through", passThrough, true);
