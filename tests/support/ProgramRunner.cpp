@@ -25,6 +25,12 @@ std::string readFile(const std::string& path)
     return text.str();
 }
 
+// Windows come and go while the tree is walked; a request about one that just went is no failure of the test.
+int ignoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 Window findByTitle(Display* display, Window window, const std::string& title)
 {
     char* name = nullptr;
@@ -165,6 +171,7 @@ unsigned long ProgramRunner::waitForWindow(const std::string& title, double time
     Display* display = XOpenDisplay(this->display.c_str());
     if (display == nullptr)
         return 0;
+    XSetErrorHandler(ignoreXError);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     Window found = 0;
     while (found == 0 && std::chrono::steady_clock::now() < deadline) {
