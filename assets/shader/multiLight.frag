@@ -72,9 +72,11 @@ vec3 lightFrom(int i, out vec3 l)
     return (albedo * max(dot(n, l), 0.0) + vec3(shininess * h * h)) * lightColor[i] * max(intensity, 0.0);
 }
 
+// In range and in front of the surface: elsewhere light i adds nothing.
 bool reaches(int i, int count)
 {
-    return i < count && lightPower[i] > 0.0 && distance(lightPosition[i].xyz, worldPosition) < 2.0 * lightPower[i];
+    vec3 d = lightPosition[i].xyz - worldPosition;
+    return i < count && lightPower[i] > 0.0 && dot(d, d) < 4.0 * lightPower[i] * lightPower[i] && dot(surface, d) > 0.0;
 }
 
 // Linear in the dark range, then a smooth shoulder.
@@ -98,15 +100,15 @@ void main()
     vec3 color = vec3(0.035, 0.035, 0.045) * albedo;
     int count = min(numLights, 4);
     vec3 l;
-    float shadow = count > 0 ? shadowOf(t, b, normalize(lightPosition[0].xyz - worldPosition)) : 1.0;
-    // Each light that reaches here in turn; the loop ends when no fragment has one left.
-    int pending = (reaches(0, count) ? 1 : 0) | (reaches(1, count) ? 2 : 0) | (reaches(2, count) ? 4 : 0) |
-                  (reaches(3, count) ? 8 : 0);
-    do {
-        int i = (pending & 1) != 0 ? 0 : ((pending & 2) != 0 ? 1 : ((pending & 4) != 0 ? 2 : 3));
-        color += lightFrom(i, l) * (pending != 0 ? (i == 0 ? shadow : 1.0) : 0.0);
-        pending &= ~(1 << i);
-    } while (pending != 0);
+    // Each light by a constant index, skipped by blocks of fragments it does not reach; the shadow only under light 0.
+    if (reaches(0, count))
+        color += lightFrom(0, l) * shadowOf(t, b, l);
+    if (reaches(1, count))
+        color += lightFrom(1, l);
+    if (reaches(2, count))
+        color += lightFrom(2, l);
+    if (reaches(3, count))
+        color += lightFrom(3, l);
 
     // The bright image keeps a quarter of the linear colour, up to 4.
     sceneColor = vec4(toneMap(color), 1.0);
