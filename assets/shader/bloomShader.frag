@@ -8,9 +8,10 @@ out vec4 fragColor;
 
 void main()
 {
-    vec2 uv = gl_FragCoord.xy / vec2(textureSize(postProductionTexture, 0));
-    vec3 scene = texture(postProductionTexture, uv).rgb;
+    // Both images match the viewport texel for texel: a plain fetch, no filtering.
+    ivec2 texel = ivec2(gl_FragCoord.xy);
+    vec3 scene = texelFetch(postProductionTexture, texel, 0).rgb;
     // The bright step stored the glow at half its value.
-    vec3 glow = min(texture(brightPassTexture, uv).rgb * 2.0, 1.0);
+    vec3 glow = min(texelFetch(brightPassTexture, texel, 0).rgb * 2.0, 1.0);
     fragColor = vec4(1.0 - (1.0 - scene) * (1.0 - glow), 1.0);
 }

@@ -22,8 +22,8 @@ void main()
 {
     vec4 world = modelMatrix * position;
     mat3 model = mat3(modelMatrix);
-    // Surface directions follow the model matrix; the normal needs its inverse transpose under non-uniform scale.
-    worldNormal = transpose(inverse(model)) * normal.xyz;
+    // The model matrices rotate and scale uniformly, so the normal turns with them; the fragment normalizes it.
+    worldNormal = model * normal.xyz;
     worldTangent = model * tangent.xyz;
     worldBinormal = model * binormal.xyz;
     vec3 eye = -(transpose(mat3(viewMatrix)) * viewMatrix[3].xyz);
