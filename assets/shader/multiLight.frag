@@ -57,12 +57,12 @@ vec3 lightFrom(int i, out vec3 l)
 {
     float power = lightPower[i];
     l = lightPosition[i].xyz - worldPosition;
-    float d = max(length(l), 1e-4);
-    l /= d;
-    float x = min(d / (2.0 * power), 1.0);
-    x *= x;
+    // Squared distances throughout: one inverse square root instead of a root and a division.
+    float dd = max(dot(l, l), 1e-8);
+    l *= inversesqrt(dd);
+    float x = min(dd / (4.0 * power * power), 1.0);
     float w = 1.0 - x * x;
-    float intensity = 0.5 * power * w * w / (1.0 + 0.3 * d * d);
+    float intensity = 0.5 * power * w * w / (1.0 + 0.3 * dd);
     // Fades where the normal map turns to a light behind the surface.
     intensity *= clamp(dot(surface, l) * 8.0, 0.0, 1.0);
     float h = max(dot(n, normalize(l + eyeDir)), 0.0);
@@ -89,8 +89,9 @@ vec3 toneMap(vec3 c)
 void main()
 {
     surface = normalize(worldNormal);
-    vec3 t = normalize(worldTangent);
-    vec3 b = normalize(worldBinormal);
+    // The map's normal is normalized once it is turned; the interpolated tangent frame needs no normalizing first.
+    vec3 t = worldTangent;
+    vec3 b = worldBinormal;
     vec3 m = texture(normalTexture, texCoord).xyz * 2.0 - 1.0;
     n = normalize(t * m.x + b * m.y + surface * m.z);
     albedo = texture(colorTexture, texCoord).rgb;
