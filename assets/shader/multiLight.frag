@@ -98,7 +98,7 @@ void main()
     shininess = texture(specularTexture, texCoord).r;
     eyeDir = normalize(toEye);
 
-    vec3 color = vec3(0.035, 0.035, 0.045) * albedo;
+    vec3 color = vec3(0.06, 0.058, 0.07) * albedo;
     int count = min(numLights, 4);
     vec3 l;
     // Each light by a constant index, skipped by blocks of fragments it does not reach; the shadow only under light 0.
