@@ -52,12 +52,11 @@ float shadowOf(vec3 t, vec3 b, vec3 toLight)
     return 0.5 * (shadowTap(d + o) + shadowTap(d - o));
 }
 
-// What light i adds; nothing beyond twice its power in metres or behind the surface.
-vec3 lightFrom(int i, out vec3 l)
+// What a light adds; nothing beyond twice its power in metres or behind the surface.
+vec3 lightFrom(vec3 position, float power, vec3 tint, out vec3 l)
 {
-    float power = lightPower[i];
-    l = lightPosition[i].xyz - worldPosition;
-    // Squared distances throughout: one inverse square root instead of a root and a division.
+    l = position - worldPosition;
+    // One inverse square root instead of a root and a division.
     float dd = max(dot(l, l), 1e-8);
     l *= inversesqrt(dd);
     float x = min(dd / (4.0 * power * power), 1.0);
@@ -69,14 +68,14 @@ vec3 lightFrom(int i, out vec3 l)
     h *= h * h;
     h *= h;
     h *= h;
-    return (albedo * max(dot(n, l), 0.0) + vec3(shininess * h * h)) * lightColor[i] * max(intensity, 0.0);
+    return (albedo * max(dot(n, l), 0.0) + vec3(shininess * h * h)) * tint * max(intensity, 0.0);
 }
 
 // In range and in front of the surface: elsewhere light i adds nothing.
-bool reaches(int i, int count)
+bool reaches(int i)
 {
     vec3 d = lightPosition[i].xyz - worldPosition;
-    return i < count && lightPower[i] > 0.0 && dot(d, d) < 4.0 * lightPower[i] * lightPower[i] && dot(surface, d) > 0.0;
+    return i < numLights && lightPower[i] > 0.0 && dot(d, d) < 4.0 * lightPower[i] * lightPower[i] && dot(surface, d) > 0.0;
 }
 
 // Linear in the dark range, then a smooth shoulder.
@@ -89,7 +88,7 @@ vec3 toneMap(vec3 c)
 void main()
 {
     surface = normalize(worldNormal);
-    // The map's normal is normalized once it is turned; the interpolated tangent frame needs no normalizing first.
+    // The turned normal is normalized, so the tangent frame need not be.
     vec3 t = worldTangent;
     vec3 b = worldBinormal;
     vec3 m = texture(normalTexture, texCoord).xyz * 2.0 - 1.0;
@@ -99,17 +98,19 @@ void main()
     eyeDir = normalize(toEye);
 
     vec3 color = vec3(0.06, 0.058, 0.07) * albedo;
-    int count = min(numLights, 4);
     vec3 l;
-    // Each light by a constant index, skipped by blocks of fragments it does not reach; the shadow only under light 0.
-    if (reaches(0, count))
-        color += lightFrom(0, l) * shadowOf(t, b, l);
-    if (reaches(1, count))
-        color += lightFrom(1, l);
-    if (reaches(2, count))
-        color += lightFrom(2, l);
-    if (reaches(3, count))
-        color += lightFrom(3, l);
+    if (reaches(0))
+        color += lightFrom(lightPosition[0].xyz, lightPower[0], lightColor[0], l) * shadowOf(t, b, l);
+    // Lights 1 to 3 a turn each, while a fragment of the block has one left.
+    bool r1 = reaches(1), r2 = reaches(2), r3 = reaches(3);
+    while (r1 || r2 || r3) {
+        vec4 p = r1 ? lightPosition[1] : (r2 ? lightPosition[2] : lightPosition[3]);
+        vec3 c = r1 ? lightColor[1] : (r2 ? lightColor[2] : lightColor[3]);
+        color += lightFrom(p.xyz, r1 ? lightPower[1] : (r2 ? lightPower[2] : lightPower[3]), c, l);
+        r3 = r3 && (r1 || r2);
+        r2 = r2 && r1;
+        r1 = false;
+    }
 
     // The bright image keeps a quarter of the linear colour, up to 4.
     sceneColor = vec4(toneMap(color), 1.0);
