@@ -439,20 +439,10 @@ void GameRenderer::drawLitScene(Camera& camera, const std::vector<game::ILight*>
         glUniform1fv(litLightPowerLocation, count, powers);
     }
 
-    // Nearest first, so that the depth test rejects hidden fragments before the costly shading rather than after.
-    litOrder.clear();
     for (const Mesh* mesh : meshes) {
         // A mesh without a material has no textures to shade with; it still casts its shadow.
         if (mesh->material == nullptr)
             continue;
-        const glm::vec3 offset = glm::vec3(mesh->modelMatrix[3]) - camera.position;
-        litOrder.emplace_back(glm::dot(offset, offset), mesh);
-    }
-    std::sort(litOrder.begin(), litOrder.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-
-    for (const auto& entry : litOrder) {
-        const Mesh* mesh = entry.second;
         const auto& material = static_cast<const Material&>(*mesh->material);
         uploadMatrix(litModelMatrixLocation, mesh->modelMatrix);
         bindMeshBuffers(*mesh);

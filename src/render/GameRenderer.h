@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <memory>
-#include <utility>
 #include <vector>
 
 class Camera;
@@ -165,6 +164,4 @@ private:
 
     // Shadow projection x face view x light translation, one per cube face, rebuilt every frame.
     glm::mat4 shadowFaceMatrices[6];
-    // The lit pass's meshes nearest first, with their squared distance from the camera; kept to reuse its storage.
-    std::vector<std::pair<float, const Mesh*>> litOrder;
 };
