@@ -305,7 +305,8 @@ TEST(ModelData, ClosesTheFileOnEveryPath)
     for (const Case& c : cases) {
         FILE* out = fopen(path, "wb");
         ASSERT_NE(out, nullptr);
-        fwrite(c.bytes.data(), 1, c.bytes.size(), out);
+        if (!c.bytes.empty())
+            fwrite(c.bytes.data(), 1, c.bytes.size(), out);
         fclose(out);
         FILE* file = fopen(path, "rb");
         ASSERT_NE(file, nullptr);

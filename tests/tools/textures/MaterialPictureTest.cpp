@@ -17,7 +17,10 @@ namespace {
 // Texel lookup into a PNG of the run tree, loaded as the program loads its images.
 TexelFunction imageTexels(const std::string& path)
 {
-    std::shared_ptr<SDL_Surface> surface(SDL_ConvertSurfaceFormat(IMG_Load(path.c_str()), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    std::shared_ptr<SDL_Surface> surface(
+        loaded != nullptr ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr, SDL_FreeSurface);
+    SDL_FreeSurface(loaded);
     return [surface](float u, float v) {
         if (!surface)
             return glm::vec4(1.0f, 0.0f, 1.0f, 1.0f);
