@@ -12,9 +12,9 @@ namespace {
 // Exact in single precision: one frame of a step covers 0.75 units, of a turn 45 degrees.
 const float tenth = 0.1f;
 
-const CellSpec messageAtStart = {0, 0, {{"Hallo"}}};
-const CellSpec quietStart = {0, 0, {}};
-const CellSpec quietAhead = {0, 1, {}};
+const CellPlan messageAtStart = {0, 0, {{"Hallo"}}};
+const CellPlan quietStart = {0, 0, {}};
+const CellPlan quietAhead = {0, 1, {}};
 
 // Runs frames until the current action is over; returns how many frames that took.
 int runUntilIdle(PlayerWorld& world, float dt, int limit = 1000)
@@ -230,7 +230,7 @@ TEST(PlayerAction, ZeroFrameTimeChangesNothing)
 
 struct ArrivalCase {
     const char* name;
-    std::vector<CellSpec> cells;
+    std::vector<CellPlan> cells;
     glm::vec3 eye;
     float yaw;
     void (game::Player::*action)();

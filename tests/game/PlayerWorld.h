@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-struct CellSpec {
+struct CellPlan {
     int32_t column;
     int32_t row;
     // Each inner list becomes one message list of the cell; an empty inner list is a list without entries.
@@ -26,19 +26,19 @@ struct CellSpec {
 class PlayerWorld {
 public:
     // The renderer is never initialised: laying out text only appends to its overlay list.
-    explicit PlayerWorld(const std::vector<CellSpec>& cells)
+    explicit PlayerWorld(const std::vector<CellPlan>& cells)
         : font(&renderer)
         , glitter(std::make_unique<Mesh>(), std::make_unique<Texture>())
     {
         font.loadDescription();
-        std::vector<CellSpec> sorted(cells);
-        std::sort(sorted.begin(), sorted.end(), [](const CellSpec& a, const CellSpec& b) {
+        std::vector<CellPlan> sorted(cells);
+        std::sort(sorted.begin(), sorted.end(), [](const CellPlan& a, const CellPlan& b) {
             return a.row != b.row ? a.row < b.row : a.column < b.column;
         });
-        for (const CellSpec& spec : sorted) {
-            dungeon.tiles.push_back(std::make_unique<game::Tile>(spec.column, spec.row));
+        for (const CellPlan& plan : sorted) {
+            dungeon.tiles.push_back(std::make_unique<game::Tile>(plan.column, plan.row));
             game::Tile* tile = dungeon.tiles.back().get();
-            for (const std::vector<const char*>& texts : spec.messageLists) {
+            for (const std::vector<const char*>& texts : plan.messageLists) {
                 dungeon.messageLists.push_back(std::make_unique<MessageList>());
                 MessageList* list = dungeon.messageLists.back().get();
                 for (const char* text : texts)
