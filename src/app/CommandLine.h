@@ -1,0 +1,33 @@
+// The command line of each of our programs, on CLI11: options declared by the program, the usual answers to --help,
+// --version and mistakes given here once.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+class CommandLine {
+public:
+    CommandLine(const std::string& program, const std::string& description);
+
+    // Where the program declares its options and positional arguments.
+    CLI::App& options() { return app; }
+
+    // An empty result lets the program go on; otherwise it ends at once with that status: 0 after --help or --version
+    // (answered on standard output), 2 after a mistake, named in one line on standard error with a hint to --help.
+    std::optional<int> parse(int argc, const char* const* argv);
+    std::optional<int> parse(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+    // Values that a strtod-style conversion would take but no option of ours can use: inf, nan, 1e40 for a float.
+    static CLI::Validator finiteNumber();
+    static CLI::Validator positiveNumber();
+    static CLI::Validator atLeast(double minimum);
+
+    static const char* version();
+
+private:
+    std::string program;
+    CLI::App app;
+};
