@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -18,6 +19,19 @@ FILE* openBytes(const uint8_t* data, size_t size)
     if (size == 0)
         return fopen("/dev/null", "rb");
     return fmemopen(const_cast<uint8_t*>(data), size, "rb");
+}
+
+// A pipe cannot tell its size, so the reader meets the counts without knowing what the file can hold.
+FILE* pipeBytes(const uint8_t* data, size_t size)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        abort();
+    // Inputs are kept below the pipe's buffer, so the whole of one is written before it is read.
+    if (size > 0 && write(fds[1], data, size) != static_cast<ssize_t>(size))
+        abort();
+    close(fds[1]);
+    return fdopen(fds[0], "rb");
 }
 
 void require(bool condition)
@@ -52,6 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Reading into the released model again gives the same answer.
     const bool second = model.read(meshName, materialName, openBytes(data, size));
     require(first == second);
+    model.release();
+    // A stream of unknown size gives the same answer, and no count in it allocates more than it holds.
+    const bool piped = model.read(meshName, materialName, pipeBytes(data, size));
+    require(piped == first);
+    if (piped)
+        checkConsistent(model);
     model.release();
     return 0;
 }

@@ -39,6 +39,9 @@ public:
     // False unless all count items of itemSize bytes were read.
     bool readItems(void* destination, size_t itemSize, size_t count)
     {
+        // An empty array has no buffer, and fread must never be handed a null one.
+        if (count == 0)
+            return true;
         if (fread(destination, itemSize, count, file.get()) != count)
             return false;
         if (sizeKnown)
@@ -101,7 +104,9 @@ bool readSlots(Input& in, MeshRecord& mesh, ResourceName materialName)
 {
     if (mesh.slotCount < 0 || !in.mayHold(static_cast<uint64_t>(mesh.slotCount) * storedSlotBytes))
         return false;
-    mesh.slots.reserve(static_cast<size_t>(mesh.slotCount));
+    // Without a known size the slots are added one by one as the file proves to hold them.
+    if (in.knowsSize())
+        mesh.slots.reserve(static_cast<size_t>(mesh.slotCount));
     for (int32_t i = 0; i < mesh.slotCount; ++i) {
         MaterialSlot& slot = mesh.slots.emplace_back();
         int32_t storedNameLength = 0;

@@ -259,22 +259,48 @@ TEST(ModelData, ReadsAgainAfterRelease)
     EXPECT_TRUE(r.model.meshes.empty());
 }
 
-// A pipe cannot tell its size; the reader still reads it whole and refuses a count it does not hold.
+namespace {
+
+// Writes the bytes into a pipe, which cannot tell its size, and reads the model from its other end.
+bool readThroughPipe(const std::vector<uint8_t>& bytes)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return false;
+    FILE* writer = fdopen(fds[1], "wb");
+    // The pipe buffer holds the small file, so it is written before the reader starts.
+    const bool written = fwrite(bytes.data(), 1, bytes.size(), writer) == bytes.size();
+    fclose(writer);
+    ModelData model;
+    const bool ok = model.read(meshName, materialName, fdopen(fds[0], "rb"));
+    model.release();
+    return written && ok;
+}
+
+} // namespace
+
+// A stream without a known size is read whole, and every count it does not hold is refused without
+// allocating for it first.
 TEST(ModelData, StreamOfUnknownSize)
 {
     const std::vector<uint8_t> bytes = encodeModel(twoMeshFile());
-    std::vector<uint8_t> huge = bytes;
-    putInt(huge, vertexCountOffset(5), 0x7fffffff);
-    for (const auto& [content, expected] : {std::pair{bytes, true}, std::pair{huge, false}}) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        FILE* writer = fdopen(fds[1], "wb");
-        // The pipe buffer holds the small file, so it is written before the reader starts.
-        ASSERT_EQ(fwrite(content.data(), 1, content.size(), writer), content.size());
-        fclose(writer);
-        ModelData model;
-        EXPECT_EQ(model.read(meshName, materialName, fdopen(fds[0], "rb")), expected);
-        model.release();
+    EXPECT_TRUE(readThroughPipe(bytes));
+    const size_t vertexCount = vertexCountOffset(5);
+    const size_t indexCount = vertexCount + 4 + 3 * 176;
+    const size_t slotCount = indexCount + 4 + 3 * 4;
+    const size_t auxCount = slotCount + 4 + 20 + 40;
+    struct Case {
+        const char* what;
+        size_t offset;
+    };
+    const Case cases[] = {
+        {"meshCount", 8},           {"name length", 12},      {"vertexCount", vertexCount},
+        {"indexCount", indexCount}, {"slotCount", slotCount}, {"auxCount", auxCount},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> huge = bytes;
+        putInt(huge, c.offset, 0x7fffffff);
+        EXPECT_FALSE(readThroughPipe(huge)) << c.what;
     }
 }
 
