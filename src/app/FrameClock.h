@@ -1,15 +1,15 @@
-// Frame timing from SDL's performance counter, taken as 32-bit values so that a wrap between frames is harmless.
+// Frame timing from SDL's performance counter, whose whole 64-bit readings are differenced.
 #pragma once
 
 #include <cstdint>
 
 class FrameClock {
 public:
-    // Seconds-per-tick is formed once, in single precision, from the counter frequency.
+    // Seconds-per-tick is formed once, in single precision, from the low 32 bits of the counter frequency.
     explicit FrameClock(uint64_t frequency);
 
-    // The time between two counter readings; the tick difference is taken modulo 2^32.
-    float secondsBetween(uint32_t previous, uint32_t now) const;
+    // The time between two counter readings; a counter that wraps between them still gives the right difference.
+    float secondsBetween(uint64_t previous, uint64_t now) const;
 
     double secondsPerTick;
 };

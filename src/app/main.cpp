@@ -21,10 +21,10 @@ int main(int argc, char** argv)
     auto scene = std::make_unique<DemoScene>(window.get());
 
     const FrameClock clock(SDL_GetPerformanceFrequency());
-    uint32_t previous = static_cast<uint32_t>(SDL_GetPerformanceCounter());
+    uint64_t previous = SDL_GetPerformanceCounter();
     bool running = true;
     for (;;) {
-        const uint32_t now = static_cast<uint32_t>(SDL_GetPerformanceCounter());
+        const uint64_t now = SDL_GetPerformanceCounter();
         const float dt = clock.secondsBetween(previous, now);
 
         SDL_Event event;
