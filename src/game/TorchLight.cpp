@@ -1,8 +1,9 @@
 // The torch's flicker: one random step per frame, held within half a unit of the base power.
 #include "game/TorchLight.h"
 
+#include "particles/Random.h"
+
 #include <algorithm>
-#include <cstdlib>
 
 namespace game {
 
@@ -28,7 +29,8 @@ glm::vec3 TorchLight::getColor()
 
 void TorchLight::update(float)
 {
-    const int r = std::rand() % 100;
+    // Through the shared generator, so that a seeded run flickers alike whatever the C library's range.
+    const int r = randomInt() % 100;
     power = power + (static_cast<float>(r) / 400.0f - 0.125f);
     power = std::min(power, basePower + 0.5f);
     power = std::max(power, basePower - 0.5f);

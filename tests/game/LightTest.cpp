@@ -1,18 +1,21 @@
 // The torch flicker's steps and band, and the spell light's externally driven values.
 #include "game/SpellLight.h"
 #include "game/TorchLight.h"
+#include "particles/Random.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
-// Seeds the generator so that its next draw reduced to 0..99 is the wanted value.
+// Seeds the generator so that its next shared draw reduced to 0..99 is the wanted value.
 void seedForDraw(int wanted)
 {
     for (unsigned seed = 1;; ++seed) {
         std::srand(seed);
-        if (std::rand() % 100 == wanted) {
+        if (randomInt() % 100 == wanted) {
             std::srand(seed);
             return;
         }
@@ -82,6 +85,25 @@ TEST(TorchLight, RunsOfHighOrLowDrawsPinItAtTheBounds)
             torch.update(0.0f);
         }
         EXPECT_FLOAT_EQ(torch.power, c.bound) << "draw " << c.draw;
+    }
+}
+
+// A seeded run flickers by the shared generator's draws, the same on every C library.
+TEST(TorchLight, DrawsThroughTheSharedGenerator)
+{
+    std::srand(77);
+    std::vector<int> draws;
+    for (int frame = 0; frame < 200; ++frame)
+        draws.push_back(randomInt() % 100);
+    game::TorchLight torch;
+    torch.basePower = 4.5f;
+    torch.power = 4.5f;
+    float expected = 4.5f;
+    std::srand(77);
+    for (int draw : draws) {
+        torch.update(0.016f);
+        expected = std::max(std::min(expected + (static_cast<float>(draw) / 400.0f - 0.125f), 5.0f), 4.0f);
+        ASSERT_FLOAT_EQ(torch.power, expected);
     }
 }
 
