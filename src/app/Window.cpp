@@ -5,6 +5,17 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+
+// Without a context GL has no strings to give, and printf is not to be handed a null pointer for "%s".
+const char* glText(GLenum name)
+{
+    const GLubyte* text = glGetString(name);
+    return text != nullptr ? reinterpret_cast<const char*>(text) : "(null)";
+}
+
+} // namespace
+
 void sdlFatal(const char* message)
 {
     printf("%s: %s\n", message, SDL_GetError());
@@ -57,8 +68,8 @@ void Window::createContext()
 
     SDL_GL_SetSwapInterval(1);
 
-    printf("GL_VERSION: %s\n", glGetString(GL_VERSION));
-    printf("GL_SHADER_VERISON: %s\n", glGetString(GL_SHADING_LANGUAGE_VERSION));
+    printf("GL_VERSION: %s\n", glText(GL_VERSION));
+    printf("GL_SHADER_VERISON: %s\n", glText(GL_SHADING_LANGUAGE_VERSION));
 
     glewExperimental = GL_TRUE;
     const GLenum result = glewInit();

@@ -9,9 +9,12 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <optional>
+#include <regex>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -23,6 +26,9 @@ struct FailureCase {
     std::string stdoutPart; // must appear in standard output ("" for none)
     bool stdoutEnds;        // the message is the last thing printed, without a line end
     std::string stderrPart; // must appear in standard error ("" for none)
+    // Set in the program's environment (no value removes the variable): the machine it meets.
+    std::vector<std::pair<std::string, std::optional<std::string>>> environment = {};
+    std::string stdoutPattern = ""; // a regular expression that must match somewhere in standard output
 };
 
 // Test logs name a case rather than dumping its bytes.
@@ -35,6 +41,16 @@ FailureCase failure(std::string name, std::function<void(RunTreeCopy&)> breakTre
                     bool stdoutEnds = false, std::string stderrPart = "")
 {
     return {std::move(name), std::move(breakTree), status, std::move(stdoutPart), stdoutEnds, std::move(stderrPart)};
+}
+
+// A case whose run tree is whole and whose machine lacks what the program needs.
+FailureCase onMachine(std::string name, std::vector<std::pair<std::string, std::optional<std::string>>> environment,
+                      int status, std::string stdoutPart, std::string stdoutPattern = "")
+{
+    FailureCase c = failure(std::move(name), [](RunTreeCopy&) {}, status, std::move(stdoutPart), true);
+    c.environment = std::move(environment);
+    c.stdoutPattern = std::move(stdoutPattern);
+    return c;
 }
 
 const double caseTimeout = 120.0;
@@ -134,6 +150,14 @@ const char* otherImages[] = {
 std::vector<FailureCase> allCases()
 {
     std::vector<FailureCase> cases;
+    cases.push_back(onMachine("no_video_device", {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", std::nullopt}}, 1,
+                              "Unable to initialize SDL: x11 not available\n"));
+    cases.push_back(onMachine("no_opengl_window", {{"SDL_VIDEODRIVER", "dummy"}}, 1, "",
+                              "^Unable to create window: [^\n]+\n$"));
+    // A driver that offers less than 3.2 core: no context, so no versions, and GLEW cannot start.
+    cases.push_back(onMachine("no_gl_3_2_context", {{"MESA_GL_VERSION_OVERRIDE", "3.1"}}, 255,
+                              "GL_VERSION: (null)\nGL_SHADER_VERISON: (null)\nGLEW_Error: Missing GL version\n",
+                              "^SDL Error: [^\n]+\n \\+ line: [0-9]+\nGL_VERSION"));
     for (const ShaderFile& shader : shaderFiles) {
         const std::string path = std::string("assets/shader/") + shader.file;
         const std::string fatal = std::string("Shader fuckup (") + shader.program + "): ";
@@ -231,6 +255,8 @@ TEST_P(FailurePath, EndsCleanlyWithItsMessage)
     RunTreeCopy tree(DUNGEON_RUN_DIR);
     c.breakTree(tree);
     ProgramRunner program(tree.directory() + "/dungeon", tree.directory());
+    for (const auto& [name, value] : c.environment)
+        program.setEnvironment(name, value);
     program.start();
     // A program that gets through its start-up is ended as a user ends it.
     if (c.status == 0) {
@@ -249,6 +275,9 @@ TEST_P(FailurePath, EndsCleanlyWithItsMessage)
         } else {
             EXPECT_NE(result.out.find(c.stdoutPart), std::string::npos) << result.out;
         }
+    }
+    if (!c.stdoutPattern.empty()) {
+        EXPECT_TRUE(std::regex_search(result.out, std::regex(c.stdoutPattern))) << result.out;
     }
     if (!c.stderrPart.empty()) {
         EXPECT_NE(result.err.find(c.stderrPart), std::string::npos) << result.err;

@@ -111,6 +111,11 @@ void ProgramRunner::startDisplay()
     display = ":" + std::string(number, got > 0 && number[got - 1] == '\n' ? got - 1 : got);
 }
 
+void ProgramRunner::setEnvironment(const std::string& name, std::optional<std::string> value)
+{
+    environment.emplace_back(name, std::move(value));
+}
+
 void ProgramRunner::start()
 {
     startDisplay();
@@ -118,6 +123,12 @@ void ProgramRunner::start()
     if (pid != 0)
         return;
     setenv("DISPLAY", display.c_str(), 1);
+    for (const auto& [name, value] : environment) {
+        if (value)
+            setenv(name.c_str(), value->c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
     const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, 1);

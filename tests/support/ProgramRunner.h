@@ -1,8 +1,10 @@
 // Runs one of our programs as a user would, in a working directory on a virtual X server of its own, and talks to its window.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 struct ProgramResult {
@@ -17,6 +19,9 @@ class ProgramRunner {
 public:
     ProgramRunner(std::string executable, std::string workingDirectory, std::vector<std::string> arguments = {});
     ~ProgramRunner();
+
+    // Set in the program's environment after its display; no value removes the variable.
+    void setEnvironment(const std::string& name, std::optional<std::string> value);
 
     void start();
     // Waits for the program to end, killing it after the timeout.
@@ -42,6 +47,7 @@ private:
     std::string executable;
     std::string workingDirectory;
     std::vector<std::string> arguments;
+    std::vector<std::pair<std::string, std::optional<std::string>>> environment;
     std::string outPath;
     std::string errPath;
     pid_t pid = -1;
