@@ -1,7 +1,9 @@
-// Lays out arbitrary bytes with the generated font, and checks that every byte gets its quad and all are released.
+// Lays out arbitrary bytes with the generated font, its metrics changed at will, and checks that every byte gets its
+// quad and all are released.
 #include "gui/BitmapFont.h"
 #include "render/GameRenderer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +21,30 @@ void require(bool condition)
 {
     if (!condition)
         abort();
+}
+
+// One glyph's metrics as the fuzzer sets them: the character, then advance, offset y and rect height.
+constexpr size_t metricsRecordBytes = 13;
+
+struct SavedMetrics {
+    Glyph* glyph;
+    Glyph saved;
+};
+
+// Gives glyphs of the font the metrics of the records, any 32-bit values; returns what they were.
+std::vector<SavedMetrics> applyMetrics(const uint8_t* records, size_t size)
+{
+    std::vector<SavedMetrics> saved;
+    for (size_t at = 0; at + metricsRecordBytes <= size; at += metricsRecordBytes) {
+        Glyph* glyph = const_cast<Glyph*>(font->findGlyph(static_cast<char>(records[at])));
+        if (glyph == nullptr)
+            continue;
+        saved.push_back({glyph, *glyph});
+        std::memcpy(&glyph->advance, records + at + 1, 4);
+        std::memcpy(&glyph->offset.y, records + at + 5, 4);
+        std::memcpy(&glyph->rect.h, records + at + 9, 4);
+    }
+    return saved;
 }
 
 } // namespace
@@ -45,6 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::memcpy(position, data, header);
     std::string text(reinterpret_cast<const char*>(data + header), size - header);
     text = text.c_str();
+    // What follows the text's terminating zero changes the glyphs' metrics for this input only.
+    const size_t metricsStart = std::min(size, header + text.size() + 1);
+    const std::vector<SavedMetrics> saved = applyMetrics(data + metricsStart, size - metricsStart);
 
     font->layoutText(text.c_str(), position[0], position[1]);
     font->layoutText(text.c_str(), position[1], position[0]);
@@ -53,5 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         require(quad != nullptr);
     font->releaseLaidOutText();
     require(renderer->overlayText.empty());
+    // Later duplicates first, so that a glyph changed twice gets back what it had before this input.
+    for (auto restore = saved.rbegin(); restore != saved.rend(); ++restore)
+        *restore->glyph = restore->saved;
     return 0;
 }

@@ -143,7 +143,12 @@ bool hasSlot(char c)
 
 BitmapFont::BitmapFont(GameRenderer* renderer) : renderer(renderer) {}
 
-BitmapFont::~BitmapFont() = default;
+// The renderer's text list points into the arrays that go with the font.
+BitmapFont::~BitmapFont()
+{
+    if (renderer != nullptr)
+        releaseLaidOutText();
+}
 
 void BitmapFont::loadDescription()
 {
@@ -283,8 +288,9 @@ void BitmapFont::layoutText(const char* text, int32_t x, int32_t y)
     std::fill(quads.get(), quads.get() + count, emptyQuad);
     const float width = static_cast<float>(screenWidth);
     const float height = static_cast<float>(screenHeight);
-    int32_t penX = 0;
-    int32_t lineY = 0;
+    // Metrics may take any 32-bit value, so the pixel sums are formed in 64 bits, where they cannot overflow.
+    int64_t penX = 0;
+    int64_t lineY = 0;
     for (size_t i = 0; i < count; ++i) {
         const char c = text[i];
         if (c == '\n') {
@@ -302,8 +308,8 @@ void BitmapFont::layoutText(const char* text, int32_t x, int32_t y)
         const Mesh& glyphMesh = glyphMeshes[static_cast<size_t>(c - firstCode)];
         quads[i] = glyphMesh;
         const float left = static_cast<float>(penX + x) / width * 2.0f - 1.0f;
-        const float bottom =
-            (1.0f - static_cast<float>(glyph->rect.h - glyph->offset.y + lineY + y) / height) * 2.0f - 1.0f;
+        const int64_t top = int64_t{glyph->rect.h} - glyph->offset.y + lineY + y;
+        const float bottom = (1.0f - static_cast<float>(top) / height) * 2.0f - 1.0f;
         quads[i].modelMatrix = glm::translate(glm::mat4(1.0f), glm::vec3(left, bottom, 1.0f)) * glyphMesh.modelMatrix;
         penX += glyph->advance;
     }

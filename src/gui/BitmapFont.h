@@ -20,6 +20,7 @@ public:
     static constexpr int32_t lineHeight = 27;
 
     explicit BitmapFont(GameRenderer* renderer);
+    // Takes what is still laid out off the renderer's list before freeing it.
     ~BitmapFont();
 
     BitmapFont(const BitmapFont&) = delete;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -370,4 +371,62 @@ TEST_F(LayoutTest, TextsStayUntilReleasedAndEveryArrayIsFreedOnce)
     // What is still laid out when the font goes is freed with it.
 }
 
+}
+
+// Metrics at the ends of their range: the pen and the line sums stay exact, however far off screen they lead.
+TEST(LayoutExtremesTest, MetricsAtTheEndsOfTheirRangeDoNotOverflow)
+{
+    FixtureFiles files;
+    GameRenderer renderer;
+    BitmapFont font(&renderer);
+    font.loadDescription(files.write("extremes", description(glyphEntry("W", "2147483647", "0 -2147483648",
+                                                                        "0 0 1 2147483647") +
+                                                             glyphEntry("w", "-2147483648", "0 2147483647",
+                                                                        "0 0 1 -2147483648")))
+                             .c_str());
+    struct Case {
+        const char* text;
+        int32_t x;
+        int32_t y;
+    };
+    const Case cases[] = {
+        {"WWW\nW", INT32_MAX, INT32_MAX},
+        {"www\nw", INT32_MIN, INT32_MIN},
+        {"WwWw", INT32_MAX, INT32_MIN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        font.layoutText(c.text, c.x, c.y);
+        int64_t pen = 0;
+        int64_t line = 0;
+        for (size_t i = 0; c.text[i] != '\0'; ++i) {
+            if (c.text[i] == '\n') {
+                pen = 0;
+                line += 27;
+                continue;
+            }
+            const Glyph* glyph = font.findGlyph(c.text[i]);
+            ASSERT_NE(glyph, nullptr);
+            const Mesh* quad = renderer.overlayText[i];
+            EXPECT_FLOAT_EQ(quad->modelMatrix[3][0], static_cast<float>(pen + c.x) / 1280.0f * 2.0f - 1.0f) << i;
+            const int64_t top = int64_t{glyph->rect.h} - glyph->offset.y + line + c.y;
+            EXPECT_FLOAT_EQ(quad->modelMatrix[3][1], (1.0f - static_cast<float>(top) / 800.0f) * 2.0f - 1.0f) << i;
+            pen += glyph->advance;
+        }
+        font.releaseLaidOutText();
+    }
+}
+
+// A font that goes while its text is still laid out leaves the renderer no pointers into the freed arrays.
+TEST(LayoutOwnershipTest, FontTakesItsTextOutOfTheRendererAsItGoes)
+{
+    FixtureFiles files;
+    GameRenderer renderer;
+    auto font = std::make_unique<BitmapFont>(&renderer);
+    font->loadDescription(files.write("owner", description(glyphEntry("D", "12", "1 -4", "0 0 11 13"))).c_str());
+    font->layoutText("DD", 320, 640);
+    font->layoutText("D", 320, 667);
+    ASSERT_EQ(renderer.overlayText.size(), 3u);
+    font.reset();
+    EXPECT_TRUE(renderer.overlayText.empty());
 }
