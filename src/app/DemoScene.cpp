@@ -223,7 +223,7 @@ DemoScene::~DemoScene()
     // 4. The canvas, the HUD, then the renderer while the context still exists.
     canvas.reset();
     hud.reset();
-    // The font's laid-out text sits in the renderer's overlay list, so the font goes first.
+    // The font takes its laid-out text out of the renderer's overlay list as it goes, so it goes first.
     font.reset();
     renderer.reset();
     // 5. The two lists.
