@@ -7,7 +7,7 @@ packages=(
   clang libclang-rt-14-dev
   libsdl2-dev libsdl2-image-dev libglew-dev libglm-dev liblua5.1-0-dev libtinyxml2-dev libcli11-dev
   libgl-dev libgl1-mesa-dri libglx-mesa0 mesa-utils
-  libfreetype-dev libpng-dev fonts-averia-gwf libassimp-dev
+  libfreetype-dev libpng-dev zlib1g-dev fonts-averia-gwf libassimp-dev
   libgtest-dev googletest
   xvfb xauth x11-utils xdotool
 )

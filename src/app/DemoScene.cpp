@@ -3,6 +3,7 @@
 
 #include "app/StartupScript.h"
 #include "app/Window.h"
+#include "assets/ImageFile.h"
 #include "assets/MaterialImages.h"
 #include "assets/Texture.h"
 #include "game/Camera.h"
@@ -22,7 +23,7 @@
 #include "particles/TorchFlames.h"
 #include "render/GameRenderer.h"
 
-#include <SDL_image.h>
+#include <SDL.h>
 
 namespace {
 
@@ -130,8 +131,8 @@ void DemoScene::loadFont()
 {
     font = std::make_unique<BitmapFont>(renderer.get());
     font->loadDescription();
-    // A missing atlas ends the process inside createTexture with the image error.
-    SDL_Surface* atlas = IMG_Load("assets/fonts/averia_bold_17.PNG");
+    // A missing or damaged atlas ends the process inside createTexture with the image error.
+    SDL_Surface* atlas = loadImage("assets/fonts/averia_bold_17.PNG");
     MaterialImages images;
     images.diffuse = atlas;
     font->texture = createTexture(images);

@@ -1,32 +1,15 @@
 // Making the diffuse, normal and specular textures of one material.
 #include "assets/Material.h"
 
+#include "assets/ImageFile.h"
 #include "assets/MaterialImages.h"
 #include "render/GlDiagnostics.h"
 
-#include <SDL.h>
-#include <cstdio>
-#include <cstdlib>
-
-namespace {
-
-// A material needs all three images; a missing one ends the process as an unreadable image does.
-void requireImage(const SDL_Surface* surface)
-{
-    if (surface != nullptr)
-        return;
-    printf("Image load error: %s", SDL_GetError());
-    fflush(stdout);
-    exit(1);
-}
-
-} // namespace
-
 std::unique_ptr<Material> createMaterial(const MaterialImages& images)
 {
-    requireImage(images.diffuse);
-    requireImage(images.normal);
-    requireImage(images.specular);
+    // A material needs all three images; a missing one ends the process as an unreadable image does.
+    if (images.diffuse == nullptr || images.normal == nullptr || images.specular == nullptr)
+        imageLoadFault();
     auto material = std::make_unique<Material>();
     material->name = images.name;
     material->id = uploadSurface(images.diffuse);

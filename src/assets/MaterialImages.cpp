@@ -1,9 +1,8 @@
 // Loading the PNG images of a material or of a single texture.
 #include "assets/MaterialImages.h"
 
-#include <SDL_image.h>
-#include <cstdio>
-#include <cstdlib>
+#include "assets/ImageFile.h"
+
 #include <initializer_list>
 
 void MaterialImages::release()
@@ -18,14 +17,11 @@ void MaterialImages::release()
 bool loadMaterialImages(MaterialImages& images, const char* diffusePath, const char* normalPath,
                         const char* specularPath, ResourceName name)
 {
-    images.diffuse = IMG_Load(diffusePath);
-    images.normal = IMG_Load(normalPath);
-    images.specular = IMG_Load(specularPath);
+    images.diffuse = loadImage(diffusePath);
+    images.normal = loadImage(normalPath);
+    images.specular = loadImage(specularPath);
     images.name = name;
-    if (images.diffuse == nullptr || images.normal == nullptr || images.specular == nullptr) {
-        printf("Image load error: %s", SDL_GetError());
-        fflush(stdout);
-        exit(1);
-    }
+    if (images.diffuse == nullptr || images.normal == nullptr || images.specular == nullptr)
+        imageLoadFault();
     return true;
 }

@@ -1,12 +1,11 @@
 // Uploading SDL surfaces into GL textures.
 #include "assets/Texture.h"
 
+#include "assets/ImageFile.h"
 #include "assets/MaterialImages.h"
 #include "render/GlDiagnostics.h"
 
 #include <SDL.h>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -53,11 +52,8 @@ GLuint uploadSurface(SDL_Surface* surface)
         return id;
     }
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    if (converted == nullptr) {
-        printf("Image load error: %s", SDL_GetError());
-        fflush(stdout);
-        exit(1);
-    }
+    if (converted == nullptr)
+        imageLoadFault();
     uploadPixels(converted, GL_RGBA);
     SDL_FreeSurface(converted);
     return id;
@@ -65,11 +61,8 @@ GLuint uploadSurface(SDL_Surface* surface)
 
 std::unique_ptr<Texture> createTexture(const MaterialImages& images)
 {
-    if (images.diffuse == nullptr) {
-        printf("Image load error: %s", SDL_GetError());
-        fflush(stdout);
-        exit(1);
-    }
+    if (images.diffuse == nullptr)
+        imageLoadFault();
     auto texture = std::make_unique<Texture>();
     texture->name = ResourceName{4, fontName};
     texture->id = uploadSurface(images.diffuse);

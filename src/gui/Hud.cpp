@@ -1,13 +1,11 @@
 // Loading the HUD's portraits and quads, and making rectangles on the shade quad.
 #include "gui/Hud.h"
 
+#include "assets/ImageFile.h"
 #include "assets/MaterialImages.h"
 #include "assets/QuadVertex.h"
 #include "gui/Rectangle.h"
 
-#include <SDL_image.h>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace gui {
@@ -47,12 +45,8 @@ void Hud::loadAssets()
 {
     for (const Portrait& portrait : portraitTable) {
         MaterialImages images;
-        images.diffuse = IMG_Load(portrait.path);
-        if (!images.diffuse) {
-            printf("Image load error: %s", SDL_GetError());
-            fflush(stdout);
-            exit(1);
-        }
+        // A missing or damaged portrait ends the start-up inside createTexture.
+        images.diffuse = loadImage(portrait.path);
         std::unique_ptr<Texture> texture = createTexture(images);
         texture->name = ResourceName{static_cast<int32_t>(strlen(portrait.name)), portrait.name};
         portraits.push_back(texture.get());

@@ -1,5 +1,6 @@
 // Every way the run tree can be broken, met as a user meets it: the program's own message, its exit status,
 // and never a crash or a hang.
+#include "support/PngBytes.h"
 #include "support/ProgramRunner.h"
 #include "RunTreeCopy.h"
 
@@ -212,6 +213,16 @@ std::vector<FailureCase> allCases()
     }
     for (const char* image : otherImages) {
         cases.push_back(failure(std::string("image_missing_") + image, removing(std::string("assets/") + image), 1, "Image load error: "));
+    }
+    // Damaged PNGs that the image library would loop on for ever: one of each kind of picture.
+    for (const char* image : {"texture/dungeon_floor_normal.png", "texture/torch_flame.png",
+                              "portraits/human_male_02.png", "fonts/averia_bold_17.PNG"}) {
+        const std::string path = std::string("assets/") + image;
+        cases.push_back(failure(std::string("image_damaged_") + image,
+                                [path](RunTreeCopy& tree) { tree.replace(path, pngWithOverlongGamma()); }, 1,
+                                "Image load error: " + path + ": damaged PNG: the gAMA chunk at byte 33 claims "
+                                "1127 bytes, past the end of the file",
+                                true));
     }
     cases.push_back(failure("image_24_bit_is_converted", [](RunTreeCopy& tree) {
                          const std::string path = "assets/texture/dungeon_floor_dif.png";
