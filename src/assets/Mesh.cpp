@@ -73,6 +73,9 @@ std::unique_ptr<Mesh> createModelMesh(const std::vector<Material*>& materials, c
     if (model.meshes.empty())
         return nullptr;
     const MeshRecord& record = model.meshes.front();
+    // GL 3.2 core leaves a read past the vertex buffer undefined, so such a record makes no mesh.
+    if (record.indexBeyondVertices())
+        return nullptr;
     auto mesh = std::make_unique<Mesh>();
     // The arrays' own sizes bound the uploads and the draws, whatever the counts of a hand-made record say.
     mesh->vertexCount = static_cast<int32_t>(record.vertices.size());

@@ -148,6 +148,14 @@ bool readMesh(Input& in, MeshRecord& mesh, ResourceName meshName, ResourceName m
 
 } // namespace
 
+std::optional<uint32_t> MeshRecord::indexBeyondVertices() const
+{
+    const auto largest = std::max_element(indices.begin(), indices.end());
+    if (largest == indices.end() || *largest < vertices.size())
+        return std::nullopt;
+    return *largest;
+}
+
 bool ModelData::read(ResourceName meshName, ResourceName materialName, FILE* file)
 {
     if (file == nullptr)

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 using Block12 = std::array<uint8_t, 12>;
@@ -45,6 +46,9 @@ struct MeshRecord {
     std::vector<AuxRecord> aux;
     Block12 block8 = {};
     uint8_t flagByte = 0;
+
+    // The largest index when it names no vertex: drawing the record would read past its vertices.
+    std::optional<uint32_t> indexBeyondVertices() const;
 };
 
 struct ModelData {

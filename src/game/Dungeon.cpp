@@ -280,7 +280,7 @@ void Dungeon::createAndAppendMaterial(GameRenderer* renderer, const MaterialImag
 std::unique_ptr<Mesh> Dungeon::createMesh(GameRenderer* renderer, const ModelData& model, int source)
 {
     std::unique_ptr<Mesh> mesh = createModelMesh(renderer->materials, model);
-    // A model file without a mesh record is as unusable as a missing one.
+    // A model file without a usable mesh record is as unusable as a missing one.
     if (!mesh)
         failModel(modelSources[source]);
     return mesh;

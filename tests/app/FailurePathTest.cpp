@@ -195,6 +195,14 @@ std::vector<FailureCase> allCases()
                              return b;
                          }),
                          1, message, true));
+        cases.push_back(failure(stem + "_index_beyond_its_vertices", rewriting(path, [](std::vector<uint8_t> b) {
+                             const size_t vertexCount = 12 + 4 + static_cast<size_t>(getInt(b, 12)) + 64;
+                             const size_t firstIndex =
+                                 vertexCount + 4 + static_cast<size_t>(getInt(b, vertexCount)) * 176 + 4;
+                             putInt(b, firstIndex, getInt(b, vertexCount));
+                             return b;
+                         }),
+                         1, message, true));
         cases.push_back(failure(stem + "_no_mesh_record", rewriting(path, [](std::vector<uint8_t> b) {
                              putInt(b, 8, 0);
                              return b;

@@ -193,6 +193,36 @@ TEST_F(Meshes, ModelWithoutMeshRecordsMakesNoMesh)
     EXPECT_EQ(createModelMesh({}, model), nullptr);
 }
 
+// A draw must never read past the vertices: an index that names none refuses the record, however far off it is.
+TEST_F(Meshes, IndicesBeyondTheVerticesMakeNoMesh)
+{
+    struct Case {
+        const char* what;
+        size_t vertices;
+        std::vector<uint32_t> indices;
+        bool made;
+    };
+    const Case cases[] = {
+        {"last vertex named", 3, {0, 1, 2}, true},
+        {"one past the last vertex", 3, {0, 1, 3}, false},
+        {"far past, in the first triangle", 4, {0xFFFFFFFFu, 1, 2, 2, 3, 0}, false},
+        {"indices without vertices", 0, {0, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        ModelData model;
+        model.meshes.push_back(recordOf(c.vertices, c.indices, nullptr));
+        // Only the first record is drawn, so only it is judged.
+        model.meshes.push_back(recordOf(1, {0, 5, 9}, nullptr));
+        model.meshCount = 2;
+        const std::unique_ptr<Mesh> mesh = createModelMesh({}, model);
+        EXPECT_EQ(mesh != nullptr, c.made) << c.what;
+        if (mesh) {
+            glBindVertexArray(0);
+            deleteMesh(*mesh);
+        }
+    }
+}
+
 TEST_F(Meshes, ModelMeshFindsTheLastMaterialOfItsName)
 {
     const char stone[] = "stone";

@@ -33,9 +33,8 @@ bool checkIndices(const MeshRecord& mesh, std::ostream& out)
         out << "    problem: " << mesh.indexCount << " indices do not make whole triangles\n";
         usable = false;
     }
-    const auto largest = std::max_element(mesh.indices.begin(), mesh.indices.end());
-    if (largest != mesh.indices.end() && *largest >= static_cast<uint32_t>(mesh.vertexCount)) {
-        out << "    problem: index " << *largest << " is beyond the " << mesh.vertexCount << " vertices\n";
+    if (const std::optional<uint32_t> beyond = mesh.indexBeyondVertices()) {
+        out << "    problem: index " << *beyond << " is beyond the " << mesh.vertexCount << " vertices\n";
         usable = false;
     }
     return usable;
