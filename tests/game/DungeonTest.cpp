@@ -12,7 +12,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <glm/ext/matrix_transform.hpp>
 #include <glm/gtc/matrix_access.hpp>
+#include <glm/trigonometric.hpp>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -306,21 +308,28 @@ TEST_F(DungeonTest, MeshesHoldEveryInstanceThenEveryPropTileByTile)
         EXPECT_EQ(renderer->meshes[165 + i], &last->instances[i]);
 }
 
+// The whole matrix, so that a turn of the wrong sense or about the wrong axis is caught, not only the origin.
 TEST_F(DungeonTest, PropsStandWhereTheLevelPutsThem)
 {
+    const auto T = [](float x, float y, float z) { return glm::translate(glm::mat4(1.0f), glm::vec3(x, y, z)); };
+    const auto R = [](float degrees, float x, float y, float z) {
+        return glm::rotate(glm::mat4(1.0f), glm::radians(degrees), glm::vec3(x, y, z));
+    };
+    const glm::mat4 S = glm::scale(glm::mat4(1.0f), glm::vec3(0.01f));
     const struct {
         Cell tile;
         size_t index;
         const char* material;
         glm::vec3 origin;
+        glm::mat4 local;
     } cases[] = {
-        {{1, 4}, 0, "dungeon_portcullis", {3.0f, 0.0f, 13.5f}},
-        {{1, 5}, 0, "torch_holder", {4.5f, 1.8f, 15.0f}},
-        {{1, 5}, 1, "torch", {4.2f, 1.6f, 15.05f}},
-        {{1, 5}, 2, "gold", {3.0f, 0.0f, 15.0f}},
-        {{2, 1}, 0, "torch_holder", {4.5f, 1.7f, 3.0f}},
-        {{2, 1}, 1, "torch", {4.8f, 1.5f, 3.05f}},
-        {{7, 8}, 0, "dragon", {21.0f, 0.0f, 24.0f}},
+        {{1, 4}, 0, "dungeon_portcullis", {3.0f, 0.0f, 13.5f}, T(0, 0, 1.5f) * S * R(90, 1, 0, 0)},
+        {{1, 5}, 0, "torch_holder", {4.5f, 1.8f, 15.0f}, T(1.5f, 1.8f, 0) * R(90, 0, 1, 0) * R(90, 1, 0, 0) * S},
+        {{1, 5}, 1, "torch", {4.2f, 1.6f, 15.05f}, T(1.2f, 1.6f, 0.05f) * R(110, 0, 0, 1) * S},
+        {{1, 5}, 2, "gold", {3.0f, 0.0f, 15.0f}, R(90, 1, 0, 0) * S},
+        {{2, 1}, 0, "torch_holder", {4.5f, 1.7f, 3.0f}, T(-1.5f, 1.7f, 0) * R(-90, 0, 1, 0) * R(90, 1, 0, 0) * S},
+        {{2, 1}, 1, "torch", {4.8f, 1.5f, 3.05f}, T(-1.2f, 1.5f, 0.05f) * R(-110, 0, 0, 1) * S},
+        {{7, 8}, 0, "dragon", {21.0f, 0.0f, 24.0f}, R(90, 1, 0, 0) * S},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.material << " on " << c.tile);
@@ -334,6 +343,12 @@ TEST_F(DungeonTest, PropsStandWhereTheLevelPutsThem)
         EXPECT_NEAR(glm::length(glm::vec3(prop.modelMatrix[0])), 0.01f, 1e-6f);
         EXPECT_NEAR(glm::length(glm::vec3(prop.modelMatrix[1])), 0.01f, 1e-6f);
         EXPECT_NEAR(glm::length(glm::vec3(prop.modelMatrix[2])), 0.01f, 1e-6f);
+        const glm::mat4 expected =
+            T(3.0f * static_cast<float>(c.tile.column), 0.0f, 3.0f * static_cast<float>(c.tile.row)) * c.local;
+        for (int column = 0; column < 4; ++column)
+            for (int row = 0; row < 4; ++row)
+                EXPECT_NEAR(prop.modelMatrix[column][row], expected[column][row], 1e-5f)
+                    << "column " << column << ", row " << row;
     }
 }
 
