@@ -18,8 +18,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -214,13 +217,40 @@ TEST_F(DemoSceneTest, RouteWalksItsPathAndTheSpellLightComesOnAfterTheCast)
     bool spellLightSeenBeforeCastEnded = false;
     bool castEnded = false;
     bool wasCasting = false;
+    // The six messages by their tile, each laid out one quad per byte when the eye arrives there.
+    const std::map<std::pair<long, long>, const char*> messages = {
+        {{0, 1}, "Ganz schoen muffig hier unten"}, {{0, 3}, "Ooooh!! Da ist er!"},
+        {{1, 4}, "Der Schatz!!"},                  {{3, 4}, "Etwas mehr Licht waere gut."},
+        {{7, 5}, "Ein Drache!"},                   {{7, 6}, "Und ein Feuerball!"},
+    };
+    std::set<std::pair<long, long>> messagesShown;
+    bool messageAwaitsDismissal = false;
+    std::pair<long, long> lastCell(0, 0);
     float seconds = 0.0f;
     while (seconds < 120.0f && !(codesTaken() == routeLength && !scene->getPlayer().moving)) {
         const size_t before = codesTaken();
+        const std::vector<int32_t>& queue = scene->getPlayer().commandQueue;
+        const int32_t nextCode = queue.empty() ? -1 : queue.front();
         scene->update(frameTime);
         seconds += frameTime;
         const game::Player& player = scene->getPlayer();
         const Camera& camera = *scene->getCamera();
+        const size_t quadsOnScreen = scene->getRenderer().overlayText.size();
+        const std::pair<long, long> cell(std::lround(camera.position.x / 3.0f), std::lround(camera.position.z / 3.0f));
+        if (!player.moving && cell != lastCell) {
+            lastCell = cell;
+            const auto message = messages.find(cell);
+            if (message != messages.end()) {
+                SCOPED_TRACE(message->second);
+                EXPECT_EQ(quadsOnScreen, std::strlen(message->second));
+                messagesShown.insert(cell);
+                messageAwaitsDismissal = true;
+            }
+        }
+        if (codesTaken() > before && nextCode == game::Player::DismissMessage && messageAwaitsDismissal) {
+            EXPECT_EQ(quadsOnScreen, 0u) << "after the dismissal that follows code " << before;
+            messageAwaitsDismissal = false;
+        }
         lowest = std::min(lowest, camera.position.y);
         highest = std::max(highest, camera.position.y);
         if (before < 57 && codesTaken() >= 57)
@@ -246,6 +276,8 @@ TEST_F(DemoSceneTest, RouteWalksItsPathAndTheSpellLightComesOnAfterTheCast)
         }
     }
     EXPECT_EQ(codesTaken(), routeLength);
+    EXPECT_EQ(messagesShown.size(), messages.size());
+    EXPECT_FALSE(messageAwaitsDismissal);
     EXPECT_TRUE(castingWhenLightWasEnded);
     EXPECT_TRUE(castEnded);
     EXPECT_FALSE(spellLightSeenBeforeCastEnded);
