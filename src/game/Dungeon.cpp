@@ -3,15 +3,16 @@
 
 #include "assets/MaterialImages.h"
 #include "assets/ModelData.h"
+#include "game/Placement.h"
 #include "render/GameRenderer.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <glm/ext/matrix_transform.hpp>
-#include <glm/trigonometric.hpp>
 
 namespace game {
+
+using namespace placement;
 
 namespace {
 
@@ -117,26 +118,6 @@ const TileLayout tileLayouts[] = {
     {{8, 9}, {P::floor, P::ceiling, P::wallPlusZ, P::wallPlusX}, noCell},
 };
 
-const glm::vec3 axisX(1.0f, 0.0f, 0.0f);
-const glm::vec3 axisY(0.0f, 1.0f, 0.0f);
-const glm::vec3 axisZ(0.0f, 0.0f, 1.0f);
-
-glm::mat4 translation(float x, float y, float z)
-{
-    return glm::translate(glm::mat4(1.0f), glm::vec3(x, y, z));
-}
-
-glm::mat4 rotation(float degrees, const glm::vec3& axis)
-{
-    return glm::rotate(glm::mat4(1.0f), glm::radians(degrees), axis);
-}
-
-// The prop models are made at 100 model units to the world unit.
-glm::mat4 propScale()
-{
-    return glm::scale(glm::mat4(1.0f), glm::vec3(0.01f, 0.01f, 0.01f));
-}
-
 // A broken or missing model ends the start-up: the level cannot be drawn without it.
 [[noreturn]] void failModel(const ModelSource& source)
 {
@@ -199,19 +180,16 @@ void Dungeon::build(GameRenderer* renderer)
 
     // 9: the tiles with their geometry, then what stands and is said on them, then the links.
     createTiles(*pillar);
-    const glm::mat4 s = propScale();
-    tileAt(1, 4)->addProp(*portcullis, translation(0.0f, 0.0f, 1.5f) * s * rotation(90.0f, axisX));
-    // The torch stands a quarter turn up from its model and leans 20 degrees out of the +X wall.
+    tileAt(1, 4)->addProp(*portcullis, translation(0.0f, 0.0f, 1.5f) * portcullisCorrection());
+    // The holders hang on the +X wall of the treasury and on the -X wall of the torch's tile.
     Tile* treasury = tileAt(1, 5);
-    treasury->addProp(*torchHolder,
-                      translation(1.5f, 1.8f, 0.0f) * rotation(90.0f, axisY) * rotation(90.0f, axisX) * s);
-    treasury->addProp(*torch, translation(1.2f, 1.6f, 0.05f) * rotation(110.0f, axisZ) * s);
-    treasury->addProp(*gold, rotation(90.0f, axisX) * s);
+    treasury->addProp(*torchHolder, translation(1.5f, 1.8f, 0.0f) * torchHolderCorrection(plusXWallTurn));
+    treasury->addProp(*torch, translation(1.2f, 1.6f, 0.05f) * torchCorrection(plusXTorchLean));
+    treasury->addProp(*gold, standingCorrection());
     Tile* torchTile = tileAt(2, 1);
-    torchTile->addProp(*torchHolder,
-                       translation(-1.5f, 1.7f, 0.0f) * rotation(-90.0f, axisY) * rotation(90.0f, axisX) * s);
-    torchTile->addProp(*torch, translation(-1.2f, 1.5f, 0.05f) * rotation(-110.0f, axisZ) * s);
-    tileAt(7, 8)->addProp(*dragon, rotation(90.0f, axisX) * s);
+    torchTile->addProp(*torchHolder, translation(-1.5f, 1.7f, 0.0f) * torchHolderCorrection(-plusXWallTurn));
+    torchTile->addProp(*torch, translation(-1.2f, 1.5f, 0.05f) * torchCorrection(-plusXTorchLean));
+    tileAt(7, 8)->addProp(*dragon, standingCorrection());
 
     addMessage(0, 1, "Ganz schoen muffig hier unten", 620);
     addMessage(0, 3, "Ooooh!! Da ist er!", 640);

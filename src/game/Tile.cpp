@@ -1,26 +1,20 @@
 // One square cell of the dungeon: copies of the shared meshes placed on it, its props, its messages and its links.
 #include "game/Tile.h"
 
+#include "game/Placement.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <glm/ext/matrix_transform.hpp>
-#include <glm/trigonometric.hpp>
 
 namespace game {
 
+using namespace placement;
+
 namespace {
 
-const glm::vec3 axisX(1.0f, 0.0f, 0.0f);
-const glm::vec3 axisY(0.0f, 1.0f, 0.0f);
-const glm::vec3 axisZ(0.0f, 0.0f, 1.0f);
-
-glm::mat4 rotation(float degrees, const glm::vec3& axis)
-{
-    return glm::rotate(glm::mat4(1.0f), glm::radians(degrees), axis);
-}
-
 // Half the tile's side: where its walls stand. The pillars stand upside down with their origin at this height.
-constexpr float halfSide = 1.5f;
+constexpr float halfSide = Tile::spacing * 0.5f;
 constexpr float pillarTop = 3.0f;
 
 }
@@ -28,7 +22,7 @@ constexpr float pillarTop = 3.0f;
 Tile::Tile(int32_t column, int32_t row)
     : column(column),
       row(row),
-      modelScale(glm::scale(glm::mat4(1.0f), glm::vec3(0.01f, 0.01f, 0.01f))),
+      modelScale(propScale()),
       modelOrientation(rotation(180.0f, axisY) * rotation(90.0f, axisX)),
       pillarFlip(rotation(180.0f, axisZ))
 {

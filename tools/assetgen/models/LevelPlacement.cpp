@@ -1,28 +1,10 @@
 // Each correction is the level's own matrix product for the model, without the translation that puts it in a tile.
 #include "models/LevelPlacement.h"
 
+#include "game/Placement.h"
 #include "game/Tile.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 namespace levelPlacement {
-namespace {
-
-const glm::vec3 xAxis(1, 0, 0);
-const glm::vec3 yAxis(0, 1, 0);
-const glm::vec3 zAxis(0, 0, 1);
-
-glm::mat4 rotation(float degrees, const glm::vec3& axis)
-{
-    return glm::rotate(glm::mat4(1.0f), glm::radians(degrees), axis);
-}
-
-glm::mat4 propScale()
-{
-    return glm::scale(glm::mat4(1.0f), glm::vec3(0.01f, 0.01f, 0.01f));
-}
-
-} // namespace
 
 // The fixed corrections are the tile's own, whatever tile.
 glm::mat4 modelScale()
@@ -52,27 +34,27 @@ glm::mat4 pillarCorrection()
 
 glm::mat4 torchHolderCorrection()
 {
-    return rotation(90.0f, yAxis) * rotation(90.0f, xAxis) * propScale();
+    return game::placement::torchHolderCorrection(game::placement::plusXWallTurn);
 }
 
 glm::mat4 torchCorrection()
 {
-    return rotation(110.0f, zAxis) * propScale();
+    return game::placement::torchCorrection(game::placement::plusXTorchLean);
 }
 
 glm::mat4 portcullisCorrection()
 {
-    return propScale() * rotation(90.0f, xAxis);
+    return game::placement::portcullisCorrection();
 }
 
 glm::mat4 goldCorrection()
 {
-    return rotation(90.0f, xAxis) * propScale();
+    return game::placement::standingCorrection();
 }
 
 glm::mat4 dragonCorrection()
 {
-    return rotation(90.0f, xAxis) * propScale();
+    return game::placement::standingCorrection();
 }
 
 } // namespace levelPlacement
