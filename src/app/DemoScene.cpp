@@ -12,6 +12,7 @@
 #include "game/InputHandler.h"
 #include "game/Player.h"
 #include "game/SpellLight.h"
+#include "game/Tile.h"
 #include "game/TorchLight.h"
 #include "gui/BitmapFont.h"
 #include "gui/Canvas.h"
@@ -26,8 +27,6 @@
 #include <SDL.h>
 
 namespace {
-
-const float tileSize = 3.0f;
 
 // The built-in walk, as runs of one command code: (count, code).
 struct RouteRun {
@@ -57,7 +56,6 @@ const FireballCorner cornerPlusX = {{24.0f, 0.4f, 21.0f}, {0.0f, 0.2f, 1.5f}, {0
 const FireballCorner cornerPlusZ = {{24.0f, 1.2f, 27.0f}, {-1.5f, -0.2f, 0.0f}, {-1.4f, -0.15f, 0.0f}};
 
 const float spellLightPower = 4.5f;
-const float spellLightSeconds = 60.0f;
 // Near the fireball's square the fireball light casts the shadows, elsewhere the wall torch.
 const float fireballShadowX = 17.0f;
 
@@ -98,7 +96,7 @@ DemoScene::DemoScene(Window* window)
     hud->loadAssets();
 
     // 8. The player, who enters the start cell at once.
-    player = std::make_unique<game::Player>(camera.get(), dungeon.get(), font.get(), glitter.get(), tileSize);
+    player = std::make_unique<game::Player>(camera.get(), dungeon.get(), font.get(), glitter.get(), game::Tile::spacing);
 
     // 9. The GUI root, which stays empty.
     canvas = std::make_unique<gui::Canvas>();
@@ -312,7 +310,7 @@ void DemoScene::choreograph()
         smokeEmitter->drift = corner->smokeDrift;
     }
 
-    if (player->lightClock < spellLightSeconds) {
+    if (player->lightClock < game::Player::spellLightSeconds) {
         spellLight->power = spellLightPower;
         spellLight->position = glm::vec4(camera->position, 1.0f);
     } else {

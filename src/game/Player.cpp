@@ -18,11 +18,10 @@ const float stepSeconds = 0.4f;
 const float turnSeconds = 0.2f;
 const int32_t quarterTurn = 90;
 const float spellCastSeconds = 3.5f;
-const float spellLightSeconds = 60.0f;
 // The glitter hangs this far in front of the eye.
 const float glitterDistance = 0.8f;
-// Cells are laid out on this spacing, whatever the length of a step.
-const int32_t cellSpacing = 3;
+// Cells are laid out on the tiles' spacing, whatever the length of a step.
+const int32_t cellSpacing = static_cast<int32_t>(Tile::spacing);
 
 // The cell index of a world coordinate: rounded half away from zero, then divided truncating toward zero.
 int32_t cellIndex(float coordinate)

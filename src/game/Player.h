@@ -16,6 +16,9 @@ class Tile;
 
 class Player {
 public:
+    // How long the spell light lasts once cast, in seconds of lightClock.
+    static constexpr float spellLightSeconds = 60.0f;
+
     // The kinds of timed action, the values of actionKind.
     enum ActionKind : uint16_t {
         Step = 0,
@@ -76,7 +79,7 @@ public:
     bool casting = false;
     float castDuration = 0.0f;
     float castElapsed = 0.0f;
-    float lightClock = 60.0f;
+    float lightClock = spellLightSeconds;
     std::vector<int32_t> commandQueue;
     Camera* camera;
     Dungeon* dungeon;
