@@ -1,2 +1,6 @@
 -- The start-up script: a greeting from the interpreter.
 print("Hello from " .. _VERSION .. ", deep below the ground.")
+
+-- To put actions on other keys, leave a table `keys` (key names as SDL writes them); actions left out keep theirs:
+-- keys = { forward = "w", back = "s", left = "q", right = "e", turn_left = "a", turn_right = "d",
+--          dismiss = "return", cast = "l", end_light = "k", quit = "escape" }

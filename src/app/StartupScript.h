@@ -1,6 +1,8 @@
 // The one Lua script run at start-up, in a fresh state of its own, with its errors reported on standard error.
 #pragma once
 
+#include "game/KeyBindings.h"
+
 struct lua_State;
 
 class StartupScript {
@@ -15,8 +17,12 @@ public:
 
     // Loads and runs "assets/lua/sample_script.lua"; a load or run error is written to standard error as "-- " and its text.
     void run();
+    // Takes the keys of the global table `keys` the script left, if any, into keyBindings; each entry
+    // that cannot be taken is written to standard error as "-- " and why, and keeps its default key.
+    void readKeys();
     // Closes the state and ends the script's output with a line end on standard error.
     void close();
 
     lua_State* luaState;
+    game::KeyBindings keyBindings;
 };

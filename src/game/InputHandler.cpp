@@ -5,9 +5,35 @@
 
 namespace game {
 
+namespace {
+
+// Where each action of the bindings keeps its key.
+int32_t InputHandler::* const keyFields[KeyBindings::actionCount] = {
+    &InputHandler::keyForward, &InputHandler::keyBackward, &InputHandler::keyStrafeLeft, &InputHandler::keyStrafeRight,
+    &InputHandler::keyTurnLeft, &InputHandler::keyTurnRight, &InputHandler::keyDismiss, &InputHandler::keySpell,
+    &InputHandler::keyEndLight, &InputHandler::keyQuit,
+};
+
+}
+
 InputHandler::InputHandler(Player* player)
     : player(player)
 {
+    bindKeys(KeyBindings());
+}
+
+void InputHandler::bindKeys(const KeyBindings& bindings)
+{
+    for (size_t action = 0; action < KeyBindings::actionCount; ++action)
+        this->*keyFields[action] = bindings.keys[action];
+}
+
+KeyBindings InputHandler::boundKeys() const
+{
+    KeyBindings bindings;
+    for (size_t action = 0; action < KeyBindings::actionCount; ++action)
+        bindings.keys[action] = this->*keyFields[action];
+    return bindings;
 }
 
 void InputHandler::handleKeyUp(const SDL_Event& event)

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,14 +46,17 @@ struct ScriptOutput {
     std::string err;
 };
 
-// The scene's step: create, run, close.
-ScriptOutput runStartupScript()
+// The scene's step: create, run, read the keys, close.
+ScriptOutput runStartupScript(game::KeyBindings* keys = nullptr)
 {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     StartupScript script;
     script.run();
+    script.readKeys();
     script.close();
+    if (keys)
+        *keys = script.keyBindings;
     fflush(stdout);
     ScriptOutput output;
     output.err = testing::internal::GetCapturedStderr();
@@ -125,13 +131,84 @@ TEST(StartupScript, ScriptCanEndTheWholeProgram)
         testing::ExitedWithCode(3), "");
 }
 
+struct KeysCase {
+    const char* name;
+    const char* script;
+    // The actions whose keys end up other than their defaults.
+    std::map<std::string, int32_t> changed;
+    // Standard error, the closing empty line included.
+    const char* err;
+};
+
+class StartupScriptKeys : public testing::TestWithParam<KeysCase> {};
+
+TEST_P(StartupScriptKeys, TableLeftByTheScriptRebindsAndBadEntriesAreReportedBeforeTheEmptyLine)
+{
+    const KeysCase& c = GetParam();
+    ScriptOutput output;
+    game::KeyBindings keys;
+    {
+        ScriptDirectory directory(c.script);
+        output = runStartupScript(&keys);
+    }
+    EXPECT_EQ(output.err, c.err);
+    const game::KeyBindings defaults;
+    for (size_t action = 0; action < game::KeyBindings::actionCount; ++action) {
+        SCOPED_TRACE(game::KeyBindings::actionNames[action]);
+        const auto change = c.changed.find(game::KeyBindings::actionNames[action]);
+        EXPECT_EQ(keys.keys[action], change == c.changed.end() ? defaults.keys[action] : change->second);
+    }
+}
+
+const KeysCase keysCases[] = {
+    {"NoTable", "print('hello')\n", {}, "\n"},
+    {"ForwardOnI", "keys = { forward = 'i' }\n", {{"forward", SDLK_i}}, "\n"},
+    {"EveryActionNamed",
+     "keys = { forward = 'w', back = 's', left = 'q', right = 'e', turn_left = 'a', turn_right = 'd',\n"
+     "         dismiss = 'return', cast = 'l', end_light = 'k', quit = 'escape' }\n",
+     {},
+     "\n"},
+    {"ArrowKeys", "keys = { forward = 'up', back = 'down', turn_left = 'left', turn_right = 'right' }\n",
+     {{"forward", SDLK_UP}, {"back", SDLK_DOWN}, {"turn_left", SDLK_LEFT}, {"turn_right", SDLK_RIGHT}},
+     "\n"},
+    {"BadEntriesInActionOrderThenUnknownNamesSorted",
+     "keys = { zoom = 'z', forward = 'i', cast = 7, back = 'nokey', [1] = 'x', dance = 'y', quit = 'i' }\n",
+     {{"forward", SDLK_i}},
+     "-- keys.back: no key is named \"nokey\"; back keeps s\n"
+     "-- keys.cast: a key name is a string, not a number; cast keeps l\n"
+     "-- keys.1: no such action (the actions are forward, back, left, right, turn_left, turn_right, dismiss, cast, "
+     "end_light, quit)\n"
+     "-- keys.dance: no such action (the actions are forward, back, left, right, turn_left, turn_right, dismiss, cast, "
+     "end_light, quit)\n"
+     "-- keys.zoom: no such action (the actions are forward, back, left, right, turn_left, turn_right, dismiss, cast, "
+     "end_light, quit)\n"
+     "-- keys.quit: i is forward's key too; quit keeps escape\n"
+     "\n"},
+    {"NotATable", "keys = 'wasd'\n", {}, "-- keys is a string, not a table; every action keeps its key\n\n"},
+    // Reading the table must not run the script's metamethods, which could raise errors outside any protection.
+    {"StrictGlobalsAndATableThatRaises",
+     "keys = setmetatable({ forward = 'i' }, { __index = function() error('no such key') end })\n"
+     "setmetatable(_G, { __index = function() error('undefined global') end })\n",
+     {{"forward", SDLK_i}},
+     "\n"},
+    {"TableLeftBeforeARunTimeError", "keys = { forward = 'i' }\nerror('later')\n", {{"forward", SDLK_i}},
+     "-- assets/lua/sample_script.lua:2: later\n\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scripts, StartupScriptKeys, testing::ValuesIn(keysCases),
+                         [](const testing::TestParamInfo<KeysCase>& info) { return std::string(info.param.name); });
+
 TEST(StartupScript, ShippedScriptGreetsWithTheLuaVersion)
 {
     // The test runs in the run tree, where the real script lies.
-    const ScriptOutput output = runStartupScript();
+    game::KeyBindings keys;
+    const ScriptOutput output = runStartupScript(&keys);
     EXPECT_NE(output.out.find("Lua 5.1"), std::string::npos) << output.out;
     EXPECT_EQ(output.out.find('\n'), output.out.size() - 1) << output.out;
     EXPECT_EQ(output.err, "\n");
+    // Its example of a key table stays a comment, so every action keeps its key.
+    const game::KeyBindings defaults;
+    EXPECT_TRUE(std::equal(std::begin(keys.keys), std::end(keys.keys), std::begin(defaults.keys)));
 }
 
 } // namespace

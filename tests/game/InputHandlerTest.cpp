@@ -153,3 +153,30 @@ TEST(KeyBindingsQuit, QuitStaysRequested)
 }
 
 } // namespace
+
+namespace {
+
+TEST(KeyBindingsRebound, ForwardOnIStepsWithIAndWDoesNothing)
+{
+    PlayerWorld world({{0, 0, {}}, {0, 1, {}}});
+    game::Player& player = world.start();
+    game::InputHandler input(&player);
+    game::KeyBindings bindings;
+    ASSERT_TRUE(bindings.rebind({{"forward", "i", ""}, {"quit", "x", ""}}).empty());
+    input.bindKeys(bindings);
+    EXPECT_EQ(input.boundKeys().keys[game::KeyBindings::Forward], SDLK_i);
+
+    input.handleKeyUp(keyEvent(SDL_KEYUP, SDLK_w, SDL_SCANCODE_W, KMOD_NONE));
+    input.handleKeyUp(keyEvent(SDL_KEYUP, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE));
+    EXPECT_FALSE(player.moving);
+    EXPECT_FALSE(input.quitRequested);
+
+    input.handleKeyUp(keyEvent(SDL_KEYUP, SDLK_i, SDL_SCANCODE_I, KMOD_NONE));
+    EXPECT_TRUE(player.moving);
+    world.runFrames(5, 0.1f);
+    EXPECT_NEAR(world.camera.position.z, 3.0f, 1e-5f);
+    input.handleKeyUp(keyEvent(SDL_KEYUP, SDLK_x, SDL_SCANCODE_X, KMOD_NONE));
+    EXPECT_TRUE(input.quitRequested);
+}
+
+}

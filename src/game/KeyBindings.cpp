@@ -1,0 +1,99 @@
+// Checks the keys a start-up script asks for: known actions, known keys, one action a key.
+#include "game/KeyBindings.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cctype>
+
+namespace game {
+
+namespace {
+
+const int32_t defaultKeys[KeyBindings::actionCount] = {
+    SDLK_w, SDLK_s, SDLK_q, SDLK_e, SDLK_a, SDLK_d, SDLK_RETURN, SDLK_l, SDLK_k, SDLK_ESCAPE,
+};
+
+// The program takes its screenshots on this key, whatever the bindings say.
+const int32_t screenshotKey = SDLK_F12;
+
+}
+
+const char* const KeyBindings::actionNames[actionCount] = {
+    "forward", "back", "left", "right", "turn_left", "turn_right", "dismiss", "cast", "end_light", "quit",
+};
+
+KeyBindings::KeyBindings()
+{
+    std::copy(std::begin(defaultKeys), std::end(defaultKeys), keys);
+}
+
+size_t KeyBindings::actionNamed(const std::string& name)
+{
+    for (size_t action = 0; action < actionCount; ++action)
+        if (name == actionNames[action])
+            return action;
+    return actionCount;
+}
+
+std::string KeyBindings::keyName(int32_t key)
+{
+    std::string name = SDL_GetKeyName(key);
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+std::vector<std::string> KeyBindings::rebind(const std::vector<Request>& requests)
+{
+    std::vector<std::string> reports;
+    bool chosen[actionCount] = {};
+    const auto keepsDefault = [&](size_t action, const std::string& why) {
+        reports.push_back(std::string("keys.") + actionNames[action] + ": " + why + "; " + actionNames[action] +
+                          " keeps " + keyName(defaultKeys[action]));
+        keys[action] = defaultKeys[action];
+        chosen[action] = false;
+    };
+
+    for (const Request& request : requests) {
+        const size_t action = actionNamed(request.action);
+        if (action == actionCount) {
+            std::string known;
+            for (const char* name : actionNames)
+                known += std::string(known.empty() ? "" : ", ") + name;
+            reports.push_back("keys." + request.action + ": no such action (the actions are " + known + ")");
+            continue;
+        }
+        if (!request.problem.empty()) {
+            keepsDefault(action, request.problem);
+            continue;
+        }
+        const int32_t key = SDL_GetKeyFromName(request.key.c_str());
+        if (key == SDLK_UNKNOWN)
+            keepsDefault(action, "no key is named \"" + request.key + "\"");
+        else if (key == screenshotKey)
+            keepsDefault(action, keyName(key) + " takes screenshots");
+        else {
+            keys[action] = key;
+            chosen[action] = true;
+        }
+    }
+
+    // Two actions on one key: the entry that asked for it goes back to its default, which may free or take
+    // another key in turn, so the check runs until no key is shared. The defaults share none, so it ends.
+    for (bool shared = true; shared;) {
+        shared = false;
+        for (size_t first = 0; first < actionCount && !shared; ++first) {
+            for (size_t second = first + 1; second < actionCount && !shared; ++second) {
+                if (keys[first] != keys[second])
+                    continue;
+                shared = true;
+                const size_t refused = chosen[second] ? second : first;
+                const size_t other = refused == second ? first : second;
+                keepsDefault(refused, keyName(keys[refused]) + " is " + actionNames[other] + "'s key too");
+            }
+        }
+    }
+    return reports;
+}
+
+}
