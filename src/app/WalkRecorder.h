@@ -1,0 +1,41 @@
+// Writes the walk as it is played, frame by frame, so that a walk cut off by a crash is kept up to its last frame.
+#pragma once
+
+#include "game/KeyBindings.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+class WalkRecorder {
+public:
+    WalkRecorder() = default;
+    // Ends the recording with its end line, if it was opened.
+    ~WalkRecorder();
+
+    WalkRecorder(const WalkRecorder&) = delete;
+    WalkRecorder& operator=(const WalkRecorder&) = delete;
+
+    // Creates or empties the file; false with the system's reason when it cannot be written.
+    bool open(const std::string& path, std::string& problem);
+    // The header: the seed the scene was started with, whether the route runs, and the keys of the actions.
+    void writeHeader(unsigned seed, bool withRoute, const game::KeyBindings& keys);
+
+    // A frame's line: its time step, then every key release handed to the scene in it. Each frame is written
+    // out when it ends, before the frame is updated and drawn.
+    void beginFrame(float dt);
+    void keyReleased(int32_t key);
+    void endFrame();
+
+    // The end line, which marks the walk as whole, then the file is closed. False with the system's reason
+    // when any of the recording could not be written.
+    bool finish(std::string& problem);
+
+private:
+    // Keeps the reason of the first write that failed.
+    void checkWrite(bool written);
+
+    FILE* file = nullptr;
+    std::string writeProblem;
+    unsigned long long frames = 0;
+};

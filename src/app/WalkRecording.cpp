@@ -1,0 +1,154 @@
+// Reads the walk recording format line by line; the format is described in docs/walk-recording.md.
+#include "app/WalkRecording.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+const char* const WalkRecording::magic = "dungeon-walk";
+
+namespace {
+
+// The words of a line, split at single spaces.
+std::vector<std::string> words(const std::string& line)
+{
+    std::vector<std::string> result;
+    std::istringstream stream(line);
+    for (std::string word; stream >> word;)
+        result.push_back(word);
+    return result;
+}
+
+bool readUnsigned(const std::string& text, unsigned long long limit, unsigned long long& value)
+{
+    if (text.empty() || text[0] < '0' || text[0] > '9')
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtoull(text.c_str(), &end, 10);
+    return errno == 0 && *end == '\0' && value <= limit;
+}
+
+bool readKey(const std::string& text, int32_t& key)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value < INT32_MIN || value > INT32_MAX)
+        return false;
+    key = static_cast<int32_t>(value);
+    return true;
+}
+
+bool readTimeStep(const std::string& text, float& dt)
+{
+    char* end = nullptr;
+    dt = std::strtof(text.c_str(), &end);
+    return !text.empty() && *end == '\0' && std::isfinite(dt) && dt >= 0.0f;
+}
+
+bool readFrame(const std::vector<std::string>& line, WalkRecording::Frame& frame)
+{
+    if (line.size() < 2 || line[0] != "f" || !readTimeStep(line[1], frame.dt))
+        return false;
+    frame.keys.resize(line.size() - 2);
+    for (size_t i = 2; i < line.size(); ++i)
+        if (!readKey(line[i], frame.keys[i - 2]))
+            return false;
+    return true;
+}
+
+bool readKeys(const std::vector<std::string>& line, game::KeyBindings& keys)
+{
+    if (line.size() != 1 + game::KeyBindings::actionCount || line[0] != "keys")
+        return false;
+    for (size_t action = 0; action < game::KeyBindings::actionCount; ++action) {
+        const std::string prefix = std::string(game::KeyBindings::actionNames[action]) + "=";
+        const std::string& entry = line[1 + action];
+        if (entry.compare(0, prefix.size(), prefix) != 0 || !readKey(entry.substr(prefix.size()), keys.keys[action]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+WalkRecording::Reading WalkRecording::read(const std::string& text)
+{
+    frames.clear();
+    problem.clear();
+    if (text.empty()) {
+        problem = "is empty";
+        return Reading::Unusable;
+    }
+    const std::string start = std::string(magic) + " ";
+    if (text.compare(0, start.size(), start) != 0) {
+        const bool cutInTheMagic = text.size() < start.size() && start.compare(0, text.size(), text) == 0;
+        problem = cutInTheMagic ? "is cut short in its first line" : "is not a walk recording";
+        return Reading::Unusable;
+    }
+
+    // Whole lines only; what follows the last line end was cut off while it was written.
+    std::vector<std::string> lines;
+    size_t begin = 0;
+    for (size_t end; (end = text.find('\n', begin)) != std::string::npos; begin = end + 1)
+        lines.push_back(text.substr(begin, end - begin));
+    const auto damaged = [&](size_t index, const std::string& expected) {
+        problem = "has a damaged line " + std::to_string(index + 1) + " (" + expected + " was expected)";
+        return Reading::Unusable;
+    };
+    const auto cutShortInTheHeader = [&]() {
+        problem = "is cut short in its header";
+        return Reading::Unusable;
+    };
+
+    if (lines.empty())
+        return cutShortInTheHeader();
+    unsigned long long version = 0;
+    const std::vector<std::string> first = words(lines[0]);
+    if (first.size() != 2 || first[0] != magic || !readUnsigned(first[1], ~0ull, version) || version == 0)
+        return damaged(0, std::string("\"") + magic + "\" and a format number");
+    if (version > formatVersion) {
+        problem = "is of walk recording format " + first[1] + ", newer than the format " +
+                  std::to_string(formatVersion) + " this program reads";
+        return Reading::Unusable;
+    }
+
+    const size_t headerLines = 4;
+    if (lines.size() < headerLines)
+        return cutShortInTheHeader();
+    unsigned long long seedValue = 0;
+    const std::vector<std::string> seedLine = words(lines[1]);
+    if (seedLine.size() != 2 || seedLine[0] != "seed" || !readUnsigned(seedLine[1], UINT32_MAX, seedValue))
+        return damaged(1, "\"seed\" and a whole number");
+    seed = static_cast<unsigned>(seedValue);
+    const std::vector<std::string> routeLine = words(lines[2]);
+    if (routeLine.size() != 2 || routeLine[0] != "route" || (routeLine[1] != "yes" && routeLine[1] != "no"))
+        return damaged(2, "\"route yes\" or \"route no\"");
+    withRoute = routeLine[1] == "yes";
+    if (!readKeys(words(lines[3]), keys))
+        return damaged(3, "\"keys\" and every action's key code");
+
+    for (size_t index = headerLines; index < lines.size(); ++index) {
+        const std::vector<std::string> line = words(lines[index]);
+        unsigned long long count = 0;
+        if (line.size() == 2 && line[0] == "end" && readUnsigned(line[1], ~0ull, count)) {
+            if (count != frames.size())
+                return damaged(index, "\"end " + std::to_string(frames.size()) + "\", the number of frames before it,");
+            if (index + 1 != lines.size() || begin != text.size()) {
+                problem = "goes on after its end line, line " + std::to_string(index + 1);
+                return Reading::Unusable;
+            }
+            return Reading::Whole;
+        }
+        Frame frame;
+        if (!readFrame(line, frame))
+            return damaged(index, "a frame (\"f\", its time step and its key codes) or the end line");
+        frames.push_back(std::move(frame));
+    }
+    problem = "is cut short after frame " + std::to_string(frames.size());
+    return Reading::CutShort;
+}

@@ -1,0 +1,37 @@
+// A recorded walk as the program writes it and the film reads it back: the random seed, whether the route ran,
+// the keys of the actions, and every frame's time step with the key releases handled in it.
+#pragma once
+
+#include "game/KeyBindings.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class WalkRecording {
+public:
+    // The first line of every recording is the magic word and this number.
+    static constexpr unsigned formatVersion = 1;
+    static const char* const magic;
+
+    struct Frame {
+        float dt = 0.0f;
+        std::vector<int32_t> keys;
+    };
+
+    enum class Reading {
+        Whole,
+        // Ends before its end line; the frames read are those written in full.
+        CutShort,
+        Unusable,
+    };
+
+    // Reads a recording from its text. Unless it is whole, `problem` says what is wrong, to follow the file's name.
+    Reading read(const std::string& text);
+
+    unsigned seed = 0;
+    bool withRoute = true;
+    game::KeyBindings keys;
+    std::vector<Frame> frames;
+    std::string problem;
+};

@@ -1,0 +1,196 @@
+// Walk recordings: what the recorder writes reads back unchanged, and every broken file gets its reason.
+#include "app/WalkRecorder.h"
+#include "app/WalkRecording.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class ScratchFile {
+public:
+    ScratchFile() : path("/tmp/walk-recording-" + std::to_string(getpid()) + "-" + std::to_string(counter++)) {}
+    ~ScratchFile() { unlink(path.c_str()); }
+    const std::string path;
+
+private:
+    static inline int counter = 0;
+};
+
+// Three frames: awkward time steps and keys, as a live walk gives them.
+const float timeSteps[] = {0.0f, 1.0f / 60.0f, 0.123456789f};
+
+std::string recordThreeFrames(const std::string& path, bool finished)
+{
+    WalkRecorder recorder;
+    std::string problem;
+    EXPECT_TRUE(recorder.open(path, problem)) << problem;
+    game::KeyBindings keys;
+    keys.keys[game::KeyBindings::Forward] = SDLK_i;
+    recorder.writeHeader(4000000000u, false, keys);
+    recorder.beginFrame(timeSteps[0]);
+    recorder.endFrame();
+    recorder.beginFrame(timeSteps[1]);
+    recorder.keyReleased(SDLK_i);
+    recorder.keyReleased(SDLK_RETURN);
+    recorder.endFrame();
+    recorder.beginFrame(timeSteps[2]);
+    recorder.keyReleased(SDLK_F1);
+    recorder.endFrame();
+    if (finished) {
+        EXPECT_TRUE(recorder.finish(problem)) << problem;
+    }
+    // Every frame is in the file as soon as it ends, before the recording is finished.
+    return readFile(path);
+}
+
+TEST(WalkRecording, WhatTheRecorderWritesReadsBackExactly)
+{
+    ScratchFile file;
+    const std::string text = recordThreeFrames(file.path, true);
+    EXPECT_EQ(text.substr(0, 15), "dungeon-walk 1\n");
+    WalkRecording recording;
+    ASSERT_EQ(recording.read(text), WalkRecording::Reading::Whole) << recording.problem << "\n" << text;
+    EXPECT_EQ(recording.problem, "");
+    EXPECT_EQ(recording.seed, 4000000000u);
+    EXPECT_FALSE(recording.withRoute);
+    game::KeyBindings expectedKeys;
+    expectedKeys.keys[game::KeyBindings::Forward] = SDLK_i;
+    for (size_t action = 0; action < game::KeyBindings::actionCount; ++action)
+        EXPECT_EQ(recording.keys.keys[action], expectedKeys.keys[action]) << action;
+    ASSERT_EQ(recording.frames.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(recording.frames[i].dt, timeSteps[i]) << i;
+    EXPECT_EQ(recording.frames[0].keys, std::vector<int32_t>{});
+    EXPECT_EQ(recording.frames[1].keys, (std::vector<int32_t>{SDLK_i, SDLK_RETURN}));
+    EXPECT_EQ(recording.frames[2].keys, std::vector<int32_t>{SDLK_F1});
+}
+
+TEST(WalkRecording, WalkThatEndedWithoutItsEndLineIsCutShortWithEveryFrameKept)
+{
+    ScratchFile file;
+    const std::string text = recordThreeFrames(file.path, false);
+    WalkRecording recording;
+    EXPECT_EQ(recording.read(text), WalkRecording::Reading::CutShort);
+    EXPECT_EQ(recording.problem, "is cut short after frame 3");
+    EXPECT_EQ(recording.frames.size(), 3u);
+}
+
+TEST(WalkRecording, RecorderThatCannotWriteSaysWhy)
+{
+    WalkRecorder recorder;
+    std::string problem;
+    EXPECT_FALSE(recorder.open("/nonexistent-directory/walk.rec", problem));
+    EXPECT_EQ(problem, "No such file or directory");
+
+    // A full disk shows when the frames are flushed; the end reports it rather than a whole walk.
+    if (access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no /dev/full";
+    ASSERT_TRUE(recorder.open("/dev/full", problem));
+    recorder.writeHeader(1, true, game::KeyBindings());
+    recorder.beginFrame(0.5f);
+    recorder.endFrame();
+    EXPECT_FALSE(recorder.finish(problem));
+    EXPECT_EQ(problem, "No space left on device");
+}
+
+const char* const header = "dungeon-walk 1\nseed 7\nroute yes\n"
+                           "keys forward=119 back=115 left=113 right=101 turn_left=97 turn_right=100 dismiss=13 "
+                           "cast=108 end_light=107 quit=27\n";
+
+struct BrokenCase {
+    const char* name;
+    std::string text;
+    WalkRecording::Reading reading;
+    std::string problem;
+    size_t framesKept;
+};
+
+void PrintTo(const BrokenCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class BrokenRecordings : public testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenRecordings, EachGetsItsReason)
+{
+    const BrokenCase& c = GetParam();
+    WalkRecording recording;
+    EXPECT_EQ(recording.read(c.text), c.reading);
+    EXPECT_EQ(recording.problem, c.problem);
+    EXPECT_EQ(recording.frames.size(), c.framesKept);
+}
+
+const std::string whole = std::string(header) + "f 0.5\nf 0.25 119\nend 2\n";
+const std::string sixtyFrames = [] {
+    std::string text = header;
+    for (int i = 0; i < 60; ++i)
+        text += "f 0.016666668 13\n";
+    return text + "end 60\n";
+}();
+
+const BrokenCase brokenCases[] = {
+    {"Whole", whole, WalkRecording::Reading::Whole, "", 2},
+    {"Empty", "", WalkRecording::Reading::Unusable, "is empty", 0},
+    {"NotARecording", "P6\n1280 800\n255\n", WalkRecording::Reading::Unusable, "is not a walk recording", 0},
+    {"NotARecordingThoughItBeginsAlike", "dungeon-walker 1\n", WalkRecording::Reading::Unusable,
+     "is not a walk recording", 0},
+    {"ModelFile", std::string("\x01\x00\x00\x00gold", 8), WalkRecording::Reading::Unusable, "is not a walk recording",
+     0},
+    {"FutureVersion", "dungeon-walk 2\nseed 7\nsomething new\n", WalkRecording::Reading::Unusable,
+     "is of walk recording format 2, newer than the format 1 this program reads", 0},
+    {"FarFutureVersion", "dungeon-walk 123456789012345678901234567890\n", WalkRecording::Reading::Unusable,
+     "has a damaged line 1 (\"dungeon-walk\" and a format number was expected)", 0},
+    {"VersionZero", "dungeon-walk 0\n", WalkRecording::Reading::Unusable,
+     "has a damaged line 1 (\"dungeon-walk\" and a format number was expected)", 0},
+    {"CutInTheFirstWord", "dungeon-wa", WalkRecording::Reading::Unusable, "is cut short in its first line", 0},
+    {"CutInTheFirstLine", "dungeon-walk 1", WalkRecording::Reading::Unusable, "is cut short in its header", 0},
+    {"CutInTheHeader", std::string(header).substr(0, 40), WalkRecording::Reading::Unusable,
+     "is cut short in its header", 0},
+    {"CutAfterTheHeader", header, WalkRecording::Reading::CutShort, "is cut short after frame 0", 0},
+    {"CutMidFrameLine", whole.substr(0, whole.rfind("119") + 1), WalkRecording::Reading::CutShort,
+     "is cut short after frame 1", 1},
+    {"CutMidEndLine", whole.substr(0, whole.size() - 1), WalkRecording::Reading::CutShort,
+     "is cut short after frame 2", 2},
+    {"CutBetweenLines", sixtyFrames.substr(0, sixtyFrames.rfind("f ")), WalkRecording::Reading::CutShort,
+     "is cut short after frame 59", 59},
+    {"BadSeed", "dungeon-walk 1\nseed -3\nroute yes\nkeys\n", WalkRecording::Reading::Unusable,
+     "has a damaged line 2 (\"seed\" and a whole number was expected)", 0},
+    {"BadRoute", "dungeon-walk 1\nseed 3\nroute maybe\nkeys\n", WalkRecording::Reading::Unusable,
+     "has a damaged line 3 (\"route yes\" or \"route no\" was expected)", 0},
+    {"KeysMissingAnAction", "dungeon-walk 1\nseed 3\nroute no\nkeys forward=1\nend 0\n",
+     WalkRecording::Reading::Unusable, "has a damaged line 4 (\"keys\" and every action's key code was expected)", 0},
+    {"FrameWithoutTimeStep", std::string(header) + "f 0.5\nf\nend 2\n", WalkRecording::Reading::Unusable,
+     "has a damaged line 6 (a frame (\"f\", its time step and its key codes) or the end line was expected)", 1},
+    {"NegativeTimeStep", std::string(header) + "f -0.5\n", WalkRecording::Reading::Unusable,
+     "has a damaged line 5 (a frame (\"f\", its time step and its key codes) or the end line was expected)", 0},
+    {"TimeStepThatIsNoNumber", std::string(header) + "f nan\n", WalkRecording::Reading::Unusable,
+     "has a damaged line 5 (a frame (\"f\", its time step and its key codes) or the end line was expected)", 0},
+    {"KeyThatIsNoNumber", std::string(header) + "f 0.5 w\n", WalkRecording::Reading::Unusable,
+     "has a damaged line 5 (a frame (\"f\", its time step and its key codes) or the end line was expected)", 0},
+    {"EndCountsOtherFrames", std::string(header) + "f 0.5\nend 3\n", WalkRecording::Reading::Unusable,
+     "has a damaged line 6 (\"end 1\", the number of frames before it, was expected)", 1},
+    {"MoreAfterTheEnd", whole + "f 0.5\n", WalkRecording::Reading::Unusable, "goes on after its end line, line 7", 2},
+    {"UnfinishedLineAfterTheEnd", whole + "f 0", WalkRecording::Reading::Unusable,
+     "goes on after its end line, line 7", 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Texts, BrokenRecordings, testing::ValuesIn(brokenCases),
+                         [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
+
+}
