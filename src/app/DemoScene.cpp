@@ -61,7 +61,7 @@ const float fireballShadowX = 17.0f;
 
 }
 
-DemoScene::DemoScene(Window* window)
+DemoScene::DemoScene(Window* window, bool withRoute)
     : window(window)
 {
     // 1. The renderer: shaders, uniforms, render targets.
@@ -83,6 +83,7 @@ DemoScene::DemoScene(Window* window)
     // 4. The start-up script, in a state that lives only for its run.
     startupScript = std::make_unique<StartupScript>();
     startupScript->run();
+    startupScript->readKeys();
     startupScript->close();
 
     // 5. The font with its atlas and glyph quads.
@@ -106,13 +107,15 @@ DemoScene::DemoScene(Window* window)
     screenQuad->setTextured(true);
 
     // 11. The walk.
-    queueRoute();
+    if (withRoute)
+        queueRoute();
 
     // 12. The fireball: its flame and its smoke.
     createParticleSystem();
 
     // 13. The key bindings.
     inputHandler = std::make_unique<game::InputHandler>(player.get());
+    inputHandler->bindKeys(startupScript->keyBindings);
 
     // 14. The wall torch, the spell light and the fireball light.
     createLights();
@@ -244,6 +247,16 @@ DemoScene::~DemoScene()
 void DemoScene::handleKeyUp(const SDL_Event& event)
 {
     inputHandler->handleKeyUp(event);
+}
+
+game::KeyBindings DemoScene::boundKeys() const
+{
+    return inputHandler->boundKeys();
+}
+
+void DemoScene::bindKeys(const game::KeyBindings& bindings)
+{
+    inputHandler->bindKeys(bindings);
 }
 
 void DemoScene::frame(float dt)

@@ -1,6 +1,8 @@
 // The demo: every object of the walk through the dungeon, made at start-up, run each frame and torn down in order.
 #pragma once
 
+#include "game/KeyBindings.h"
+
 #include <SDL.h>
 #include <memory>
 #include <vector>
@@ -33,8 +35,9 @@ class Rectangle;
 
 class DemoScene {
 public:
-    // The scene's start-up; the window and its GL context exist already.
-    explicit DemoScene(Window* window);
+    // The scene's start-up; the window and its GL context exist already. Without the route the player
+    // walks only by the keys.
+    explicit DemoScene(Window* window, bool withRoute = true);
     // The scene's teardown, while the GL context still exists.
     ~DemoScene();
 
@@ -47,6 +50,9 @@ public:
     void frame(float dt);
     // Set once the quit key was released; the loop ends after the frame.
     bool quitRequested() const;
+    // The keys the actions are on: the start-up script's choice, unless a replay puts back those of its recording.
+    game::KeyBindings boundKeys() const;
+    void bindKeys(const game::KeyBindings& bindings);
 
     // The frame's work without its drawing: the updates and the choreography.
     void update(float dt);

@@ -9,6 +9,7 @@
 #include "particles/GlitterEffect.h"
 #include "particles/ParticleEmitter.h"
 #include "render/GameRenderer.h"
+#include "RunTreeCopy.h"
 #include "support/GlTest.h"
 #include "support/Screenshot.h"
 
@@ -22,6 +23,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -376,6 +378,61 @@ TEST_F(DemoSceneTest, EnterDismissesTheMessageOnScreen)
     saveArtefact(dismissed, "scene_message_dismissed");
     // The text starts at x 320, y 620 of the window.
     EXPECT_GT(withMessage.meanBrightness(320, 610, 400, 40), dismissed.meanBrightness(320, 610, 400, 40) + 5.0);
+}
+
+TEST_F(DemoSceneTest, WithoutTheRouteOnlyKeysWalkAndAMessageStaysUntilEnter)
+{
+    scene.reset();
+    srand(1);
+    scene = std::make_unique<DemoScene>(window, false);
+    EXPECT_TRUE(scene->getPlayer().commandQueue.empty());
+    const glm::vec3 start = scene->getCamera()->position;
+    for (int i = 0; i < 120; ++i)
+        scene->update(frameTime);
+    EXPECT_EQ(scene->getCamera()->position, start);
+    EXPECT_TRUE(scene->getRenderer().overlayText.empty());
+
+    // One step forward reaches the first message, which nothing but Enter takes away.
+    scene->handleKeyUp(keyRelease(SDLK_w, SDL_SCANCODE_W));
+    for (int i = 0; i < 600; ++i)
+        scene->update(frameTime);
+    EXPECT_NEAR(scene->getCamera()->position.z, start.z + 3.0f, 1e-4f);
+    EXPECT_FALSE(scene->getRenderer().overlayText.empty());
+    EXPECT_TRUE(scene->getPlayer().blocked);
+    EXPECT_TRUE(scene->getPlayer().commandQueue.empty());
+    saveArtefact(drawnPicture(*scene, *window), "scene_without_route_message");
+    scene->handleKeyUp(keyRelease(SDLK_w, SDL_SCANCODE_W));
+    scene->update(frameTime);
+    EXPECT_FALSE(scene->getPlayer().moving);
+
+    scene->handleKeyUp(keyRelease(SDLK_RETURN, SDL_SCANCODE_RETURN));
+    EXPECT_TRUE(scene->getRenderer().overlayText.empty());
+    scene->handleKeyUp(keyRelease(SDLK_w, SDL_SCANCODE_W));
+    EXPECT_TRUE(scene->getPlayer().moving);
+}
+
+TEST_F(DemoSceneTest, KeysOfTheStartUpScriptReachTheBindings)
+{
+    scene.reset();
+    RunTreeCopy tree(DUNGEON_RUN_DIR);
+    tree.replace("assets/lua/sample_script.lua", std::string("keys = { forward = 'i', quit = 'f12' }\n"));
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    ASSERT_EQ(chdir(tree.directory().c_str()), 0);
+    testing::internal::CaptureStderr();
+    srand(1);
+    scene = std::make_unique<DemoScene>(window, false);
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(chdir(here), 0);
+
+    EXPECT_EQ(err, "-- keys.quit: f12 takes screenshots; quit keeps escape\n\n");
+    EXPECT_EQ(scene->boundKeys().keys[game::KeyBindings::Forward], SDLK_i);
+    scene->handleKeyUp(keyRelease(SDLK_w, SDL_SCANCODE_W));
+    EXPECT_FALSE(scene->getPlayer().moving);
+    scene->handleKeyUp(keyRelease(SDLK_i, SDL_SCANCODE_I));
+    EXPECT_TRUE(scene->getPlayer().moving);
+    scene->handleKeyUp(keyRelease(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE));
+    EXPECT_TRUE(scene->quitRequested());
 }
 
 TEST_F(DemoSceneTest, EscapeReleaseAsksToQuitAndAPressDoesNot)

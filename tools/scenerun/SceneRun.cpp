@@ -7,21 +7,21 @@
 #include <cstdlib>
 #include <vector>
 
-SceneRun::SceneRun(unsigned seed)
+SceneRun::SceneRun(unsigned seed, bool withRoute)
 {
     display = std::make_unique<Window>();
     display->createWindow();
     display->createContext();
     // Tools run as fast as they can; a display without vertical sync simply refuses.
     SDL_GL_SetSwapInterval(0);
-    restartScene(seed);
+    restartScene(seed, withRoute);
 }
 
-void SceneRun::restartScene(unsigned seed)
+void SceneRun::restartScene(unsigned seed, bool withRoute)
 {
     demo.reset();
     srand(seed);
-    demo = std::make_unique<DemoScene>(display.get());
+    demo = std::make_unique<DemoScene>(display.get(), withRoute);
 }
 
 void SceneRun::endScene()

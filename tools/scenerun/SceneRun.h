@@ -12,8 +12,9 @@ class Window;
 
 class SceneRun {
 public:
-    // Opens the window on the current display, seeds the random generator and starts the scene.
-    explicit SceneRun(unsigned seed);
+    // Opens the window on the current display, seeds the random generator and starts the scene, with or
+    // without its route.
+    explicit SceneRun(unsigned seed, bool withRoute = true);
     // Tears the scene down before the context and the window, as the program does.
     ~SceneRun();
 
@@ -24,7 +25,7 @@ public:
     // With capture, the finished picture is kept, as it stands just before it is presented.
     void frame(float dt, bool capture = false);
     // Ends the scene and starts a new one on the same window and context, seeded afresh.
-    void restartScene(unsigned seed);
+    void restartScene(unsigned seed, bool withRoute = true);
     // Ends the scene; the window and its context stay for the caller's own drawing.
     void endScene();
 
