@@ -6,7 +6,6 @@
 #include "support/Screenshot.h"
 
 #include <GL/glew.h>
-#include <SDL_image.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -64,26 +63,11 @@ TEST_F(ScreenshotTest, PngHoldsTheFrameAsPresented)
     const Picture expected = readPicture(window->width, window->height);
     saveArtefact(expected, "screenshot_frame_read_back");
 
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    ASSERT_NE(loaded, nullptr) << IMG_GetError();
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_EQ(rgba->w, 1280);
-    ASSERT_EQ(rgba->h, 800);
-    Picture written;
-    written.width = rgba->w;
-    written.height = rgba->h;
-    for (int y = 0; y < rgba->h; ++y) {
-        const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
-        written.rgba.insert(written.rgba.end(), row, row + rgba->w * 4);
-    }
-    SDL_FreeSurface(rgba);
+    const Picture written = loadPicture(path);
+    ASSERT_EQ(written.width, 1280);
+    ASSERT_EQ(written.height, 800);
     saveArtefact(written, "screenshot_written");
-    size_t differing = 0;
-    for (size_t i = 0; i < written.rgba.size(); i += 4)
-        for (size_t c = 0; c < 3; ++c)
-            differing += written.rgba[i + c] != expected.rgba[i + c];
-    EXPECT_EQ(differing, 0u);
+    EXPECT_EQ(differingPixels(written, expected), 0u);
     // The picture is the lit dungeon with its message, not an empty buffer.
     EXPECT_GT(written.meanBrightness(0, 0, 1280, 800), 2.0);
 }

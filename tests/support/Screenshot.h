@@ -20,5 +20,10 @@ struct Picture {
 // Reads the colour buffer of the bound read framebuffer (default: the window's back buffer).
 Picture readPicture(int width, int height);
 
+// A PNG file as an RGBA picture; an empty picture when it cannot be read.
+Picture loadPicture(const std::string& path);
+// How many pixels differ in red, green or blue; pictures of other sizes differ everywhere.
+size_t differingPixels(const Picture& a, const Picture& b);
+
 // Writes the picture as <artefact dir>/<name>.png and returns the path.
 std::string saveArtefact(const Picture& picture, const std::string& name);
