@@ -1,14 +1,15 @@
-// dungeon-film: runs the demo scene with a fixed time step and seed, and writes chosen frames and a contact sheet.
-#include "ContactSheet.h"
+// dungeon-film: runs the demo scene with a fixed time step and seed, or replays a recorded walk, and writes chosen
+// frames and a contact sheet.
+#include "Filming.h"
 #include "SceneRun.h"
-#include "image/PngWriter.h"
+#include "app/WalkRecording.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <set>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -19,12 +20,14 @@ struct FilmOptions {
     unsigned seed = 1;
     float seconds = 20.0f;         // the whole built-in route and a lap of the fireball
     int every = 0;                 // write every Nth frame (0: none)
-    std::set<long> frameNumbers;   // write the frames nearest to these times
+    std::vector<double> times;     // write the frames nearest to these times
     std::string outDirectory = "film";
     std::string sheetPath;         // a contact sheet of the run ("" for none)
     float sheetInterval = 0.5f;    // seconds between the sheet's frames
     int shrink = 1;                // written frames are shrunk by this whole factor
     int sheetShrink = 5;           // the sheet's frames are shrunk by this whole factor
+    std::string replayPath;        // a recorded walk to replay ("" for the route at a fixed step)
+    bool partial = false;          // a recording cut short is replayed up to its last whole frame
 };
 
 void usage()
@@ -40,16 +43,24 @@ void usage()
             "  --sheet <file.png>     write a contact sheet of the run\n"
             "  --sheet-interval <s>   seconds between the sheet's frames (default 0.5)\n"
             "  --shrink <n>           write frames shrunk by a whole factor (default 1)\n"
-            "  --sheet-shrink <n>     shrink the sheet's frames by a whole factor (default 5)\n");
+            "  --sheet-shrink <n>     shrink the sheet's frames by a whole factor (default 5)\n"
+            "  --replay <file>        replay a walk recorded by dungeon --record, with its seed and frame times\n"
+            "  --partial              replay a recording that is cut short up to its last whole frame\n");
 }
 
 bool parse(int argc, char** argv, FilmOptions& options)
 {
     std::string times;
+    bool fixedRun = false;
     for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--partial") {
+            options.partial = true;
+            continue;
+        }
         if (i + 1 >= argc)
             return false;
         const std::string flag = argv[i];
+        fixedRun = fixedRun || flag == "--dt" || flag == "--seed" || flag == "--seconds";
         const char* value = argv[++i];
         if (flag == "--dt")
             options.dt = std::strtof(value, nullptr);
@@ -71,16 +82,42 @@ bool parse(int argc, char** argv, FilmOptions& options)
             options.shrink = std::atoi(value);
         else if (flag == "--sheet-shrink")
             options.sheetShrink = std::atoi(value);
+        else if (flag == "--replay")
+            options.replayPath = value;
         else
             return false;
     }
+    // A replay takes its seed and frame times from the recording.
+    if (options.replayPath.empty() ? options.partial : fixedRun)
+        return false;
     if (!(options.dt > 0.0f) || !(options.seconds > 0.0f) || options.every < 0 || !(options.sheetInterval > 0.0f) ||
         options.shrink < 1 || options.sheetShrink < 1)
         return false;
     std::stringstream list(times);
     for (std::string time; std::getline(list, time, ',');)
-        options.frameNumbers.insert(std::lround(std::strtod(time.c_str(), nullptr) / options.dt));
+        options.times.push_back(std::strtod(time.c_str(), nullptr));
     return true;
+}
+
+// The recording's frames, or false with the reason said in one line.
+bool readRecording(const FilmOptions& options, WalkRecording& recording)
+{
+    std::ifstream file(options.replayPath, std::ios::binary);
+    if (!file) {
+        fprintf(stderr, "dungeon-film: cannot read %s: %s\n", options.replayPath.c_str(), strerror(errno));
+        return false;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    const WalkRecording::Reading reading = recording.read(text.str());
+    if (reading == WalkRecording::Reading::Whole)
+        return true;
+    if (reading == WalkRecording::Reading::CutShort && options.partial && !recording.frames.empty())
+        return true;
+    fprintf(stderr, "dungeon-film: %s %s%s\n", options.replayPath.c_str(), recording.problem.c_str(),
+            reading == WalkRecording::Reading::CutShort && !options.partial ? "; --partial replays its whole frames"
+                                                                             : "");
+    return false;
 }
 
 } // namespace
@@ -92,41 +129,35 @@ int main(int argc, char** argv)
         usage();
         return 2;
     }
-    const bool writesFrames = options.every > 0 || !options.frameNumbers.empty();
-    if (writesFrames)
-        std::filesystem::create_directories(options.outDirectory);
+
+    Filming filming;
+    filming.every = options.every;
+    filming.times = options.times;
+    filming.outDirectory = options.outDirectory;
+    filming.sheetPath = options.sheetPath;
+    filming.sheetInterval = options.sheetInterval;
+    filming.shrink = options.shrink;
+    filming.sheetShrink = options.sheetShrink;
+
+    if (!options.replayPath.empty()) {
+        WalkRecording recording;
+        if (!readRecording(options, recording))
+            return 1;
+        SceneRun run(recording.seed, recording.withRoute);
+        run.scene().bindKeys(recording.keys);
+        if (!filming.run(run, recording.frames))
+            return 1;
+        printf("dungeon-film: %ld frames of %s replayed, %d written%s%s\n", filming.framesRun,
+               options.replayPath.c_str(), filming.framesWritten, options.sheetPath.empty() ? "" : ", contact sheet ",
+               options.sheetPath.c_str());
+        return 0;
+    }
 
     SceneRun run(options.seed);
-    ContactSheet sheet(8, options.sheetShrink);
-    const long frames = std::lround(options.seconds / options.dt);
-    const long sheetStep = std::max(1L, std::lround(options.sheetInterval / options.dt));
-    int writtenFrames = 0;
-    for (long n = 1; n <= frames && !run.scene().quitRequested(); ++n) {
-        const bool wanted = (options.every > 0 && n % options.every == 0) || options.frameNumbers.count(n) > 0;
-        const bool onSheet = !options.sheetPath.empty() && n % sheetStep == 0;
-        run.frame(options.dt, wanted || onSheet);
-        if (!wanted && !onSheet)
-            continue;
-        const Image& picture = run.capturedFrame();
-        if (wanted) {
-            char name[64];
-            snprintf(name, sizeof name, "/frame_%06ld.png", n);
-            const bool written = options.shrink > 1 ? writePng(shrinkImage(picture, options.shrink), options.outDirectory + name)
-                                                    : writePng(picture, options.outDirectory + name);
-            if (!written) {
-                fprintf(stderr, "dungeon-film: cannot write %s%s\n", options.outDirectory.c_str(), name);
-                return 1;
-            }
-            ++writtenFrames;
-        }
-        if (onSheet)
-            sheet.add(picture, static_cast<float>(n * static_cast<double>(options.dt)));
-    }
-    if (!options.sheetPath.empty() && !sheet.write(options.sheetPath)) {
-        fprintf(stderr, "dungeon-film: cannot write %s\n", options.sheetPath.c_str());
+    const std::vector<WalkRecording::Frame> frames(std::lround(options.seconds / options.dt), {options.dt, {}});
+    if (!filming.run(run, frames))
         return 1;
-    }
-    printf("dungeon-film: %ld frames of %.4f s, %d written%s%s\n", frames, options.dt, writtenFrames,
-           options.sheetPath.empty() ? "" : ", contact sheet ", options.sheetPath.c_str());
+    printf("dungeon-film: %ld frames of %.4f s, %d written%s%s\n", static_cast<long>(frames.size()), options.dt,
+           filming.framesWritten, options.sheetPath.empty() ? "" : ", contact sheet ", options.sheetPath.c_str());
     return 0;
 }

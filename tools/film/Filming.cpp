@@ -1,0 +1,86 @@
+// The film's run loop, shared by the fixed-step film and the replay of a recorded walk.
+#include "Filming.h"
+
+#include "ContactSheet.h"
+#include "image/PngWriter.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+std::set<long> Filming::framesNearest(const std::vector<WalkRecording::Frame>& frames, const std::vector<double>& times)
+{
+    // ends[n] is when frame n ends; frame 0 is the start, which no frame shows.
+    std::vector<double> ends(1, 0.0);
+    for (const WalkRecording::Frame& frame : frames)
+        ends.push_back(ends.back() + frame.dt);
+    std::set<long> numbers;
+    if (frames.empty())
+        return numbers;
+    const double last = ends.back() + frames.back().dt / 2;
+    for (const double time : times) {
+        if (!(time > 0.0) || !(time < last))
+            continue;
+        long n = std::lower_bound(ends.begin(), ends.end(), time) - ends.begin();
+        if (n == static_cast<long>(ends.size()))
+            --n;
+        // A time halfway between two frames goes to the later, as rounding a fixed step's count would.
+        else if (time - ends[n - 1] < ends[n] - time)
+            --n;
+        if (n > 0)
+            numbers.insert(n);
+    }
+    return numbers;
+}
+
+bool Filming::run(SceneRun& scene, const std::vector<WalkRecording::Frame>& frames)
+{
+    const std::set<long> wantedFrames = framesNearest(frames, times);
+    std::set<long> sheetFrames;
+    if (!sheetPath.empty() && !frames.empty()) {
+        double length = frames.back().dt / 2;
+        for (const WalkRecording::Frame& frame : frames)
+            length += frame.dt;
+        std::vector<double> sheetTimes;
+        for (long k = 1; k * sheetInterval < length; ++k)
+            sheetTimes.push_back(k * sheetInterval);
+        sheetFrames = framesNearest(frames, sheetTimes);
+    }
+    if (every > 0 || !wantedFrames.empty())
+        std::filesystem::create_directories(outDirectory);
+
+    ContactSheet sheet(8, sheetShrink);
+    double seconds = 0.0;
+    framesRun = 0;
+    framesWritten = 0;
+    for (const WalkRecording::Frame& frame : frames) {
+        if (scene.scene().quitRequested())
+            break;
+        const long n = ++framesRun;
+        seconds += frame.dt;
+        const bool wanted = (every > 0 && n % every == 0) || wantedFrames.count(n) > 0;
+        const bool onSheet = sheetFrames.count(n) > 0;
+        for (const int32_t key : frame.keys)
+            scene.releaseKey(key);
+        scene.frame(frame.dt, wanted || onSheet);
+        const Image& picture = scene.capturedFrame();
+        if (wanted) {
+            char name[64];
+            snprintf(name, sizeof name, "/frame_%06ld.png", n);
+            const bool written = shrink > 1 ? writePng(shrinkImage(picture, shrink), outDirectory + name)
+                                            : writePng(picture, outDirectory + name);
+            if (!written) {
+                fprintf(stderr, "dungeon-film: cannot write %s%s\n", outDirectory.c_str(), name);
+                return false;
+            }
+            ++framesWritten;
+        }
+        if (onSheet)
+            sheet.add(picture, static_cast<float>(seconds));
+    }
+    if (!sheetPath.empty() && !sheet.write(sheetPath)) {
+        fprintf(stderr, "dungeon-film: cannot write %s\n", sheetPath.c_str());
+        return false;
+    }
+    return true;
+}

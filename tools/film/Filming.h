@@ -1,0 +1,32 @@
+// The film's run: the scene stepped through a list of frames, each with its own time step and key releases,
+// the chosen frames written and a contact sheet made. The frames are a fixed step or those of a recorded walk.
+#pragma once
+
+#include "SceneRun.h"
+#include "app/WalkRecording.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+class Filming {
+public:
+    // Frame n is the one that ends at the sum of the time steps of frames 1 to n; these are the numbers, from 1,
+    // of the frames nearest to the given times, where a time after the last frame or nearer the start has none.
+    static std::set<long> framesNearest(const std::vector<WalkRecording::Frame>& frames, const std::vector<double>& times);
+
+    // Runs the frames until they end or the quit key was released; false when a picture cannot be written,
+    // which is then said on standard error.
+    bool run(SceneRun& scene, const std::vector<WalkRecording::Frame>& frames);
+
+    int every = 0;               // write every nth frame (0: none)
+    std::vector<double> times;   // write the frames nearest to these times
+    std::string outDirectory = "film";
+    std::string sheetPath;       // a contact sheet of the run ("" for none)
+    double sheetInterval = 0.5;  // seconds between the sheet's frames
+    int shrink = 1;              // written frames are shrunk by this whole factor
+    int sheetShrink = 5;         // the sheet's frames are shrunk by this whole factor
+
+    long framesRun = 0;
+    int framesWritten = 0;
+};
