@@ -2,23 +2,59 @@
 #define SDL_MAIN_HANDLED
 #include "app/DemoScene.h"
 #include "app/FrameClock.h"
+#include "app/Screenshot.h"
+#include "app/WalkRecorder.h"
 #include "app/Window.h"
 
+#include <CLI/CLI.hpp>
 #include <SDL.h>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <string>
 
 int main(int argc, char** argv)
 {
     SDL_SetMainReady();
-    srand(time(nullptr));
+
+    bool withoutRoute = false;
+    std::string recordPath;
+    CLI::App options("A first-person walk through a small torch-lit dungeon.", "dungeon");
+    options.add_flag("--no-route", withoutRoute, "walk only by the keys: the built-in route is not queued");
+    options.add_option("--record", recordPath, "write the walk into FILE as it is played, for dungeon-film --replay")
+        ->type_name("FILE");
+    try {
+        options.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return options.exit(error);
+    }
+
+    const unsigned seed = static_cast<unsigned>(time(nullptr));
+    srand(seed);
+
+    // The file is made before the window, so that a recording that cannot be written costs no start-up.
+    std::unique_ptr<WalkRecorder> recorder;
+    if (!recordPath.empty()) {
+        recorder = std::make_unique<WalkRecorder>();
+        std::string problem;
+        if (!recorder->open(recordPath, problem)) {
+            fprintf(stderr, "dungeon: cannot write %s: %s\n", recordPath.c_str(), problem.c_str());
+            return 1;
+        }
+    }
 
     auto window = std::make_unique<Window>();
     window->createWindow();
     window->createContext();
 
-    auto scene = std::make_unique<DemoScene>(window.get());
+    // A replay seeds the generator right before its scene; so does a recorded walk, in case the window drew from it.
+    if (recorder)
+        srand(seed);
+    auto scene = std::make_unique<DemoScene>(window.get(), !withoutRoute);
+    if (recorder)
+        recorder->writeHeader(seed, !withoutRoute, scene->boundKeys());
+    Screenshot screenshot(window->width, window->height);
 
     const FrameClock clock(SDL_GetPerformanceFrequency());
     uint64_t previous = SDL_GetPerformanceCounter();
@@ -27,15 +63,36 @@ int main(int argc, char** argv)
         const uint64_t now = SDL_GetPerformanceCounter();
         const float dt = clock.secondsBetween(previous, now);
 
+        if (recorder)
+            recorder->beginFrame(dt);
+        bool screenshotWanted = false;
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_QUIT)
+            if (event.type == SDL_QUIT) {
                 running = false;
-            else if (event.type == SDL_KEYUP)
+            } else if (event.type == SDL_KEYUP && event.key.keysym.sym == SDLK_F12) {
+                screenshotWanted = true;
+            } else if (event.type == SDL_KEYUP) {
                 scene->handleKeyUp(event);
+                if (recorder)
+                    recorder->keyReleased(event.key.keysym.sym);
+            }
         }
+        // The frame is on record before it is drawn, so that a crash while drawing it keeps it.
+        if (recorder)
+            recorder->endFrame();
 
+        scene->setPassObserver(screenshotWanted ? &screenshot : nullptr);
         scene->frame(dt);
+        if (screenshotWanted) {
+            std::string path;
+            std::string problem;
+            if (screenshot.write("screenshots", path, problem))
+                printf("Screenshot saved as %s\n", path.c_str());
+            else
+                printf("Screenshot not saved: %s\n", problem.c_str());
+            fflush(stdout);
+        }
 
         if (!running || scene->quitRequested())
             break;
@@ -47,5 +104,13 @@ int main(int argc, char** argv)
     SDL_DestroyWindow(window->sdlWindow);
     SDL_Quit();
     window.reset();
+
+    if (recorder) {
+        std::string problem;
+        if (!recorder->finish(problem)) {
+            fprintf(stderr, "dungeon: the walk could not all be written to %s: %s\n", recordPath.c_str(), problem.c_str());
+            return 1;
+        }
+    }
     return 0;
 }
