@@ -1,17 +1,18 @@
 // The program's entry: the window first, then the scene, the timed frame loop, and the orderly end.
 #define SDL_MAIN_HANDLED
+#include "app/CommandLine.h"
 #include "app/DemoScene.h"
 #include "app/FrameClock.h"
 #include "app/Screenshot.h"
 #include "app/WalkRecorder.h"
 #include "app/Window.h"
 
-#include <CLI/CLI.hpp>
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 
 int main(int argc, char** argv)
@@ -20,15 +21,13 @@ int main(int argc, char** argv)
 
     bool withoutRoute = false;
     std::string recordPath;
-    CLI::App options("A first-person walk through a small torch-lit dungeon.", "dungeon");
-    options.add_flag("--no-route", withoutRoute, "walk only by the keys: the built-in route is not queued");
-    options.add_option("--record", recordPath, "write the walk into FILE as it is played, for dungeon-film --replay")
+    CommandLine commandLine("dungeon", "A first-person walk through a small torch-lit dungeon (run in the run tree).");
+    commandLine.options().add_flag("--no-route", withoutRoute, "walk only by the keys: the built-in route is not queued");
+    commandLine.options()
+        .add_option("--record", recordPath, "write the walk into FILE as it is played, for dungeon-film --replay")
         ->type_name("FILE");
-    try {
-        options.parse(argc, argv);
-    } catch (const CLI::ParseError& error) {
-        return options.exit(error);
-    }
+    if (const std::optional<int> status = commandLine.parse(argc, argv))
+        return *status;
 
     const unsigned seed = static_cast<unsigned>(time(nullptr));
     srand(seed);

@@ -104,8 +104,8 @@ protected:
 
 TEST_F(WalkReplay, FilmedRecordingGivesTheFramesTheLiveWalkPresentedTwiceOver)
 {
-    // The spell, a dismissal, a turn and a step into the route's own walk, then Escape.
-    recordLiveWalk(4242, true, {{4, {SDLK_l}}, {23, {SDLK_RETURN, SDLK_d}}, {35, {SDLK_x}}, {47, {SDLK_w}},
+    // Keys into the route's own walk: an unbound one, a dismissal with a turn, the spell, a step, then Escape.
+    recordLiveWalk(4242, true, {{4, {SDLK_x}}, {23, {SDLK_RETURN, SDLK_d}}, {41, {SDLK_l}}, {47, {SDLK_w}},
                                 {70, {SDLK_ESCAPE}}});
     ASSERT_EQ(livePictures.size(), 7u);
     WalkRecording recording;

@@ -1,0 +1,133 @@
+// The program's options as a user meets them: help, mistakes, and a walk of one's own that is recorded, screenshot
+// and filmed again.
+#include "app/WalkRecording.h"
+
+#include "RunTreeCopy.h"
+#include "support/ProgramRunner.h"
+#include "support/Screenshot.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+const double runTimeout = 300.0;
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(ProgramOptions, HelpListsTheOptionsOnStandardOutput)
+{
+    ProgramRunner program(runTreePath("dungeon"), DUNGEON_RUN_DIR, {"--help"});
+    const ProgramResult result = program.run(runTimeout);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.err, "");
+    for (const char* option : {"--no-route", "--record FILE", "--help"})
+        EXPECT_NE(result.out.find(option), std::string::npos) << option << " in:\n" << result.out;
+    EXPECT_EQ(result.out.find("GL_VERSION"), std::string::npos) << "a window was opened";
+}
+
+struct MistakeCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    int status;
+    std::string err;
+};
+
+void PrintTo(const MistakeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ProgramMistakes : public testing::TestWithParam<MistakeCase> {};
+
+TEST_P(ProgramMistakes, AreNamedInOneLineBeforeAnyWindowOpens)
+{
+    const MistakeCase& c = GetParam();
+    ProgramRunner program(runTreePath("dungeon"), DUNGEON_RUN_DIR, c.arguments);
+    const ProgramResult result = program.run(runTimeout);
+    EXPECT_EQ(result.exitStatus, c.status);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.out, "");
+}
+
+const MistakeCase mistakeCases[] = {
+    {"UnknownOption", {"--fly"}, 2, "dungeon: The following argument was not expected: --fly (see dungeon --help)\n"},
+    {"RecordWithoutItsFile", {"--record"}, 2, "dungeon: --record: 1 required FILE missing (see dungeon --help)\n"},
+    {"RecordIntoAMissingDirectory", {"--record", "/nonexistent/walk.rec"}, 1,
+     "dungeon: cannot write /nonexistent/walk.rec: No such file or directory\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Arguments, ProgramMistakes, testing::ValuesIn(mistakeCases),
+                         [](const testing::TestParamInfo<MistakeCase>& info) { return std::string(info.param.name); });
+
+TEST(ProgramOptions, OwnWalkWithRebindingIsRecordedScreenshotAndFilmedFrameForFrame)
+{
+    RunTreeCopy tree(DUNGEON_RUN_DIR);
+    tree.replace("assets/lua/sample_script.lua", std::string("keys = { forward = 'i' }\n"));
+    ProgramRunner program(runTreePath("dungeon"), tree.directory(), {"--no-route", "--record", "walk.rec"});
+    program.start();
+    const unsigned long window = program.waitForWindow("Hello GL", runTimeout);
+    ASSERT_NE(window, 0u);
+    program.sendKey(window, "i");
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    program.sendKey(window, "w");
+    program.sendKey(window, "F12");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    program.sendKey(window, "Escape");
+    const ProgramResult result = program.wait(runTimeout);
+    ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
+    EXPECT_EQ(result.err, "\n");
+
+    // One line says where the screenshot went, under the working directory.
+    const std::string saved = "Screenshot saved as ";
+    const size_t line = result.out.find(saved + "screenshots/");
+    ASSERT_NE(line, std::string::npos) << result.out;
+    const size_t start = line + saved.size();
+    const std::string name = result.out.substr(start, result.out.find('\n', start) - start);
+    const Picture screenshot = loadPicture(tree.directory() + "/" + name);
+    ASSERT_EQ(screenshot.width, 1280) << name;
+    ASSERT_EQ(screenshot.height, 800);
+    saveArtefact(screenshot, "own_walk_screenshot");
+
+    WalkRecording recording;
+    ASSERT_EQ(recording.read(readFile(tree.directory() + "/walk.rec")), WalkRecording::Reading::Whole)
+        << recording.problem;
+    EXPECT_FALSE(recording.withRoute);
+    EXPECT_EQ(recording.keys.keys[game::KeyBindings::Forward], SDLK_i);
+    std::vector<int32_t> released;
+    for (const WalkRecording::Frame& frame : recording.frames)
+        released.insert(released.end(), frame.keys.begin(), frame.keys.end());
+    // F12 is the program's own and never reaches the scene.
+    EXPECT_EQ(released, (std::vector<int32_t>{SDLK_i, SDLK_w, SDLK_ESCAPE}));
+
+    // The replay starts from the recording's keys, whatever the script says by then.
+    tree.replace("assets/lua/sample_script.lua", std::string("print('changed since')\n"));
+    ProgramRunner film(runTreePath("dungeon-film"), tree.directory(), {"--replay", "walk.rec", "--every", "1"});
+    const ProgramResult filmed = film.run(runTimeout);
+    ASSERT_EQ(filmed.exitStatus, 0) << filmed.out << filmed.err;
+    long matching = 0;
+    for (size_t n = 1; n <= recording.frames.size() && matching == 0; ++n) {
+        char frame[64];
+        snprintf(frame, sizeof frame, "/film/frame_%06zu.png", n);
+        if (differingPixels(loadPicture(tree.directory() + frame), screenshot) == 0)
+            matching = static_cast<long>(n);
+    }
+    EXPECT_GT(matching, 0) << "no frame of the film is the screenshot";
+    // The step with i took the eye forward before the screenshot: the first frame looks elsewhere.
+    EXPECT_GT(differingPixels(loadPicture(tree.directory() + "/film/frame_000001.png"), screenshot), 10000u);
+}
+
+}
