@@ -12,21 +12,11 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 namespace {
 
 const double runTimeout = 300.0;
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(ProgramOptions, HelpListsTheOptionsOnStandardOutput)
 {
@@ -81,6 +71,10 @@ TEST(ProgramOptions, OwnWalkWithRebindingIsRecordedScreenshotAndFilmedFrameForFr
     program.start();
     const unsigned long window = program.waitForWindow("Hello GL", runTimeout);
     ASSERT_NE(window, 0u);
+    // Keys sent while the scene starts would all reach its first frame; a screenshot shows the frames run.
+    const std::string saved = "Screenshot saved as ";
+    program.sendKey(window, "F12");
+    ASSERT_TRUE(program.waitForOutput(saved, runTimeout));
     program.sendKey(window, "i");
     std::this_thread::sleep_for(std::chrono::seconds(1));
     program.sendKey(window, "w");
@@ -91,16 +85,20 @@ TEST(ProgramOptions, OwnWalkWithRebindingIsRecordedScreenshotAndFilmedFrameForFr
     ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
     EXPECT_EQ(result.err, "\n");
 
-    // One line says where the screenshot went, under the working directory.
-    const std::string saved = "Screenshot saved as ";
-    const size_t line = result.out.find(saved + "screenshots/");
-    ASSERT_NE(line, std::string::npos) << result.out;
-    const size_t start = line + saved.size();
-    const std::string name = result.out.substr(start, result.out.find('\n', start) - start);
-    const Picture screenshot = loadPicture(tree.directory() + "/" + name);
-    ASSERT_EQ(screenshot.width, 1280) << name;
-    ASSERT_EQ(screenshot.height, 800);
-    saveArtefact(screenshot, "own_walk_screenshot");
+    // A line for each says where the screenshot went, under the working directory.
+    std::vector<Picture> screenshots;
+    for (size_t line = result.out.find(saved); line != std::string::npos; line = result.out.find(saved, line + 1)) {
+        const size_t start = line + saved.size();
+        const std::string name = result.out.substr(start, result.out.find('\n', start) - start);
+        EXPECT_EQ(name.rfind("screenshots/", 0), 0u) << name;
+        screenshots.push_back(loadPicture(tree.directory() + "/" + name));
+        ASSERT_EQ(screenshots.back().width, 1280) << name;
+        ASSERT_EQ(screenshots.back().height, 800);
+        saveArtefact(screenshots.back(), "own_walk_screenshot_" + std::to_string(screenshots.size()));
+    }
+    ASSERT_EQ(screenshots.size(), 2u) << result.out;
+    // The step with i took the eye forward between the two.
+    EXPECT_GT(differingPixels(screenshots[0], screenshots[1]), 10000u);
 
     WalkRecording recording;
     ASSERT_EQ(recording.read(readFile(tree.directory() + "/walk.rec")), WalkRecording::Reading::Whole)
@@ -118,16 +116,15 @@ TEST(ProgramOptions, OwnWalkWithRebindingIsRecordedScreenshotAndFilmedFrameForFr
     ProgramRunner film(runTreePath("dungeon-film"), tree.directory(), {"--replay", "walk.rec", "--every", "1"});
     const ProgramResult filmed = film.run(runTimeout);
     ASSERT_EQ(filmed.exitStatus, 0) << filmed.out << filmed.err;
-    long matching = 0;
-    for (size_t n = 1; n <= recording.frames.size() && matching == 0; ++n) {
-        char frame[64];
-        snprintf(frame, sizeof frame, "/film/frame_%06zu.png", n);
-        if (differingPixels(loadPicture(tree.directory() + frame), screenshot) == 0)
-            matching = static_cast<long>(n);
+    for (const Picture& screenshot : screenshots) {
+        bool filmed = false;
+        for (size_t n = 1; n <= recording.frames.size() && !filmed; ++n) {
+            char frame[64];
+            snprintf(frame, sizeof frame, "/film/frame_%06zu.png", n);
+            filmed = differingPixels(loadPicture(tree.directory() + frame), screenshot) == 0;
+        }
+        EXPECT_TRUE(filmed) << "no frame of the film is the screenshot";
     }
-    EXPECT_GT(matching, 0) << "no frame of the film is the screenshot";
-    // The step with i took the eye forward before the screenshot: the first frame looks elsewhere.
-    EXPECT_GT(differingPixels(loadPicture(tree.directory() + "/film/frame_000001.png"), screenshot), 10000u);
 }
 
 }

@@ -15,7 +15,6 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -109,10 +108,7 @@ TEST_F(WalkReplay, FilmedRecordingGivesTheFramesTheLiveWalkPresentedTwiceOver)
                                 {70, {SDLK_ESCAPE}}});
     ASSERT_EQ(livePictures.size(), 7u);
     WalkRecording recording;
-    std::ifstream file(recordingPath);
-    std::stringstream text;
-    text << file.rdbuf();
-    ASSERT_EQ(recording.read(text.str()), WalkRecording::Reading::Whole) << recording.problem;
+    ASSERT_EQ(recording.read(readFile(recordingPath)), WalkRecording::Reading::Whole) << recording.problem;
     ASSERT_EQ(recording.frames.size(), 70u);
     EXPECT_EQ(recording.frames[22].keys, (std::vector<int32_t>{SDLK_RETURN, SDLK_d}));
 

@@ -17,14 +17,6 @@
 
 namespace {
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Windows come and go while the tree is walked; a request about one that just went is no failure of the test.
 int ignoreXError(Display*, XErrorEvent*)
 {
@@ -209,6 +201,17 @@ bool ProgramRunner::windowSize(unsigned long window, int& width, int& height) co
     return ok;
 }
 
+bool ProgramRunner::waitForOutput(const std::string& text, double timeoutSeconds) const
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    while (readFile(outPath).find(text) == std::string::npos) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
 void ProgramRunner::sendKey(unsigned long window, const char* keyName) const
 {
     const std::string command =
@@ -232,6 +235,14 @@ void ProgramRunner::requestClose(unsigned long window) const
     XSendEvent(display, window, False, NoEventMask, &event);
     XFlush(display);
     XCloseDisplay(display);
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 std::string runTreePath(const std::string& name)

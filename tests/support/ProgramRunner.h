@@ -29,6 +29,9 @@ public:
     // Runs to the end in one call.
     ProgramResult run(double timeoutSeconds);
 
+    // Waits until the program's standard output holds the text; false when it did not in time.
+    bool waitForOutput(const std::string& text, double timeoutSeconds) const;
+
     // The X window with this title, waited for; 0 when none appeared in time.
     unsigned long waitForWindow(const std::string& title, double timeoutSeconds);
 
@@ -52,6 +55,9 @@ private:
     std::string errPath;
     pid_t pid = -1;
 };
+
+// The whole of a file, or "" when it cannot be read.
+std::string readFile(const std::string& path);
 
 // The path of a program in the run tree.
 std::string runTreePath(const std::string& name);

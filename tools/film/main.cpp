@@ -19,13 +19,7 @@ struct FilmOptions {
     float dt = 1.0f / 60.0f;
     unsigned seed = 1;
     float seconds = 20.0f;         // the whole built-in route and a lap of the fireball
-    int every = 0;                 // write every Nth frame (0: none)
-    std::vector<double> times;     // write the frames nearest to these times
-    std::string outDirectory = "film";
-    std::string sheetPath;         // a contact sheet of the run ("" for none)
-    float sheetInterval = 0.5f;    // seconds between the sheet's frames
-    int shrink = 1;                // written frames are shrunk by this whole factor
-    int sheetShrink = 5;           // the sheet's frames are shrunk by this whole factor
+    Filming filming;               // which frames are written and put on the sheet
     std::string replayPath;        // a recorded walk to replay ("" for the route at a fixed step)
     bool partial = false;          // a recording cut short is replayed up to its last whole frame
 };
@@ -69,19 +63,19 @@ bool parse(int argc, char** argv, FilmOptions& options)
         else if (flag == "--seconds")
             options.seconds = std::strtof(value, nullptr);
         else if (flag == "--every")
-            options.every = std::atoi(value);
+            options.filming.every = std::atoi(value);
         else if (flag == "--at")
             times = value;
         else if (flag == "--out")
-            options.outDirectory = value;
+            options.filming.outDirectory = value;
         else if (flag == "--sheet")
-            options.sheetPath = value;
+            options.filming.sheetPath = value;
         else if (flag == "--sheet-interval")
-            options.sheetInterval = std::strtof(value, nullptr);
+            options.filming.sheetInterval = std::strtod(value, nullptr);
         else if (flag == "--shrink")
-            options.shrink = std::atoi(value);
+            options.filming.shrink = std::atoi(value);
         else if (flag == "--sheet-shrink")
-            options.sheetShrink = std::atoi(value);
+            options.filming.sheetShrink = std::atoi(value);
         else if (flag == "--replay")
             options.replayPath = value;
         else
@@ -90,12 +84,13 @@ bool parse(int argc, char** argv, FilmOptions& options)
     // A replay takes its seed and frame times from the recording.
     if (options.replayPath.empty() ? options.partial : fixedRun)
         return false;
-    if (!(options.dt > 0.0f) || !(options.seconds > 0.0f) || options.every < 0 || !(options.sheetInterval > 0.0f) ||
-        options.shrink < 1 || options.sheetShrink < 1)
+    const Filming& filming = options.filming;
+    if (!(options.dt > 0.0f) || !(options.seconds > 0.0f) || filming.every < 0 || !(filming.sheetInterval > 0.0) ||
+        filming.shrink < 1 || filming.sheetShrink < 1)
         return false;
     std::stringstream list(times);
     for (std::string time; std::getline(list, time, ',');)
-        options.times.push_back(std::strtod(time.c_str(), nullptr));
+        options.filming.times.push_back(std::strtod(time.c_str(), nullptr));
     return true;
 }
 
@@ -130,15 +125,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    Filming filming;
-    filming.every = options.every;
-    filming.times = options.times;
-    filming.outDirectory = options.outDirectory;
-    filming.sheetPath = options.sheetPath;
-    filming.sheetInterval = options.sheetInterval;
-    filming.shrink = options.shrink;
-    filming.sheetShrink = options.sheetShrink;
-
+    Filming& filming = options.filming;
     if (!options.replayPath.empty()) {
         WalkRecording recording;
         if (!readRecording(options, recording))
@@ -148,8 +135,8 @@ int main(int argc, char** argv)
         if (!filming.run(run, recording.frames))
             return 1;
         printf("dungeon-film: %ld frames of %s replayed, %d written%s%s\n", filming.framesRun,
-               options.replayPath.c_str(), filming.framesWritten, options.sheetPath.empty() ? "" : ", contact sheet ",
-               options.sheetPath.c_str());
+               options.replayPath.c_str(), filming.framesWritten, filming.sheetPath.empty() ? "" : ", contact sheet ",
+               filming.sheetPath.c_str());
         return 0;
     }
 
@@ -158,6 +145,6 @@ int main(int argc, char** argv)
     if (!filming.run(run, frames))
         return 1;
     printf("dungeon-film: %ld frames of %.4f s, %d written%s%s\n", static_cast<long>(frames.size()), options.dt,
-           filming.framesWritten, options.sheetPath.empty() ? "" : ", contact sheet ", options.sheetPath.c_str());
+           filming.framesWritten, filming.sheetPath.empty() ? "" : ", contact sheet ", filming.sheetPath.c_str());
     return 0;
 }
