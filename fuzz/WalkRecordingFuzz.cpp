@@ -1,0 +1,61 @@
+// Reads arbitrary bytes as a walk recording: it never crashes, says why whenever it is not whole, and what it reads
+// is written again by the recorder into a recording that reads back whole and the same.
+#include "app/WalkRecorder.h"
+#include "app/WalkRecording.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+void require(bool condition)
+{
+    if (!condition)
+        abort();
+}
+
+std::string rewritten(const WalkRecording& recording)
+{
+    const std::string path = "/tmp/walk-recording-fuzz-" + std::to_string(getpid());
+    WalkRecorder recorder;
+    std::string problem;
+    require(recorder.open(path, problem));
+    recorder.writeHeader(recording.seed, recording.withRoute, recording.keys);
+    for (const WalkRecording::Frame& frame : recording.frames) {
+        recorder.beginFrame(frame.dt);
+        for (const int32_t key : frame.keys)
+            recorder.keyReleased(key);
+        recorder.endFrame();
+    }
+    require(recorder.finish(problem));
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    unlink(path.c_str());
+    return text.str();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    WalkRecording recording;
+    const WalkRecording::Reading reading = recording.read(std::string(reinterpret_cast<const char*>(data), size));
+    require((reading == WalkRecording::Reading::Whole) == recording.problem.empty());
+    if (reading == WalkRecording::Reading::Unusable)
+        return 0;
+
+    WalkRecording again;
+    require(again.read(rewritten(recording)) == WalkRecording::Reading::Whole);
+    require(again.seed == recording.seed && again.withRoute == recording.withRoute);
+    require(again.frames.size() == recording.frames.size());
+    for (size_t i = 0; i < recording.frames.size(); ++i)
+        require(again.frames[i].dt == recording.frames[i].dt && again.frames[i].keys == recording.frames[i].keys);
+    for (size_t action = 0; action < game::KeyBindings::actionCount; ++action)
+        require(again.keys.keys[action] == recording.keys.keys[action]);
+    return 0;
+}
