@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 #include <regex>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -15,12 +17,37 @@ double meanOf(const std::string& json, const std::string& name)
     return std::stod(match[1]);
 }
 
+struct Window {
+    long first;
+    long last;
+    std::string text;
+};
+
+std::vector<Window> windowsOf(const std::string& json, const std::string& key)
+{
+    const size_t at = json.find("\"" + key + "\":");
+    if (at == std::string::npos)
+        return {};
+    const size_t end = key == "windows" ? json.find(']', at) : json.find('}', at);
+    const std::string part = json.substr(at, end - at + 1);
+    const std::regex entry("\\{\"first_frame\": ([0-9]+), \"last_frame\": ([0-9]+)[^}]*\\}");
+    std::vector<Window> windows;
+    for (std::sregex_iterator it(part.begin(), part.end(), entry), none; it != none; ++it)
+        windows.push_back({std::stol((*it)[1]), std::stol((*it)[2]), (*it)[0]});
+    return windows;
+}
+
+ProgramResult shortBenchRun()
+{
+    ProgramRunner bench(runTreePath("dungeon-bench"), DUNGEON_RUN_DIR, {"--frames", "30", "--json"});
+    return bench.run(900.0);
+}
+
 } // namespace
 
 TEST(Bench, PartsAddUpToNoMoreThanTheWhole)
 {
-    ProgramRunner bench(runTreePath("dungeon-bench"), DUNGEON_RUN_DIR, {"--frames", "30", "--json"});
-    const ProgramResult result = bench.run(900.0);
+    const ProgramResult result = shortBenchRun();
     ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
     const std::string& json = result.out;
     ASSERT_EQ(json.front(), '{') << json;
@@ -40,4 +67,31 @@ TEST(Bench, PartsAddUpToNoMoreThanTheWhole)
     EXPECT_LE(meanOf(json, "cpu_updates"), frame) << json;
     EXPECT_GT(meanOf(json, "floor_clear_and_swap"), 0.0) << json;
     EXPECT_GT(meanOf(json, "floor_pass_through"), 0.0) << json;
+}
+
+TEST(Bench, WindowsCoverTheRouteAndTheHeaviestIsOneOfThem)
+{
+    const ProgramResult result = shortBenchRun();
+    ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
+    const std::string& json = result.out;
+
+    // Frame 0, the first frame, is start-up's; the windows take every frame after it, once, in order.
+    const std::vector<Window> windows = windowsOf(json, "windows");
+    ASSERT_FALSE(windows.empty()) << json;
+    EXPECT_EQ(windows.front().first, 1) << json;
+    EXPECT_EQ(windows.back().last, 29) << json;
+    for (size_t i = 1; i < windows.size(); ++i)
+        EXPECT_EQ(windows[i].first, windows[i - 1].last + 1) << json;
+    const std::vector<Window> heaviest = windowsOf(json, "heaviest_window");
+    ASSERT_EQ(heaviest.size(), 1u) << json;
+    bool found = false;
+    for (const Window& w : windows)
+        found = found || w.text == heaviest.front().text;
+    EXPECT_TRUE(found) << json;
+
+    // The same route once more on two rasteriser threads, with its own floor.
+    const size_t twoThreads = json.find("\"two_threads\"");
+    ASSERT_NE(twoThreads, std::string::npos) << json;
+    EXPECT_GT(meanOf(json.substr(twoThreads), "frame"), 0.0) << json;
+    EXPECT_GT(meanOf(json.substr(twoThreads), "floor_pass_through"), 0.0) << json;
 }

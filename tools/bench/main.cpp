@@ -1,8 +1,10 @@
 // dungeon-bench: what a frame of the demo costs, pass by pass, against two floors (clear-and-swap, pass-through).
 #include "FrameStatistics.h"
 #include "GpuPassTimer.h"
+#include "RouteWindows.h"
 #include "RunTreeCopy.h"
 #include "SceneRun.h"
+#include "TwoThreadRerun.h"
 
 #include "app/Window.h"
 #include "render/GameRenderer.h"
@@ -37,7 +39,7 @@ struct BenchOptions {
 };
 
 struct SceneMeasure {
-    std::vector<double> frameMs;
+    std::vector<RouteSample> frames;
     // The frames whose passes were timed one by one, without the overlap of passes.
     std::vector<double> timedFrameMs;
     std::vector<double> updateMs;
@@ -72,7 +74,7 @@ SceneMeasure measureScene(SceneRun& run, const BenchOptions& options, Clock::tim
             timer.endFrame();
             measure.timedFrameMs.push_back(whole);
         } else {
-            measure.frameMs.push_back(whole);
+            measure.frames.push_back({n, whole});
         }
     }
     run.scene().setPassObserver(nullptr);
@@ -97,8 +99,17 @@ std::vector<double> measureClearAndSwap(SceneRun& run, long frames)
     return frameMs;
 }
 
+std::vector<double> timesOf(const std::vector<RouteSample>& samples)
+{
+    std::vector<double> ms;
+    ms.reserve(samples.size());
+    for (const RouteSample& sample : samples)
+        ms.push_back(sample.ms);
+    return ms;
+}
+
 // The same frames with every program replaced by a pass-through pair: the cost of the fixed passes alone.
-std::vector<double> measurePassThrough(SceneRun& run, const BenchOptions& options, long frames)
+std::vector<RouteSample> measurePassThrough(SceneRun& run, const BenchOptions& options, long frames)
 {
     RunTreeCopy tree(".");
     for (const auto& entry : std::filesystem::directory_iterator(options.passThroughDirectory)) {
@@ -110,13 +121,13 @@ std::vector<double> measurePassThrough(SceneRun& run, const BenchOptions& option
     if (getcwd(here, sizeof here) == nullptr || chdir(tree.directory().c_str()) != 0)
         return {};
     run.restartScene(options.seed);
-    std::vector<double> frameMs;
+    std::vector<RouteSample> frameMs;
     for (long n = 0; n < frames; ++n) {
         const Clock::time_point start = Clock::now();
         run.frame(options.dt);
         glFinish();
         if (n > 0)
-            frameMs.push_back(millisecondsSince(start));
+            frameMs.push_back({n, millisecondsSince(start)});
     }
     run.endScene();
     if (chdir(here) != 0)
@@ -149,29 +160,66 @@ bool parse(int argc, char** argv, BenchOptions& options)
     return options.dt > 0.0f && options.frames >= 0;
 }
 
-void printTable(const FrameStatistics& frame, const FrameStatistics& update, const SceneMeasure& real,
-                const FrameStatistics& clearSwap, const FrameStatistics& passThrough, float dt)
+// Everything the table and the JSON report, gathered once.
+struct BenchFigures {
+    FrameStatistics frame;
+    FrameStatistics timed;
+    FrameStatistics update;
+    FrameStatistics clearSwap;
+    FrameStatistics passThrough;
+    std::vector<FrameStatistics> passes;
+    RouteWindows windows;
+    TwoThreadRerun twoThreads;
+    double firstFrameMs = 0;
+    float dt = 0;
+};
+
+double ratio(double part, double whole)
 {
-    const FrameStatistics timed = FrameStatistics::of(real.timedFrameMs);
+    return whole > 0 ? part / whole : 0.0;
+}
+
+void printTable(const BenchFigures& f)
+{
     printf("dungeon-bench: %zu frames at a fixed step of %.4f s, vsync off; every second frame has its passes timed\n\n",
-           frame.count + timed.count, dt);
+           f.frame.count + f.timed.count, f.dt);
     printf("%-28s %10s %10s %10s\n", "", "mean ms", "median ms", "p95 ms");
-    printf("%-28s %10.3f %10.3f %10.3f\n", "frame", frame.mean, frame.median, frame.percentile95);
-    printf("%-28s %10.3f %10.3f %10.3f\n", "frame with passes timed", timed.mean, timed.median, timed.percentile95);
-    printf("%-28s %10.3f %10.3f %10.3f\n", "  cpu: per-frame updates", update.mean, update.median,
-           update.percentile95);
+    printf("%-28s %10.3f %10.3f %10.3f\n", "frame", f.frame.mean, f.frame.median, f.frame.percentile95);
+    printf("%-28s %10.3f %10.3f %10.3f\n", "frame with passes timed", f.timed.mean, f.timed.median,
+           f.timed.percentile95);
+    printf("%-28s %10.3f %10.3f %10.3f\n", "  cpu: per-frame updates", f.update.mean, f.update.median,
+           f.update.percentile95);
     for (int pass = 0; pass < renderPassCount; ++pass) {
-        const FrameStatistics s = FrameStatistics::of(real.passMs[pass]);
+        const FrameStatistics& s = f.passes[pass];
         printf("  gpu: %-22s %10.3f %10.3f %10.3f\n", passNames[pass], s.mean, s.median, s.percentile95);
     }
-    printf("%-28s %10.3f %10.3f %10.3f\n", "floor: clear and swap", clearSwap.mean, clearSwap.median,
-           clearSwap.percentile95);
-    printf("%-28s %10.3f %10.3f %10.3f\n", "floor: pass-through shaders", passThrough.mean, passThrough.median,
-           passThrough.percentile95);
-    printf("\nframes per second           %10.1f\n", frame.mean > 0 ? 1000.0 / frame.mean : 0.0);
-    printf("start to first frame        %10.1f ms\n", real.firstFrameMs);
-    printf("frame / clear and swap      %10.2f x\n", clearSwap.mean > 0 ? frame.mean / clearSwap.mean : 0.0);
-    printf("frame / pass-through        %10.2f x\n", passThrough.mean > 0 ? frame.mean / passThrough.mean : 0.0);
+    printf("%-28s %10.3f %10.3f %10.3f\n", "floor: clear and swap", f.clearSwap.mean, f.clearSwap.median,
+           f.clearSwap.percentile95);
+    printf("%-28s %10.3f %10.3f %10.3f\n", "floor: pass-through shaders", f.passThrough.mean, f.passThrough.median,
+           f.passThrough.percentile95);
+
+    printf("\n%-28s %10s %10s %10s %10s\n", "windows of the route", "from s", "median ms", "floor ms", "ratio");
+    for (const RouteWindow& w : f.windows.windows())
+        printf("  frames %5ld to %5ld       %10.2f %10.3f %10.3f %9.2f x\n", w.firstFrame, w.lastFrame, w.startSeconds,
+               w.medianMs, w.floorMedianMs, w.ratio());
+    if (!f.windows.windows().empty()) {
+        const RouteWindow& heaviest = f.windows.windows()[f.windows.heaviest()];
+        printf("heaviest window: %.2f to %.2f s of the route, median %.3f ms, %.2f x its floor\n",
+               heaviest.startSeconds, heaviest.endSeconds, heaviest.medianMs, heaviest.ratio());
+    }
+
+    printf("\nframes per second           %10.1f\n", f.frame.mean > 0 ? 1000.0 / f.frame.mean : 0.0);
+    printf("start to first frame        %10.1f ms\n", f.firstFrameMs);
+    printf("frame / clear and swap      %10.2f x\n", ratio(f.frame.mean, f.clearSwap.mean));
+    printf("frame / pass-through        %10.2f x\n", ratio(f.frame.mean, f.passThrough.mean));
+    printf("median / floor median       %10.2f x\n", ratio(f.frame.median, f.passThrough.median));
+    printf("p95 / floor p95             %10.2f x\n", ratio(f.frame.percentile95, f.passThrough.percentile95));
+    if (f.twoThreads.ran)
+        printf("two rasteriser threads: frame median %.3f ms, p95 %.3f ms; floor median %.3f ms; %.2f x\n",
+               f.twoThreads.frame.median, f.twoThreads.frame.percentile95, f.twoThreads.passThrough.median,
+               ratio(f.twoThreads.frame.median, f.twoThreads.passThrough.median));
+    else
+        printf("two rasteriser threads: not measured\n");
 }
 
 void printStatisticsJson(const char* name, const FrameStatistics& s, bool last = false)
@@ -180,25 +228,58 @@ void printStatisticsJson(const char* name, const FrameStatistics& s, bool last =
            s.mean, s.median, s.percentile95, last ? "" : ",");
 }
 
-void printJson(const FrameStatistics& frame, const FrameStatistics& update, const SceneMeasure& real,
-               const FrameStatistics& clearSwap, const FrameStatistics& passThrough, float dt)
+void printWindowJson(const RouteWindow& w, const char* end)
 {
-    const FrameStatistics timed = FrameStatistics::of(real.timedFrameMs);
-    printf("{\n  \"frames\": %zu,\n  \"dt\": %.6f,\n", frame.count + timed.count, dt);
-    printf("  \"frames_per_second\": %.3f,\n", frame.mean > 0 ? 1000.0 / frame.mean : 0.0);
-    printf("  \"start_to_first_frame_ms\": %.3f,\n", real.firstFrameMs);
+    printf("{\"first_frame\": %ld, \"last_frame\": %ld, \"start_s\": %.4f, \"end_s\": %.4f, \"count\": %zu, "
+           "\"median_ms\": %.4f, \"floor_count\": %zu, \"floor_median_ms\": %.4f, \"ratio\": %.4f}%s",
+           w.firstFrame, w.lastFrame, w.startSeconds, w.endSeconds, w.count, w.medianMs, w.floorCount,
+           w.floorMedianMs, w.ratio(), end);
+}
+
+void printJson(const BenchFigures& f)
+{
+    printf("{\n  \"frames\": %zu,\n  \"dt\": %.6f,\n", f.frame.count + f.timed.count, f.dt);
+    printf("  \"frames_per_second\": %.3f,\n", f.frame.mean > 0 ? 1000.0 / f.frame.mean : 0.0);
+    printf("  \"start_to_first_frame_ms\": %.3f,\n", f.firstFrameMs);
     printf("  \"times\": {\n");
-    printStatisticsJson("frame", frame);
-    printStatisticsJson("frame_passes_timed", timed);
-    printStatisticsJson("cpu_updates", update);
-    printStatisticsJson("floor_clear_and_swap", clearSwap);
-    printStatisticsJson("floor_pass_through", passThrough, true);
+    printStatisticsJson("frame", f.frame);
+    printStatisticsJson("frame_passes_timed", f.timed);
+    printStatisticsJson("cpu_updates", f.update);
+    printStatisticsJson("floor_clear_and_swap", f.clearSwap);
+    printStatisticsJson("floor_pass_through", f.passThrough, true);
     printf("  },\n  \"gpu_passes\": {\n");
     for (int pass = 0; pass < renderPassCount; ++pass)
-        printStatisticsJson(passNames[pass], FrameStatistics::of(real.passMs[pass]), pass == renderPassCount - 1);
-    printf("  },\n");
-    printf("  \"ratio_to_clear_and_swap\": %.4f,\n", clearSwap.mean > 0 ? frame.mean / clearSwap.mean : 0.0);
-    printf("  \"ratio_to_pass_through\": %.4f\n}\n", passThrough.mean > 0 ? frame.mean / passThrough.mean : 0.0);
+        printStatisticsJson(passNames[pass], f.passes[pass], pass == renderPassCount - 1);
+    printf("  },\n  \"windows\": [\n");
+    const std::vector<RouteWindow>& windows = f.windows.windows();
+    for (size_t i = 0; i < windows.size(); ++i) {
+        printf("    ");
+        printWindowJson(windows[i], i + 1 < windows.size() ? ",\n" : "\n");
+    }
+    printf("  ],\n");
+    if (!windows.empty()) {
+        printf("  \"heaviest_window\": ");
+        printWindowJson(windows[f.windows.heaviest()], ",\n");
+    }
+    if (f.twoThreads.ran) {
+        printf("  \"two_threads\": {\n");
+        printStatisticsJson("frame", f.twoThreads.frame);
+        printStatisticsJson("floor_pass_through", f.twoThreads.passThrough, true);
+        printf("  },\n");
+    }
+    printf("  \"ratio_to_clear_and_swap\": %.4f,\n", ratio(f.frame.mean, f.clearSwap.mean));
+    printf("  \"ratio_to_pass_through\": %.4f,\n", ratio(f.frame.mean, f.passThrough.mean));
+    printf("  \"median_to_floor_median\": %.4f,\n", ratio(f.frame.median, f.passThrough.median));
+    printf("  \"p95_to_floor_p95\": %.4f\n}\n", ratio(f.frame.percentile95, f.passThrough.percentile95));
+}
+
+// The child measures the same route, and its JSON is what the parent reads.
+std::vector<std::string> childArguments(const BenchOptions& options, long frames)
+{
+    char dt[32];
+    snprintf(dt, sizeof dt, "%.9g", static_cast<double>(options.dt));
+    return {"--json", "--frames", std::to_string(frames), "--dt", dt, "--seed", std::to_string(options.seed),
+            "--passthrough", options.passThroughDirectory};
 }
 
 } // namespace
@@ -222,17 +303,27 @@ int main(int argc, char** argv)
     SceneRun run(options.seed);
     const SceneMeasure real = measureScene(run, options, processStart, frames);
     const std::vector<double> clearSwapMs = measureClearAndSwap(run, frames);
-    const std::vector<double> passThroughMs = measurePassThrough(run, options, frames);
+    const std::vector<RouteSample> passThroughMs = measurePassThrough(run, options, frames);
     fflush(stdout);
     dup2(realStdout, 1);
 
-    const FrameStatistics frame = FrameStatistics::of(real.frameMs);
-    const FrameStatistics update = FrameStatistics::of(real.updateMs);
-    const FrameStatistics clearSwap = FrameStatistics::of(clearSwapMs);
-    const FrameStatistics passThrough = FrameStatistics::of(passThroughMs);
+    BenchFigures figures;
+    figures.frame = FrameStatistics::of(timesOf(real.frames));
+    figures.timed = FrameStatistics::of(real.timedFrameMs);
+    figures.update = FrameStatistics::of(real.updateMs);
+    figures.clearSwap = FrameStatistics::of(clearSwapMs);
+    figures.passThrough = FrameStatistics::of(timesOf(passThroughMs));
+    for (int pass = 0; pass < renderPassCount; ++pass)
+        figures.passes.push_back(FrameStatistics::of(real.passMs[pass]));
+    figures.windows = RouteWindows::of(real.frames, passThroughMs, 1, frames - 1, options.dt);
+    figures.firstFrameMs = real.firstFrameMs;
+    figures.dt = options.dt;
+    // A rasteriser thread count set from outside holds for this whole run, so there is nothing to compare with.
+    if (getenv("LP_NUM_THREADS") == nullptr)
+        figures.twoThreads = TwoThreadRerun::run(childArguments(options, frames));
     if (options.json)
-        printJson(frame, update, real, clearSwap, passThrough, options.dt);
+        printJson(figures);
     else
-        printTable(frame, update, real, clearSwap, passThrough, options.dt);
+        printTable(figures);
     return 0;
 }
