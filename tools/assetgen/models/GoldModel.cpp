@@ -1,9 +1,12 @@
 // The treasure: an uneven heap of gold strewn thick with coins, more spilled and stacked on the floor, and ingots.
+// The coins that make up the heap's surface are painted in its image; modelled coins stand only where the eye
+// meets them one by one: on the heap's slopes, where they break its outline, and spilled on the floor.
 #include "models/Extrusion.h"
 #include "models/Lathe.h"
 #include "models/LevelModels.h"
 #include "models/ScatterRandom.h"
 #include "models/SurfaceGrid.h"
+#include "textures/GoldImageLayout.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -16,12 +19,13 @@ namespace {
 constexpr float pi = static_cast<float>(M_PI);
 constexpr float heapRadius = 0.52f;
 constexpr float heapHeight = 0.3f;
-constexpr float coinRadius = 0.019f;
+constexpr float coinRadius = goldCoinRadius;
 constexpr float coinThickness = 0.005f;
-constexpr int coinsOnHeap = 480;
+constexpr int coinsOnHeap = 100;
 constexpr int coinsOnFloor = 90;
-constexpr int heapSegments = 40;
-constexpr int heapRings = 16;
+constexpr int coinSides = 6;
+constexpr int heapSegments = 36;
+constexpr int heapRings = 12;
 
 // The heap's edge is not round: its radius wanders with the direction.
 float edgeRadius(float angle)
@@ -59,6 +63,14 @@ glm::vec3 heapNormalOver(float x, float z)
     return glm::normalize(glm::vec3(-dx, 1.0f, -dz));
 }
 
+// The coin field of the image laid over the heap from above; the underside, seen from below, is mirrored so that
+// its uv frame stays unmirrored.
+glm::vec2 coinFieldUv(const glm::vec3& point, float facing)
+{
+    const float scale = goldCoinFieldWidth / goldCoinFieldMetres;
+    return glm::vec2(0.5f * goldCoinFieldWidth + point.x * scale, 0.5f * goldCoinFieldWidth + facing * point.z * scale);
+}
+
 // The heap's lumpy top and its flat underside, meeting at the edge ring.
 void addHeap(MeshBuilder& mesh)
 {
@@ -71,12 +83,12 @@ void addHeap(MeshBuilder& mesh)
         for (int row = 0; row <= heapRings; ++row) {
             const float s = static_cast<float>(row) / static_cast<float>(heapRings);
             top.point(column, row) = heapPoint(s, angle);
-            top.uv(column, row) = glm::vec2(u, s * 0.9f);
+            top.uv(column, row) = coinFieldUv(top.point(column, row), 1.0f);
         }
         bottom.point(column, 0) = heapPoint(1.0f, angle);
         bottom.point(column, 1) = glm::vec3(0.0f);
-        bottom.uv(column, 0) = glm::vec2(u, 0.9f);
-        bottom.uv(column, 1) = glm::vec2(u, 1.0f);
+        bottom.uv(column, 0) = coinFieldUv(bottom.point(column, 0), -1.0f);
+        bottom.uv(column, 1) = coinFieldUv(bottom.point(column, 1), -1.0f);
     }
     addSurfaceGrid(mesh, top);
     addSurfaceGrid(mesh, bottom);
@@ -113,20 +125,20 @@ float restingLift(const glm::vec3& normal)
     return coinThickness * 0.5f * normal.y + coinRadius * lean;
 }
 
-// Each coin shows its own small patch of the gold image.
+// A few pixels across where it is seen, a coin needs no more than six sides; each shows its own small patch of
+// the image's plain gold.
 void addCoin(MeshBuilder& mesh, const glm::vec3& centre, const glm::vec3& normal, float spin, ScatterRandom& random)
 {
     const float half = coinThickness * 0.5f;
     const std::vector<LathePoint> profile = {
-        {0.0f, half}, {coinRadius * 0.82f, half, true}, {coinRadius, half * 0.4f, true}, {coinRadius, -half, true},
-        {0.0f, -half},
+        {0.0f, half}, {coinRadius, half, true}, {coinRadius, -half, true}, {0.0f, -half},
     };
     LatheUv uv;
-    const float patch = 0.1f;
-    uv.origin = glm::vec2(random.uniform(0.02f, 0.88f), random.uniform(0.02f, 0.88f));
+    const float patch = 0.08f;
+    uv.origin = glm::vec2(random.uniform(goldCoinFieldWidth + 0.02f, 0.98f - patch), random.uniform(0.02f, 0.9f));
     uv.around = glm::vec2(patch, 0.0f);
     uv.along = glm::vec2(0.0f, patch);
-    addLathe(mesh, profile, 8, uv, glm::translate(glm::mat4(1.0f), centre) * frameOn(normal, spin));
+    addLathe(mesh, profile, coinSides, uv, glm::translate(glm::mat4(1.0f), centre) * frameOn(normal, spin));
 }
 
 void addIngot(MeshBuilder& mesh, const glm::vec3& restingPoint, const glm::vec3& normal, float spin,
@@ -134,7 +146,7 @@ void addIngot(MeshBuilder& mesh, const glm::vec3& restingPoint, const glm::vec3&
 {
     const std::vector<glm::vec2> section = {{-0.045f, 0.0f}, {0.045f, 0.0f}, {0.034f, 0.035f}, {-0.034f, 0.035f}};
     const glm::mat4 placement = glm::translate(glm::mat4(1.0f), restingPoint) * frameOn(normal, spin);
-    const glm::vec2 uvCentre(random.uniform(0.3f, 0.7f), random.uniform(0.3f, 0.7f));
+    const glm::vec2 uvCentre(random.uniform(goldCoinFieldWidth + 0.09f, 0.9f), random.uniform(0.15f, 0.85f));
     addExtrusion(mesh, placement, section, 0.16f, 0.6f, uvCentre);
 }
 

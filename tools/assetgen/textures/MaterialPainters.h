@@ -18,7 +18,7 @@ MaterialCanvas paintDragonStone();
 MaterialCanvas paintTorchHolderIron();
 // Rusty wrought iron streaked along v.
 MaterialCanvas paintPortcullisIron();
-// Polished, slightly worn gold.
+// Polished, slightly worn gold; the left part a field of heaped coins for the heap (see GoldImageLayout.h).
 MaterialCanvas paintGold();
 // Wooden stick for u below 0.7, wound charred cloth for u from 0.7 on; v runs around the stick.
 MaterialCanvas paintTorchWoodAndCloth();

@@ -2,9 +2,12 @@
 #include "textures/MaterialPainters.h"
 
 #include "image/Noise.h"
+#include "image/SeededRandom.h"
+#include "textures/GoldImageLayout.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -66,6 +69,44 @@ MaterialCanvas paintPortcullisIron()
     return paintIron({301, 0.35f, 0.45f, Color::bytes(52, 52, 56), 0.4f});
 }
 
+namespace {
+
+// One painted coin of the heap: where it lies, how it leans and how far up the pile it sits.
+struct PaintedCoin {
+    float x;
+    float y;
+    float radius;
+    float slopeX;
+    float slopeY;
+    float base;
+    float tone;
+};
+
+// Coins laid one over another, the later ones on top, so that every pixel of the field shows a coin or a gap.
+std::vector<PaintedCoin> scatterCoins(int width, int height, float radius)
+{
+    SeededRandom random(405);
+    const float coverage = 3.5f;
+    const int count = static_cast<int>(coverage * static_cast<float>(width * height) / (3.14159f * radius * radius));
+    std::vector<PaintedCoin> coins;
+    coins.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        PaintedCoin coin;
+        coin.x = random.uniform(-radius, static_cast<float>(width) + radius);
+        coin.y = random.uniform(-radius, static_cast<float>(height) + radius);
+        coin.radius = radius * random.uniform(0.9f, 1.08f);
+        // A coin leans on those below it: its face rises across it by up to a coin's thickness or two.
+        coin.slopeX = random.uniform(-0.35f, 0.35f);
+        coin.slopeY = random.uniform(-0.35f, 0.35f);
+        coin.base = 3.0f * static_cast<float>(i) / static_cast<float>(count);
+        coin.tone = random.uniform(0.0f, 1.0f);
+        coins.push_back(coin);
+    }
+    return coins;
+}
+
+} // namespace
+
 MaterialCanvas paintGold()
 {
     const int n = materialImageSize;
@@ -73,6 +114,25 @@ MaterialCanvas paintGold()
     const Noise dents(401), scratches(402), tarnish(403), sheen(404);
     const Color bright = Color::bytes(240, 190, 80);
     const Color deep = Color::bytes(196, 136, 44);
+    const int fieldWidth = static_cast<int>(goldCoinFieldWidth * static_cast<float>(n));
+    // Which coin lies on top at each pixel of the field, -1 for a gap between them.
+    const float coinPixels = goldCoinRadius / goldCoinFieldMetres * static_cast<float>(fieldWidth);
+    const std::vector<PaintedCoin> coins = scatterCoins(fieldWidth, n, coinPixels);
+    std::vector<int> topCoin(static_cast<size_t>(fieldWidth * n), -1);
+    for (size_t i = 0; i < coins.size(); ++i) {
+        const PaintedCoin& c = coins[i];
+        const int x0 = std::max(0, static_cast<int>(std::floor(c.x - c.radius)));
+        const int x1 = std::min(fieldWidth - 1, static_cast<int>(std::ceil(c.x + c.radius)));
+        const int y0 = std::max(0, static_cast<int>(std::floor(c.y - c.radius)));
+        const int y1 = std::min(n - 1, static_cast<int>(std::ceil(c.y + c.radius)));
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const float dx = static_cast<float>(x) + 0.5f - c.x;
+                const float dy = static_cast<float>(y) + 0.5f - c.y;
+                if (dx * dx + dy * dy <= c.radius * c.radius)
+                    topCoin[static_cast<size_t>(y * fieldWidth + x)] = static_cast<int>(i);
+            }
+    }
     for (int y = 0; y < n; ++y) {
         for (int x = 0; x < n; ++x) {
             const float fx = static_cast<float>(x);
@@ -91,9 +151,31 @@ MaterialCanvas paintGold()
             Color color = mix(deep, bright, 0.3f + 0.4f * band + 0.4f * dent);
             color = color * (1.0f - 0.12f * scratch);
             color = mix(color, Color::bytes(110, 74, 30), grime * 0.7f);
+            float height = 1.4f * dent - 0.5f * scratch;
+            float shine = std::clamp(0.75f + 0.2f * band - 0.4f * grime - 0.15f * scratch, 0.0f, 1.0f);
+            if (x < fieldWidth) {
+                const int top = topCoin[static_cast<size_t>(y * fieldWidth + x)];
+                if (top < 0) {
+                    // A gap deep in the pile: dark and dull.
+                    color = Color::bytes(96, 62, 22);
+                    height = -1.5f;
+                    shine = 0.15f;
+                } else {
+                    const PaintedCoin& c = coins[static_cast<size_t>(top)];
+                    const float dx = fx + 0.5f - c.x;
+                    const float dy = fy + 0.5f - c.y;
+                    const float r = std::sqrt(dx * dx + dy * dy) / c.radius;
+                    // The raised rim and the rounded edge catch the light; the face inside it is a little sunk.
+                    const float rim = smoothstep(0.68f, 0.82f, r) * smoothstep(1.0f, 0.9f, r);
+                    const float edge = smoothstep(0.84f, 1.0f, r);
+                    height = c.base + c.slopeX * dx + c.slopeY * dy + 0.8f * rim - 1.2f * edge + 0.3f * dent;
+                    color = mix(deep, bright, 0.3f + 0.6f * c.tone + 0.2f * rim) * (1.0f - 0.35f * edge);
+                    shine = std::clamp(0.8f + 0.2f * rim - 0.4f * edge + 0.1f * band - 0.1f * scratch, 0.0f, 1.0f);
+                }
+            }
             canvas.albedo(x, y) = color;
-            canvas.height(x, y) = 1.4f * dent - 0.5f * scratch;
-            canvas.specular(x, y) = std::clamp(0.75f + 0.2f * band - 0.4f * grime - 0.15f * scratch, 0.0f, 1.0f);
+            canvas.height(x, y) = height;
+            canvas.specular(x, y) = shine;
         }
     }
     canvas.normalStrength = 0.8f;
