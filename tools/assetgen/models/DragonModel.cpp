@@ -96,7 +96,7 @@ public:
         uv.origin = window.min;
         uv.around = glm::vec2(window.size().x, 0.0f);
         uv.along = glm::vec2(0.0f, window.size().y);
-        addLathe(mesh, profile, 8, uv, glm::translate(glm::mat4(1.0f), centre));
+        addLathe(mesh, profile, 6, uv, glm::translate(glm::mat4(1.0f), centre));
     }
 
     void slab(const glm::vec3& centre, const glm::vec3& size)
@@ -142,7 +142,7 @@ void addTorso(DragonSculptor& s)
                                    {{0.0f, 0.98f, -0.12f}, {0.22f, 0.22f}},
                                    {{0.0f, 1.08f, -0.21f}, {0.15f, 0.15f}},
                                    {{0.0f, 1.13f, -0.25f}, {0.05f, 0.05f}}},
-                                  glm::vec3(0, 1, 0), 16);
+                                  glm::vec3(0, 1, 0), 12);
     s.spines(torso, glm::vec3(0, 1, 0), -1.0f, 3, 15, 3, 0.05f);
     // The belly, ribbed, under the chest.
     s.tube({{{0.0f, 0.61f, 0.28f}, {0.03f, 0.02f}},
@@ -151,7 +151,7 @@ void addTorso(DragonSculptor& s)
             {{0.0f, 0.76f, -0.13f}, {0.17f, 0.12f}},
             {{0.0f, 0.92f, -0.25f}, {0.1f, 0.08f}},
             {{0.0f, 0.97f, -0.27f}, {0.03f, 0.02f}}},
-           glm::vec3(0, 1, 0), 12);
+           glm::vec3(0, 1, 0), 8, 2);
 }
 
 void addNeckAndHead(DragonSculptor& s)
@@ -162,7 +162,7 @@ void addNeckAndHead(DragonSculptor& s)
                                   {{0.0f, 1.44f, -0.27f}, {0.1f, 0.1f}},
                                   {{0.0f, 1.53f, -0.3f}, {0.09f, 0.09f}},
                                   {{0.0f, 1.58f, -0.36f}, {0.08f, 0.08f}}},
-                                 glm::vec3(0, 0, 1), 14);
+                                 glm::vec3(0, 0, 1), 10);
     s.spines(neck, glm::vec3(0, 0, 1), -1.0f, 2, 13, 3, 0.04f);
     // Skull and upper jaw in one, the snout pointing forward and a little down.
     s.tube({{{0.0f, 1.6f, -0.3f}, {0.05f, 0.05f}},
@@ -172,23 +172,23 @@ void addNeckAndHead(DragonSculptor& s)
             {{0.0f, 1.58f, -0.6f}, {0.058f, 0.048f}},
             {{0.0f, 1.57f, -0.66f}, {0.05f, 0.038f}},
             {{0.0f, 1.567f, -0.69f}, {0.02f, 0.015f}}},
-           glm::vec3(0, 1, 0), 14);
+           glm::vec3(0, 1, 0), 12);
     // The lower jaw hangs open from its hinge below the ears.
     s.tube({{{0.0f, 1.56f, -0.34f}, {0.07f, 0.04f}},
             {{0.0f, 1.53f, -0.43f}, {0.06f, 0.03f}},
             {{0.0f, 1.48f, -0.51f}, {0.048f, 0.024f}},
             {{0.0f, 1.43f, -0.58f}, {0.036f, 0.018f}},
             {{0.0f, 1.415f, -0.605f}, {0.014f, 0.009f}}},
-           glm::vec3(0, 1, 0), 10);
+           glm::vec3(0, 1, 0), 8, 2);
     for (float side : {-1.0f, 1.0f}) {
         // Teeth down from the upper jaw and up from the lower.
         for (int i = 0; i < 5; ++i) {
             const float z = -0.47f - 0.037f * static_cast<float>(i);
-            s.spike({side * 0.04f, 1.548f, z}, {side * 0.04f, 1.505f, z - 0.004f}, 0.0075f);
+            s.spike({side * 0.04f, 1.548f, z}, {side * 0.04f, 1.505f, z - 0.004f}, 0.0075f, 3);
             if (i < 4) {
                 const float lowerTop = 1.56f + 0.74f * (z + 0.43f);
                 s.spike({side * 0.03f, lowerTop - 0.012f, z}, {side * 0.03f, lowerTop + 0.025f, z + 0.004f},
-                        0.0065f);
+                        0.0065f, 3);
             }
         }
         s.sphere({side * 0.075f, 1.66f, -0.43f}, 0.019f);
@@ -196,14 +196,14 @@ void addNeckAndHead(DragonSculptor& s)
         s.tube({{{side * 0.04f, 1.7f, -0.37f}, {0.016f, 0.013f}},
                 {{side * 0.08f, 1.685f, -0.42f}, {0.018f, 0.014f}},
                 {{side * 0.075f, 1.67f, -0.47f}, {0.006f, 0.005f}}},
-               glm::vec3(0, 1, 0), 6, 3);
+               glm::vec3(0, 1, 0), 5, 2);
         // Horns sweeping back from the crown.
         s.tube({{{side * 0.05f, 1.67f, -0.33f}, {0.03f, 0.03f}},
                 {{side * 0.08f, 1.72f, -0.26f}, {0.024f, 0.024f}},
                 {{side * 0.1f, 1.77f, -0.18f}, {0.016f, 0.016f}},
                 {{side * 0.11f, 1.79f, -0.1f}, {0.007f, 0.007f}},
                 {{side * 0.105f, 1.795f, -0.07f}, {0.0f, 0.0f}}},
-               glm::vec3(0, 1, 0), 8);
+               glm::vec3(0, 1, 0), 6, 2);
         // Nostrils as small bumps on the snout, and a frill behind each jaw.
         s.sphere({side * 0.025f, 1.6f, -0.67f}, 0.011f);
         s.spike({side * 0.09f, 1.6f, -0.33f}, {side * 0.15f, 1.62f, -0.25f}, 0.02f, 4);
@@ -216,10 +216,10 @@ void addLegs(DragonSculptor& s)
         s.tube({{{x, plinthTop + 0.035f, z + 0.04f}, {0.065f, 0.035f}},
                 {{x, plinthTop + 0.028f, z - 0.06f}, {0.065f, 0.028f}},
                 {{x, plinthTop + 0.02f, z - 0.1f}, {0.03f, 0.014f}}},
-               glm::vec3(0, 1, 0), 8);
+               glm::vec3(0, 1, 0), 6, 2);
         for (int claw = -1; claw <= 1; ++claw) {
             const glm::vec3 base(x + 0.03f * static_cast<float>(claw), plinthTop + 0.02f, z - 0.09f);
-            s.spike(base, base + glm::vec3(0.01f * static_cast<float>(claw), -0.016f, -0.05f), 0.011f);
+            s.spike(base, base + glm::vec3(0.01f * static_cast<float>(claw), -0.016f, -0.05f), 0.011f, 3);
         }
     };
     for (float side : {-1.0f, 1.0f}) {
@@ -228,7 +228,7 @@ void addLegs(DragonSculptor& s)
                 {{side * 0.21f, 0.8f, -0.17f}, {0.07f, 0.07f}},
                 {{side * 0.2f, 0.58f, -0.27f}, {0.055f, 0.055f}},
                 {{side * 0.2f, 0.5f, -0.3f}, {0.055f, 0.055f}}},
-               glm::vec3(0, 0, 1), 12);
+               glm::vec3(0, 0, 1), 8);
         addFoot(side * 0.2f, -0.3f);
         // Hind legs: a heavy haunch, the shin folded under it, the foot forward on the plinth.
         s.tube({{{side * 0.2f, 0.78f, 0.45f}, {0.03f, 0.04f}},
@@ -236,11 +236,11 @@ void addLegs(DragonSculptor& s)
                 {{side * 0.22f, 0.75f, 0.24f}, {0.11f, 0.18f}},
                 {{side * 0.22f, 0.67f, 0.1f}, {0.08f, 0.12f}},
                 {{side * 0.22f, 0.6f, 0.03f}, {0.03f, 0.04f}}},
-               glm::vec3(0, 1, 0), 12);
+               glm::vec3(0, 1, 0), 10);
         s.tube({{{side * 0.25f, 0.66f, 0.16f}, {0.06f, 0.06f}},
                 {{side * 0.255f, 0.56f, 0.1f}, {0.05f, 0.05f}},
                 {{side * 0.26f, 0.5f, 0.06f}, {0.048f, 0.048f}}},
-               glm::vec3(0, 0, 1), 12);
+               glm::vec3(0, 0, 1), 8, 2);
         addFoot(side * 0.26f, 0.06f);
     }
 }
@@ -256,7 +256,7 @@ void addTail(DragonSculptor& s)
                                   {{0.44f, 0.485f, 0.24f}, {0.03f, 0.026f}},
                                   {{0.41f, 0.48f, 0.07f}, {0.018f, 0.016f}},
                                   {{0.37f, 0.478f, -0.03f}, {0.006f, 0.006f}}},
-                                 glm::vec3(0, 1, 0), 12, 3);
+                                 glm::vec3(0, 1, 0), 8, 3);
     s.spines(tail, glm::vec3(0, 1, 0), 1.0f, 2, 16, 3, 0.035f);
     // A spade at the tail's tip, lying flat on the plinth.
     const glm::mat4 flat = glm::translate(glm::mat4(1.0f), glm::vec3(0.365f, 0.478f, -0.05f)) *
@@ -292,11 +292,11 @@ void addWing(DragonSculptor& s, float side)
             {inPlane(wrist), {0.026f, 0.026f}},
             {inPlane(knuckle), {0.016f, 0.016f}},
             {inPlane(tips[0]), {0.005f, 0.005f}}},
-           normal, 8);
+           normal, 6);
     for (size_t i = 1; i < tips.size(); ++i)
         s.tube({{inPlane(wrist), {0.018f, 0.018f}}, {inPlane((wrist + tips[i]) * 0.5f), {0.012f, 0.012f}},
                 {inPlane(tips[i]), {0.004f, 0.004f}}},
-               normal, 6, 3);
+               normal, 5, 2);
     // The thumb claw at the wrist, the wing's highest point.
     s.spike(inPlane(wrist), inPlane(wrist + glm::vec2(-0.03f, 0.09f)), 0.018f);
 }
