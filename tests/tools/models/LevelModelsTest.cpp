@@ -1,6 +1,7 @@
 // Each generated model, put through the matrices with which the level places it, lands where the level expects.
 #include "MeshChecks.h"
 #include "models/ModelCatalog.h"
+#include "textures/GoldImageLayout.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -80,6 +81,44 @@ TEST(LevelModels, EveryVertexHasASoundFrameAndEveryTriangleFacesItsNormals)
         for (uint32_t index : model.mesh.indices)
             ASSERT_LT(index, model.mesh.vertices.size()) << file;
     }
+}
+
+TEST(LevelModels, EveryModelKeepsToItsTriangleBudget)
+{
+    // The two that cost the most: the treasure and the statue stand in view for much of the walk.
+    const std::map<std::string, size_t> heaviestAllowed = {{"gold.model", 6000}, {"dragon_statue.model", 5000}};
+    for (const auto& [file, model] : models()) {
+        EXPECT_GT(model.triangleBudget, 0u) << file;
+        EXPECT_LE(model.mesh.triangleCount(), model.triangleBudget) << file;
+        const auto allowed = heaviestAllowed.find(file);
+        EXPECT_LE(model.triangleBudget, allowed == heaviestAllowed.end() ? 1000u : allowed->second) << file;
+    }
+}
+
+TEST(LevelModels, GoldHeapShowsTheCoinFieldAndEverythingElseThePlainMetal)
+{
+    // No triangle may straddle the border of the two parts of the image, or it would smear coins across metal.
+    const MeshBuilder& gold = mesh("gold.model");
+    float fieldArea = 0.0f;
+    size_t plainTriangles = 0;
+    for (size_t t = 0; t < gold.indices.size(); t += 3) {
+        int inField = 0;
+        for (size_t k = 0; k < 3; ++k)
+            inField += gold.vertices[gold.indices[t + k]].uv1.x < goldCoinFieldWidth ? 1 : 0;
+        ASSERT_TRUE(inField == 0 || inField == 3) << "triangle " << t / 3;
+        if (inField == 3) {
+            const glm::vec3 a(gold.vertices[gold.indices[t]].position);
+            const glm::vec3 b(gold.vertices[gold.indices[t + 1]].position);
+            const glm::vec3 c(gold.vertices[gold.indices[t + 2]].position);
+            fieldArea += glm::length(glm::cross(b - a, c - a)) * 0.5f;
+        } else {
+            ++plainTriangles;
+        }
+    }
+    // Stored in centimetres: the heap, top and underside, is about a square metre of each.
+    EXPECT_GT(fieldArea, 1.5e4f);
+    EXPECT_LT(fieldArea, 3.5e4f);
+    EXPECT_GT(plainTriangles, gold.triangleCount() / 2) << "the coins and ingots";
 }
 
 TEST(LevelModels, FreeStandingModelsAreClosedSolidsFacingOut)

@@ -11,6 +11,9 @@ struct GeneratedModel {
     std::string meshName;
     std::string materialName;
     MeshBuilder mesh;
+    // The most triangles the model may have: every frame draws each of its copies seven times, once per shadow
+    // face and once lit, and the walls, floors and pillars have a copy on nearly every tile.
+    size_t triangleBudget;
 };
 
 std::vector<GeneratedModel> buildLevelModels();
