@@ -222,6 +222,8 @@ MeshBuilder buildGold()
     addHeap(mesh);
     addCoinsOnHeap(mesh, random);
     addCoinsOnFloor(mesh, random);
-    addIngots(mesh, random);
+    // The ingots draw from their own sequence, so they stay put when the number of coins is changed.
+    ScatterRandom ingotRandom(0x1A907u);
+    addIngots(mesh, ingotRandom);
     return mesh;
 }

@@ -169,8 +169,12 @@ MaterialCanvas paintGold()
                     const float rim = smoothstep(0.68f, 0.82f, r) * smoothstep(1.0f, 0.9f, r);
                     const float edge = smoothstep(0.84f, 1.0f, r);
                     height = c.base + c.slopeX * dx + c.slopeY * dy + 0.8f * rim - 1.2f * edge + 0.3f * dent;
-                    color = mix(deep, bright, 0.3f + 0.6f * c.tone + 0.2f * rim) * (1.0f - 0.35f * edge);
-                    shine = std::clamp(0.8f + 0.2f * rim - 0.4f * edge + 0.1f * band - 0.1f * scratch, 0.0f, 1.0f);
+                    // Coins turned away from the light or lying in the shade of others: some much darker than the rest,
+                    // so that the heap stays speckled coin by coin when it is seen from afar.
+                    const float shade = c.tone < 0.25f ? 0.45f + 1.2f * c.tone : 1.0f;
+                    color = mix(deep, bright, 0.3f + 0.6f * c.tone + 0.2f * rim) * (shade * (1.0f - 0.35f * edge));
+                    shine = std::clamp(shade * (0.8f + 0.2f * rim) - 0.4f * edge + 0.1f * band - 0.1f * scratch, 0.0f,
+                                       1.0f);
                 }
             }
             canvas.albedo(x, y) = color;
