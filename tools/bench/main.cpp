@@ -219,7 +219,7 @@ void printTable(const BenchFigures& f)
                f.twoThreads.frame.median, f.twoThreads.frame.percentile95, f.twoThreads.passThrough.median,
                ratio(f.twoThreads.frame.median, f.twoThreads.passThrough.median));
     else
-        printf("two rasteriser threads: not measured\n");
+        printf("two rasteriser threads: not measured (LP_NUM_THREADS set, or that run failed)\n");
 }
 
 void printStatisticsJson(const char* name, const FrameStatistics& s, bool last = false)
