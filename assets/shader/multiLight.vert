@@ -22,8 +22,8 @@ void main()
 {
     vec4 world = modelMatrix * position;
     mat3 model = mat3(modelMatrix);
-    // The model matrices rotate and scale uniformly, so the normal turns with them; the fragment normalizes it.
-    worldNormal = model * normal.xyz;
+    // Props are made at 100 units to the metre: the frame comes out short, and the fragment renormalizes it.
+    worldNormal = transpose(inverse(model)) * normal.xyz;
     worldTangent = model * tangent.xyz;
     worldBinormal = model * binormal.xyz;
     vec3 eye = -(transpose(mat3(viewMatrix)) * viewMatrix[3].xyz);

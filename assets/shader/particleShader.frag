@@ -1,5 +1,4 @@
 #version 150
-#extension GL_ARB_explicit_attrib_location : require
 // Smoke and flame particles: the texture faded by the particle's transparency; only its bright texels glow.
 
 uniform sampler2D particleTexture;
@@ -7,8 +6,14 @@ uniform float transparency;
 
 in vec2 texCoord;
 
+// The renderer binds the outputs by name; GLSL ES has only the qualifier.
+#ifdef GL_ES
 layout(location = 0) out vec4 sceneColor;
 layout(location = 1) out vec4 brightColor;
+#else
+out vec4 sceneColor;
+out vec4 brightColor;
+#endif
 
 void main()
 {
@@ -16,5 +21,7 @@ void main()
     float alpha = texel.a * transparency;
     sceneColor = vec4(texel.rgb, alpha);
     float peak = max(texel.r, max(texel.g, texel.b));
-    brightColor = vec4(texel.rgb * (0.5 * smoothstep(0.55, 0.95, peak)), alpha);
+    vec3 linear = texel.rgb * (2.0 * smoothstep(0.55, 0.95, peak));
+    // The glow above full brightness, stored by its root as the lit pass does.
+    brightColor = vec4(sqrt(clamp((linear - 1.0) * 0.25, 0.0, 1.0)), alpha);
 }

@@ -1,13 +1,18 @@
 #version 150
-#extension GL_ARB_explicit_attrib_location : require
 // Fire and sparks: the texture over the scene, and a strong share of it in the bright image so that it glows.
 
 uniform sampler2D particleTexture;
 
 in vec2 texCoord;
 
+// The renderer binds the outputs by name; GLSL ES has only the qualifier.
+#ifdef GL_ES
 layout(location = 0) out vec4 sceneColor;
 layout(location = 1) out vec4 brightColor;
+#else
+out vec4 sceneColor;
+out vec4 brightColor;
+#endif
 
 void main()
 {
@@ -16,5 +21,6 @@ void main()
     if (texel.a < 0.02)
         discard;
     sceneColor = texel;
-    brightColor = vec4(texel.rgb * 0.75, texel.a);
+    // Three times the texel in linear light; the glow above full brightness is stored by its root, as the lit pass does.
+    brightColor = vec4(sqrt(clamp((texel.rgb * 3.0 - 1.0) * 0.25, 0.0, 1.0)), texel.a);
 }

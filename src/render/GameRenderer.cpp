@@ -120,6 +120,19 @@ void GameRenderer::loadProgram(std::unique_ptr<ShaderProgram>& program, const ch
     glUseProgram(program->programId);
 }
 
+void GameRenderer::bindSceneOutputs(const ShaderProgram& program, const char* failureMessage)
+{
+    // Without explicit locations the linker may put the two outputs either way round; a GL 3.2 core driver takes
+    // the binding by name, which counts from the next link on.
+    glBindFragDataLocation(program.programId, 0, "sceneColor");
+    glBindFragDataLocation(program.programId, 1, "brightColor");
+    glLinkProgram(program.programId);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program.programId, GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE)
+        sdlFatal(failureMessage);
+}
+
 void GameRenderer::init(Window* targetWindow)
 {
     glEnable(GL_DEPTH_TEST);
@@ -133,6 +146,7 @@ void GameRenderer::init(Window* targetWindow)
 
     loadProgram(litProgram, "assets/shader/multiLight.vert", "assets/shader/multiLight.frag", AttributeLayout::Model,
                 "Shader fuckup (multiLight)");
+    bindSceneOutputs(*litProgram, "Shader fuckup (multiLight)");
     litModelMatrixLocation = litProgram->uniformLocation("modelMatrix");
     litViewMatrixLocation = litProgram->uniformLocation("viewMatrix");
     litProjectionMatrixLocation = litProgram->uniformLocation("projectionMatrix");
@@ -175,6 +189,7 @@ void GameRenderer::init(Window* targetWindow)
 
     loadProgram(torchParticleProgram, "assets/shader/torchParticle.vert", "assets/shader/torchParticle.frag",
                 AttributeLayout::PositionColorUv, "Shader fuckup (torch)");
+    bindSceneOutputs(*torchParticleProgram, "Shader fuckup (torch)");
     torchViewProjectionMatrixLocation = torchParticleProgram->uniformLocation("viewProjectionMatrix");
     torchUvOffsetLocation = torchParticleProgram->uniformLocation("uvOffset");
     torchCameraRightLocation = torchParticleProgram->uniformLocation("cameraRight_worldspace");
@@ -219,6 +234,7 @@ void GameRenderer::init(Window* targetWindow)
 
     loadProgram(particleProgram, "assets/shader/particleShader.vert", "assets/shader/particleShader.frag",
                 AttributeLayout::PositionColorUv, "Shader fuckup (torch)");
+    bindSceneOutputs(*particleProgram, "Shader fuckup (torch)");
     particleViewProjectionMatrixLocation = particleProgram->uniformLocation("viewProjectionMatrix");
     particleUvOffsetLocation = particleProgram->uniformLocation("uvOffset");
     particleCameraRightLocation = particleProgram->uniformLocation("cameraRight_worldspace");

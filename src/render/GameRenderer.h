@@ -143,6 +143,8 @@ private:
 
     void loadProgram(std::unique_ptr<ShaderProgram>& program, const char* vertexPath, const char* fragmentPath,
                      AttributeLayout layout, const char* failureMessage);
+    // The scene target's two colour outputs, to programs that draw into it.
+    void bindSceneOutputs(const ShaderProgram& program, const char* failureMessage);
     void createShadowTarget();
     void createSceneTarget();
     void createBloomTarget();
