@@ -1,5 +1,5 @@
 #version 150
-// One direction of a 9-tap Gaussian (sigma 2 taps) in five bilinear fetches, each weighing two neighbouring taps.
+// One direction of a Gaussian of sigma 4 texels out to 12 texels: a centre fetch, then fetches between two texels that weigh both.
 
 uniform sampler2D blurTexture;
 
@@ -7,17 +7,20 @@ in vec2 blurDirection;
 
 out vec4 fragColor;
 
-// Taps lie this many texels apart, for a broader glow at the same cost; the bright step averaged 2 x 2 texels.
-const float spread = 3.0;
+// Each pair of texels (1, 2), (3, 4) ... (11, 12) is read by one bilinear fetch at its weighted centre.
+const float offsets[6] = float[6](1.47658, 3.44553, 5.41490, 7.38491, 9.35577, 11.32767);
+const float weights[6] = float[6](0.18500, 0.13601, 0.07818, 0.03513, 0.01234, 0.00339);
 
 void main()
 {
     vec2 texel = 1.0 / vec2(textureSize(blurTexture, 0));
     vec2 uv = gl_FragCoord.xy * texel;
-    vec2 near = blurDirection * texel * (1.4073 * spread);
-    vec2 far = blurDirection * texel * (3.2942 * spread);
-    vec3 sum = texture(blurTexture, uv).rgb * 0.20416;
-    sum += (texture(blurTexture, uv + near).rgb + texture(blurTexture, uv - near).rgb) * 0.30401;
-    sum += (texture(blurTexture, uv + far).rgb + texture(blurTexture, uv - far).rgb) * 0.09391;
+    vec2 along = blurDirection * texel;
+    // The screen needs no mipmaps, so no fetch asks for a level of detail.
+    vec3 sum = textureLod(blurTexture, uv, 0.0).rgb * 0.09991;
+    for (int i = 0; i < 6; ++i) {
+        vec2 o = along * offsets[i];
+        sum += (textureLod(blurTexture, uv + o, 0.0).rgb + textureLod(blurTexture, uv - o, 0.0).rgb) * weights[i];
+    }
     fragColor = vec4(sum, 1.0);
 }
