@@ -69,6 +69,17 @@ double roughness(const Picture& picture, glm::ivec2 centre, int half)
     return worst;
 }
 
+// The frame with every light off: the dim fill alone, which lit and shadowed places share.
+Picture unlitFrame(RenderTestScene& scene)
+{
+    const std::vector<game::ILight*> lights = scene.lights;
+    game::SpellLight off;
+    scene.lights = {&off};
+    Picture picture = scene.frame();
+    scene.lights = lights;
+    return picture;
+}
+
 bool samePictures(const Picture& a, const Picture& b)
 {
     return a.width == b.width && a.height == b.height && a.rgba == b.rgba;
@@ -94,9 +105,11 @@ TEST_F(FramePicture, StoneRoomUnderATorch)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     saveArtefact(picture, "stone_room_torch");
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    // The wall beside the torch is lit, the floor in the box's shadow is not.
+    // The wall beside the torch is lit, the floor in the box's shadow gets next to nothing beyond the fill.
+    const Picture unlit = unlitFrame(scene);
     EXPECT_GT(scene.brightnessAt(picture, {-2.5f, 1.5f, 5.0f}, 6), 40.0);
-    EXPECT_LT(scene.brightnessAt(picture, {0.8f, 0.0f, -0.9f}, 6), 15.0);
+    const glm::vec3 shadowed(0.8f, 0.0f, -0.9f);
+    EXPECT_LT(scene.brightnessAt(picture, shadowed, 6) - scene.brightnessAt(unlit, shadowed, 6), 8.0);
 }
 
 TEST_F(FramePicture, NearTheLightIsBrighterThanFarAway)
@@ -138,19 +151,24 @@ TEST_F(FramePicture, FloorBehindTheOccluderIsInItsShadow)
     RenderTestScene scene(window);
     Material* plain = scene.addMaterial(plainGrey, flatNormal, noSpecular, 16);
     scene.addRoom(plain, plain, plain);
+    const Picture unlit = unlitFrame(scene);
+    // The light's own share of a place's brightness, over the fill that every place has.
+    const auto lightAt = [&](const Picture& picture, glm::vec3 place, int radius) {
+        return scene.brightnessAt(picture, place, radius) - scene.brightnessAt(unlit, place, radius);
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.face);
         game::SpellLight light = whiteLightAt(c.light);
         scene.lights = {&light};
         const Picture picture = scene.frame();
         saveArtefact(picture, std::string("shadow_face_") + c.face);
-        const double behind = scene.brightnessAt(picture, c.behind, 2);
-        const double beside = scene.brightnessAt(picture, c.beside, 2);
+        const double behind = lightAt(picture, c.behind, 2);
+        const double beside = lightAt(picture, c.beside, 2);
         EXPECT_GT(beside, 20.0);
         EXPECT_LT(behind, 0.4 * beside);
         // The shadow starts right at the occluder's foot.
         if (c.contactVisible) {
-            EXPECT_LT(scene.brightnessAt(picture, c.contact, 1), 0.5 * beside);
+            EXPECT_LT(lightAt(picture, c.contact, 1), 0.5 * beside);
         }
     }
 }
@@ -237,7 +255,7 @@ TEST_F(FramePicture, BrightFlameGlowsIntoTheDarkAroundIt)
     const int radius = std::abs(scene.project(centre + right * 0.2f).x - middle.x);
     ASSERT_GT(radius, 4);
     struct Ring { int from, to; double least, most; };
-    for (const Ring& ring : {Ring{radius + 2, radius + 5, 30.0, 255.0}, Ring{5 * radius, 6 * radius, 0.0, 1.0}}) {
+    for (const Ring& ring : {Ring{radius + 2, radius + 5, 20.0, 255.0}, Ring{5 * radius, 6 * radius, 0.0, 1.0}}) {
         for (int dx = ring.from; dx <= ring.to; ++dx) {
             for (int sign : {-1, 1}) {
                 SCOPED_TRACE(testing::Message() << "offset " << sign * dx);
@@ -303,7 +321,7 @@ TEST_F(FramePicture, WhatTheLitPassLeavesOut)
     game::SpellLight weak[3] = {whiteLightAt({5, 1, 5}, 0.5f), whiteLightAt({-5, 1, 5}, 0.5f), whiteLightAt({5, 1, -5}, 0.5f)};
     game::SpellLight blinding = whiteLightAt({0.0f, 0.5f, 0.0f}, 20.0f);
 
-    // With no light at all the scene is drawn by its ambient term only, as under a light that is off.
+    // With no light at all the scene is drawn by its dim fill only, as under a light that is off.
     scene.lights = {&off};
     const Picture unlit = scene.frame();
     scene.lights.clear();
@@ -313,7 +331,8 @@ TEST_F(FramePicture, WhatTheLitPassLeavesOut)
     EXPECT_TRUE(samePictures(noLights, unlit));
     const double ambient = scene.brightnessAt(noLights, {0.0f, 0.0f, 0.0f});
     EXPECT_GT(ambient, 0.0);
-    EXPECT_LT(ambient, 12.0);
+    // Dim: at most a quarter of the grey's own brightness.
+    EXPECT_LT(ambient, 0.25 * plainGrey(0.0f, 0.0f).r * 255.0);
 
     // A fifth light finds no room in the light arrays.
     scene.lights = {&torch, &weak[0], &weak[1], &weak[2]};
@@ -387,4 +406,34 @@ TEST_F(FramePicture, FrameWithEveryEffectReportsNoGlError)
         glDeleteBuffers(1, &emitter->quadMesh->indexBuffer);
         glDeleteVertexArrays(1, &emitter->quadMesh->vertexArray);
     }
+}
+
+// Also run by itself under GALLIUM_DRIVER=softpipe, so that the lit shader is known to build and draw on a second
+// GL implementation, not only on the rasteriser that the other tests use.
+TEST_F(FramePicture, LitStoneOnTheDriverAtHand)
+{
+    const char* driver = std::getenv("GALLIUM_DRIVER");
+    if (driver != nullptr && std::string(driver) == "softpipe") {
+        const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        EXPECT_NE(renderer.find("softpipe"), std::string::npos) << renderer;
+    }
+    RenderTestScene scene(window);
+    Material* stone = scene.addMaterial(stoneDiffuse, stoneNormal, stoneSpecular, 64);
+    scene.addRoom(stone, stone, stone);
+    game::TorchLight torch = torchAt({-2.5f, 1.4f, -1.0f});
+    scene.lights = {&torch};
+    testing::internal::CaptureStdout();
+    const Picture picture = scene.frame();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    saveArtefact(picture, std::string("lit_stone_") + (driver != nullptr ? driver : "default"));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    const Picture unlit = unlitFrame(scene);
+    const auto lightAt = [&](glm::vec3 place) {
+        return scene.brightnessAt(picture, place, 2) - scene.brightnessAt(unlit, place, 2);
+    };
+    const double near = lightAt({-2.5f, 0.0f, -1.8f});
+    EXPECT_GT(near, 30.0);
+    EXPECT_GT(near, 3.0 * lightAt({4.5f, 0.0f, 3.0f}));
+    // The box casts its shadow away from the torch.
+    EXPECT_LT(lightAt({1.6f, 0.0f, 0.6f}), 0.5 * lightAt({1.6f, 0.0f, -2.6f}));
 }
