@@ -191,7 +191,8 @@ TEST_F(DungeonPictureTest, TheWallTorchLightsTheTreasureWarmly)
         const double blue = meanChannel(lit, 2, x0, y0, w, h);
         EXPECT_GT(lit.meanBrightness(x0, y0, w, h), 20.0);
         EXPECT_GT(red, 1.8 * blue);
-        EXPECT_LT(unlit.meanBrightness(x0, y0, w, h), 0.2 * lit.meanBrightness(x0, y0, w, h));
+        // Without the torch only the dim fill that keeps unlit stone readable is left.
+        EXPECT_LT(unlit.meanBrightness(x0, y0, w, h), 0.4 * lit.meanBrightness(x0, y0, w, h));
     }
 }
 

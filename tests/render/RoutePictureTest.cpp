@@ -89,15 +89,17 @@ TEST_F(RoutePicture, UnlitCorridorIsDimButTheTorchLitRoomKeepsItsContrast)
     Picture corridor;
     {
         DemoScene scene(window);
+        // Drawing changes nothing of the scene's state, so only the two frames looked at are drawn.
         for (long n = 1; n <= corridorFrame; ++n) {
-            const bool wanted = n == torchLitFrame || n == corridorFrame;
-            scene.setPassObserver(wanted ? &grabber : nullptr);
+            if (n != torchLitFrame && n != corridorFrame) {
+                scene.update(dt);
+                continue;
+            }
+            scene.setPassObserver(&grabber);
             scene.frame(dt);
-            if (n == torchLitFrame)
-                torchLit = grabber.picture;
+            scene.setPassObserver(nullptr);
+            (n == torchLitFrame ? torchLit : corridor) = grabber.picture;
         }
-        scene.setPassObserver(nullptr);
-        corridor = grabber.picture;
     }
     saveArtefact(torchLit, "route_torch_lit");
     saveArtefact(corridor, "route_unlit_corridor");
