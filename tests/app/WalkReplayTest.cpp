@@ -206,6 +206,25 @@ TEST(WalkReplayFile, MissingFileIsNamedWithTheSystemsReason)
     EXPECT_EQ(result.err, "dungeon-film: cannot read /nonexistent/walk.rec: No such file or directory\n");
 }
 
+TEST(WalkReplayFile, OptionsThatDoNotGoWithAReplayAreMistakes)
+{
+    // A replay takes its seed and frame times from the recording; --partial means nothing without one.
+    const std::vector<std::vector<std::string>> mistakes = {
+        {"--partial"},
+        {"--replay", "walk.rec", "--seed", "3"},
+        {"--replay", "walk.rec", "--dt", "0.02"},
+        {"--seconds", "2", "--replay", "walk.rec"},
+    };
+    for (const std::vector<std::string>& arguments : mistakes) {
+        SCOPED_TRACE(arguments.front() + " " + arguments.back());
+        ProgramRunner program(runTreePath("dungeon-film"), DUNGEON_RUN_DIR, arguments);
+        const ProgramResult result = program.run(filmTimeout);
+        EXPECT_EQ(result.exitStatus, 2);
+        EXPECT_NE(result.err, "");
+        EXPECT_EQ(result.out.find("GL_VERSION"), std::string::npos) << "a window was opened";
+    }
+}
+
 TEST(WalkReplayFile, CutShortRecordingIsFilmedUpToItsLastWholeFrameWithPartial)
 {
     const std::string path = "/tmp/dungeon-cut-short-" + std::to_string(getpid()) + ".rec";
