@@ -3,6 +3,8 @@ BUILD ?= build
 SANITIZE_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8000
 JOBS ?= $(shell nproc)
 XVFB = xvfb-run -a -s "-screen 0 1280x800x24"
 CTEST = ctest --output-on-failure -j $(JOBS) --timeout 900
@@ -12,7 +14,8 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps configure build run test test-main test-sanitize fuzz fuzz-smoke soak film bench docs-pictures clean
+.PHONY: deps configure build run test test-main test-sanitize test-web web web-deps web-page fuzz fuzz-smoke soak film \
+	bench docs-pictures clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -26,7 +29,7 @@ build: configure
 run: build
 	cd $(BUILD)/run && ./dungeon
 
-test: test-main test-sanitize
+test: test-main test-sanitize test-web
 	$(MAKE) fuzz-smoke
 
 test-main: build
@@ -37,6 +40,22 @@ test-sanitize: deps
 		cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUNGEON_SANITIZE=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && $(SANITIZER_ENV) $(XVFB) $(CTEST)
+
+web-deps:
+	@bash scripts/install-web-deps.sh
+
+# The page, from the same sources and the native run tree's generated assets; SDL2, Lua and tinyxml2 are kept built.
+web-page: build web-deps
+	RUN_TREE=$(CURDIR)/$(BUILD)/run WEB_BUILD=$(CURDIR)/$(WEB_BUILD) JOBS=$(JOBS) bash scripts/build-web.sh
+
+web: web-page
+	@echo "The dungeon: http://127.0.0.1:$(WEB_PORT)/dungeon.html (Ctrl-C ends the server)"
+	/usr/bin/python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD)/page $(WEB_PORT)
+
+# The page in headless Chromium against dungeon-film's frames of the same moments; screenshots in $(WEB_BUILD)/test.
+test-web: web-page
+	$(XVFB) /usr/bin/python3 tests/web/page_test.py --page $(WEB_BUILD)/page --assets $(WEB_BUILD)/cmake/assets \
+		--film $(CURDIR)/$(BUILD)/run/dungeon-film --out $(WEB_BUILD)/test
 
 # Every fuzz target for FUZZ_SECONDS each, from its seed corpus; any crash, leak or sanitizer finding fails.
 fuzz: build
@@ -74,4 +93,4 @@ bench: build
 	cd $(BUILD)/run && $(XVFB) ./dungeon-bench
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

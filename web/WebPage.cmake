@@ -1,0 +1,23 @@
+# The page: dungeon.html with its .js and .wasm, and assets.data with the native run tree's assets/ preloaded.
+set(DUNGEON_WEB_PAGE_DIR ${CMAKE_BINARY_DIR}/page CACHE PATH "Where the page is assembled")
+set(DUNGEON_WEB_ASSETS "" CACHE PATH "The native run tree's assets/, made by the generator")
+
+add_executable(dungeon web/main.cpp web/PageRun.cpp web/ImageLoad.cpp web/GlibcRandom.cpp)
+target_compile_options(dungeon PRIVATE ${DUNGEON_WARNINGS})
+target_link_libraries(dungeon PRIVATE dungeon_core)
+set_target_properties(dungeon PROPERTIES SUFFIX .html RUNTIME_OUTPUT_DIRECTORY ${DUNGEON_WEB_PAGE_DIR})
+target_link_options(dungeon PRIVATE
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
+  # Debian's emscripten cannot run its HTML minifier; the page is small as it is.
+  -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -sMINIFY_HTML=0 --shell-file ${CMAKE_SOURCE_DIR}/web/shell.html)
+set_property(TARGET dungeon APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/shell.html)
+
+# The assets go in a package of their own, so that a page can be served with another set.
+find_program(FILE_PACKAGER file_packager PATHS /usr/share/emscripten/tools REQUIRED)
+add_custom_target(page_assets ALL
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_BINARY_DIR}/assets
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${DUNGEON_WEB_ASSETS} ${CMAKE_BINARY_DIR}/assets
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets ${CMAKE_BINARY_DIR}/assets
+  COMMAND ${FILE_PACKAGER} ${DUNGEON_WEB_PAGE_DIR}/assets.data --preload assets --js-output=${DUNGEON_WEB_PAGE_DIR}/assets.js
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  COMMENT "Packing the page's assets")
