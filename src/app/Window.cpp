@@ -48,9 +48,16 @@ void Window::createWindow()
 
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+#ifdef __EMSCRIPTEN__
+    // The browser offers OpenGL ES 3.0 as WebGL 2 and no desktop profile.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_ACCELERATED_VISUAL, 1);
 
     sdlWindow = SDL_CreateWindow("Hello GL", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -66,11 +73,20 @@ void Window::createContext()
     glContext = SDL_GL_CreateContext(sdlWindow);
     checkSdlError(__LINE__);
 
+#ifdef __EMSCRIPTEN__
+    // Without GLEW to notice it, a page that got no WebGL 2 context fails as the desktop does without GL 3.2.
+    if (glContext == nullptr) {
+        printf("GLEW_Error: Missing GL version\n");
+        fflush(stdout);
+        exit(255);
+    }
+#endif
     SDL_GL_SetSwapInterval(1);
 
     printf("GL_VERSION: %s\n", glText(GL_VERSION));
     printf("GL_SHADER_VERISON: %s\n", glText(GL_SHADING_LANGUAGE_VERSION));
 
+#ifndef __EMSCRIPTEN__
     glewExperimental = GL_TRUE;
     const GLenum result = glewInit();
     if (result != GLEW_OK) {
@@ -80,5 +96,6 @@ void Window::createContext()
     }
     // GLEW's start-up asks a core context for its extension string the old way; drop that one expected error.
     glGetError();
+#endif
     fflush(stdout);
 }

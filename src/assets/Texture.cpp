@@ -14,6 +14,12 @@ const char fontName[] = "Font";
 
 constexpr Uint32 redFirstMask = 0x000000FF;
 constexpr Uint32 blueFirstRedMask = 0x00FF0000;
+#ifdef __EMSCRIPTEN__
+// WebGL takes no BGRA uploads; such images are converted to RGBA first.
+constexpr bool uploadsBgra = false;
+#else
+constexpr bool uploadsBgra = true;
+#endif
 
 void setSampling()
 {
@@ -36,7 +42,7 @@ bool hasUploadableLayout(const SDL_Surface* surface)
 {
     const SDL_PixelFormat* format = surface->format;
     return format->BytesPerPixel == 4 && format->Amask != 0 &&
-           (format->Rmask == redFirstMask || format->Rmask == blueFirstRedMask);
+           (format->Rmask == redFirstMask || (uploadsBgra && format->Rmask == blueFirstRedMask));
 }
 
 } // namespace

@@ -27,6 +27,12 @@ namespace {
 constexpr int32_t shadowMapSize = 1024;
 constexpr int32_t targetWidth = 1280;
 constexpr int32_t targetHeight = 800;
+#ifdef __EMSCRIPTEN__
+// OpenGL ES takes 24-bit depth only as unsigned integers.
+constexpr GLenum shadowDepthType = GL_UNSIGNED_INT;
+#else
+constexpr GLenum shadowDepthType = GL_FLOAT;
+#endif
 // The lit shader's light arrays hold four lights; further lights of the list are left out.
 constexpr size_t maxLights = 4;
 
@@ -139,8 +145,10 @@ void GameRenderer::init(Window* targetWindow)
     glDepthFunc(GL_LEQUAL);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glViewport(0, 0, targetWindow->width, targetWindow->height);
-    // Shadow taps near a cube edge filter across the neighbouring face instead of clamping at the seam.
+#ifndef __EMSCRIPTEN__
+    // Shadow taps near a cube edge filter across the neighbouring face instead of clamping at the seam (ES always does).
     glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
+#endif
     window = targetWindow;
     reportGlError(__LINE__);
 
@@ -261,13 +269,20 @@ void GameRenderer::createShadowTarget()
     glTexParameterf(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_COMPARE_FUNC, static_cast<GLfloat>(GL_LEQUAL));
     for (GLenum face = 0; face < 6; ++face)
         glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_DEPTH_COMPONENT24, shadowMapSize, shadowMapSize, 0,
-                     GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+                     GL_DEPTH_COMPONENT, shadowDepthType, nullptr);
     reportGlError(__LINE__);
 
     glGenFramebuffers(1, &shadowFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+#ifdef __EMSCRIPTEN__
+    // OpenGL ES attaches one face at a time and names draw buffers only as a list; the pass attaches each face.
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_CUBE_MAP_POSITIVE_X, shadowCubeMap, 0);
+    const GLenum noColor = GL_NONE;
+    glDrawBuffers(1, &noColor);
+#else
     glFramebufferTexture(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, shadowCubeMap, 0);
     glDrawBuffer(GL_NONE);
+#endif
     if (!checkFramebuffer())
         sdlFatal("FBO fuckup");
     reportGlError(__LINE__);

@@ -2,6 +2,7 @@
 #include "render/ShaderProgram.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -37,6 +38,44 @@ void bindAttributes(GLuint program, AttributeLayout layout)
     }
 }
 
+#ifdef __EMSCRIPTEN__
+// WebGL reads GLSL ES 3.00, where explicit locations are core and every float and sampler needs a precision.
+constexpr char esPrologue[] = "#version 300 es\n"
+                              "precision highp float;\n"
+                              "precision highp int;\n"
+                              "precision highp sampler2D;\n"
+                              "precision highp samplerCube;\n"
+                              "precision highp samplerCubeShadow;\n";
+
+bool startsWith(const char* text, const char* prefix)
+{
+    return strncmp(text, prefix, strlen(prefix)) == 0;
+}
+
+// The files' desktop version and extension lines give way to the ES prologue; a #line keeps reported lines true.
+void setSource(GLuint shader, const char* source)
+{
+    const char* body = source;
+    int skipped = 0;
+    while (startsWith(body, "#version") || startsWith(body, "#extension GL_ARB_explicit_attrib_location")) {
+        const char* lineEnd = strchr(body, '\n');
+        if (lineEnd == nullptr)
+            break;
+        body = lineEnd + 1;
+        ++skipped;
+    }
+    char line[32];
+    snprintf(line, sizeof line, "#line %d\n", skipped + 1);
+    const GLchar* parts[] = {esPrologue, line, body};
+    glShaderSource(shader, 3, parts, nullptr);
+}
+#else
+void setSource(GLuint shader, const char* source)
+{
+    glShaderSource(shader, 1, &source, nullptr);
+}
+#endif
+
 // Reads the file into the buffer and compiles it into the shader; prints why when it cannot.
 bool compileFile(GLuint shader, const char* path, char (&buffer)[bufferBytes])
 {
@@ -51,8 +90,7 @@ bool compileFile(GLuint shader, const char* path, char (&buffer)[bufferBytes])
     if (length == bufferBytes)
         return false;
     buffer[length] = '\0';
-    const GLchar* source = buffer;
-    glShaderSource(shader, 1, &source, nullptr);
+    setSource(shader, buffer);
     glCompileShader(shader);
     GLint status = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
