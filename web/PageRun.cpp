@@ -73,7 +73,7 @@ PageRun::PageRun(const PageOptions& pageOptions)
     // At a fixed step the stop falls on the frame that the native film writes for that moment.
     if (options.stopAfter > 0.0f && options.fixedStep > 0.0f)
         lastFrame = std::max(1L, std::lround(options.stopAfter / options.fixedStep));
-    previous = static_cast<uint32_t>(SDL_GetPerformanceCounter());
+    previous = SDL_GetPerformanceCounter();
 }
 
 PageRun::~PageRun()
@@ -89,7 +89,7 @@ void PageRun::frame()
 {
     if (stopped || quit)
         return;
-    const uint32_t now = static_cast<uint32_t>(SDL_GetPerformanceCounter());
+    const uint64_t now = SDL_GetPerformanceCounter();
     const float dt = options.fixedStep > 0.0f ? options.fixedStep : clock.secondsBetween(previous, now);
 
     bool running = true;

@@ -40,7 +40,7 @@ private:
     std::unique_ptr<Window> window;
     std::unique_ptr<DemoScene> scene;
     FrameClock clock;
-    uint32_t previous;
+    uint64_t previous;
     long framesDrawn = 0;
     long lastFrame = 0;
     double elapsed = 0.0;

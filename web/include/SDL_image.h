@@ -1,4 +1,4 @@
-// The one image call of the browser build: PNG files decoded into RGBA surfaces, as the desktop's image library does.
+// The one image call of the browser build: PNG bytes decoded into RGBA surfaces, as the desktop's image library does.
 #pragma once
 
 #include <SDL.h>
@@ -7,8 +7,9 @@
 extern "C" {
 #endif
 
-// Reads a PNG file into a new 32-bit RGBA surface; null with SDL's error text set when it cannot.
-SDL_Surface* IMG_Load(const char* file);
+// Decodes the stream's PNG into a new 32-bit RGBA surface, closing the stream when freesrc is set;
+// null with SDL's error text set when it cannot. The type hint is not needed for PNG alone.
+SDL_Surface* IMG_LoadTyped_RW(SDL_RWops* src, int freesrc, const char* type);
 
 #ifdef __cplusplus
 }
