@@ -42,7 +42,7 @@ test-sanitize: deps
 	cd $(SANITIZE_BUILD) && $(SANITIZER_ENV) $(XVFB) $(CTEST)
 
 web-deps:
-	@bash scripts/install-web-deps.sh
+	@bash scripts/install-deps.sh --web
 
 # The page, from the same sources and the native run tree's generated assets; SDL2, Lua and tinyxml2 are kept built.
 web-page: build web-deps

@@ -8,14 +8,14 @@ jobs=${JOBS:-$(nproc)}
 run_tree=${RUN_TREE:?the native run tree, whose assets/ the page preloads}
 
 # Debian's emscripten cache is read-only; the copy in the build tree takes what the build adds to it.
-export EM_CACHE=$web/em-cache
-export NODE_PATH=/usr/share/nodejs
 if [ ! -f "$web/em-cache.stamp" ]; then
-  rm -rf "$EM_CACHE"
+  rm -rf "$web/em-cache"
   mkdir -p "$web"
-  cp -a "$(em-config CACHE)" "$EM_CACHE"
+  cp -a "$(env -u EM_CACHE em-config CACHE)" "$web/em-cache"
   touch "$web/em-cache.stamp"
 fi
+export EM_CACHE=$web/em-cache
+export NODE_PATH=/usr/share/nodejs
 
 sources=$web/sources
 prefix=$web/deps
