@@ -69,7 +69,7 @@ ln -sfn /usr/include/glm "$prefix/include/glm"
 ln -sfn /usr/include/CLI "$prefix/include/CLI"
 ln -sfn /usr/include/stb "$prefix/include/stb"
 
-test -f "$web/cmake/CMakeCache.txt" ||
-  emcmake cmake -S "$root" -B "$web/cmake" -DCMAKE_BUILD_TYPE=Release -DDUNGEON_TESTS=OFF -DDUNGEON_TOOLS=OFF \
-    -DDUNGEON_WEB_PREFIX="$prefix" -DDUNGEON_WEB_PAGE_DIR="$web/page" -DDUNGEON_WEB_ASSETS="$run_tree/assets"
+# Configured every time, so that the page always takes the assets of the run tree it was asked for.
+emcmake cmake -S "$root" -B "$web/cmake" -DCMAKE_BUILD_TYPE=Release -DDUNGEON_TESTS=OFF -DDUNGEON_TOOLS=OFF \
+  -DDUNGEON_WEB_PREFIX="$prefix" -DDUNGEON_WEB_PAGE_DIR="$web/page" -DDUNGEON_WEB_ASSETS="$run_tree/assets" >/dev/null
 cmake --build "$web/cmake" -j "$jobs"
