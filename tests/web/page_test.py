@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 # The page in headless Chromium against the native program: its frames, its console and its fatal message.
 import argparse
+import base64
 import functools
 import http.server
 import json
@@ -149,7 +150,6 @@ class Browser:
         return None
 
     def screenshot(self, path):
-        import base64
         shot = self.call("Page.captureScreenshot", session=True, format="png",
                          clip={"x": 0, "y": 0, "width": WIDTH, "height": HEIGHT, "scale": 1})
         with open(path, "wb") as f:
