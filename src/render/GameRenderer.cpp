@@ -128,6 +128,8 @@ void GameRenderer::loadProgram(std::unique_ptr<ShaderProgram>& program, const ch
 
 void GameRenderer::bindSceneOutputs(const ShaderProgram& program, const char* failureMessage)
 {
+    // The page's GLSL ES places both outputs by their layout qualifiers; there is nothing to bind.
+#ifndef __EMSCRIPTEN__
     // Without explicit locations the linker may put the two outputs either way round; a GL 3.2 core driver takes
     // the binding by name, which counts from the next link on.
     glBindFragDataLocation(program.programId, 0, "sceneColor");
@@ -137,6 +139,7 @@ void GameRenderer::bindSceneOutputs(const ShaderProgram& program, const char* fa
     glGetProgramiv(program.programId, GL_LINK_STATUS, &linked);
     if (linked != GL_TRUE)
         sdlFatal(failureMessage);
+#endif
 }
 
 void GameRenderer::init(Window* targetWindow)

@@ -39,35 +39,24 @@ void bindAttributes(GLuint program, AttributeLayout layout)
 }
 
 #ifdef __EMSCRIPTEN__
-// WebGL reads GLSL ES 3.00, where explicit locations are core and every float and sampler needs a precision.
+// WebGL reads GLSL ES 3.00, where every float and sampler needs a precision.
 constexpr char esPrologue[] = "#version 300 es\n"
                               "precision highp float;\n"
                               "precision highp int;\n"
                               "precision highp sampler2D;\n"
                               "precision highp samplerCube;\n"
-                              "precision highp samplerCubeShadow;\n";
+                              "precision highp samplerCubeShadow;\n"
+                              "#line 2\n";
 
-bool startsWith(const char* text, const char* prefix)
-{
-    return strncmp(text, prefix, strlen(prefix)) == 0;
-}
-
-// The files' desktop version and extension lines give way to the ES prologue; a #line keeps reported lines true.
+// The files' desktop version line gives way to the ES prologue, whose #line keeps the reported lines true.
 void setSource(GLuint shader, const char* source)
 {
     const char* body = source;
-    int skipped = 0;
-    while (startsWith(body, "#version") || startsWith(body, "#extension GL_ARB_explicit_attrib_location")) {
-        const char* lineEnd = strchr(body, '\n');
-        if (lineEnd == nullptr)
-            break;
+    const char* lineEnd = strchr(source, '\n');
+    if (strncmp(source, "#version", 8) == 0 && lineEnd != nullptr)
         body = lineEnd + 1;
-        ++skipped;
-    }
-    char line[32];
-    snprintf(line, sizeof line, "#line %d\n", skipped + 1);
-    const GLchar* parts[] = {esPrologue, line, body};
-    glShaderSource(shader, 3, parts, nullptr);
+    const GLchar* parts[] = {esPrologue, body};
+    glShaderSource(shader, 2, parts, nullptr);
 }
 #else
 void setSource(GLuint shader, const char* source)
