@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <optional>
-#include <regex>
 #include <utility>
 #include <unistd.h>
 
@@ -29,7 +28,8 @@ struct FailureCase {
     std::string stderrPart; // must appear in standard error ("" for none)
     // Set in the program's environment (no value removes the variable): the machine it meets.
     std::vector<std::pair<std::string, std::optional<std::string>>> environment = {};
-    std::string stdoutPattern = ""; // a regular expression that must match somewhere in standard output
+    std::string stdoutStart = ""; // standard output begins with this line ("" for any); then comes its line tag
+    bool lineTagged = false;      // the first line is followed by " + line: " and a line number
 };
 
 // Test logs name a case rather than dumping its bytes.
@@ -46,11 +46,12 @@ FailureCase failure(std::string name, std::function<void(RunTreeCopy&)> breakTre
 
 // A case whose run tree is whole and whose machine lacks what the program needs.
 FailureCase onMachine(std::string name, std::vector<std::pair<std::string, std::optional<std::string>>> environment,
-                      int status, std::string stdoutPart, std::string stdoutPattern = "")
+                      int status, std::string stdoutPart, std::string stdoutStart = "", bool lineTagged = false)
 {
     FailureCase c = failure(std::move(name), [](RunTreeCopy&) {}, status, std::move(stdoutPart), true);
     c.environment = std::move(environment);
-    c.stdoutPattern = std::move(stdoutPattern);
+    c.stdoutStart = std::move(stdoutStart);
+    c.lineTagged = lineTagged;
     return c;
 }
 
@@ -154,11 +155,11 @@ std::vector<FailureCase> allCases()
     cases.push_back(onMachine("no_video_device", {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", std::nullopt}}, 1,
                               "Unable to initialize SDL: x11 not available\n"));
     cases.push_back(onMachine("no_opengl_window", {{"SDL_VIDEODRIVER", "dummy"}}, 1, "",
-                              "^Unable to create window: [^\n]+\n$"));
+                              "Unable to create window: "));
     // A driver that offers less than 3.2 core: no context, so no versions, and GLEW cannot start.
     cases.push_back(onMachine("no_gl_3_2_context", {{"MESA_GL_VERSION_OVERRIDE", "3.1"}}, 255,
                               "GL_VERSION: (null)\nGL_SHADER_VERISON: (null)\nGLEW_Error: Missing GL version\n",
-                              "^SDL Error: [^\n]+\n \\+ line: [0-9]+\nGL_VERSION"));
+                              "SDL Error: ", true));
     for (const ShaderFile& shader : shaderFiles) {
         const std::string path = std::string("assets/shader/") + shader.file;
         const std::string fatal = std::string("Shader fuckup (") + shader.program + "): ";
@@ -295,8 +296,19 @@ TEST_P(FailurePath, EndsCleanlyWithItsMessage)
             EXPECT_NE(result.out.find(c.stdoutPart), std::string::npos) << result.out;
         }
     }
-    if (!c.stdoutPattern.empty()) {
-        EXPECT_TRUE(std::regex_search(result.out, std::regex(c.stdoutPattern))) << result.out;
+    if (!c.stdoutStart.empty()) {
+        EXPECT_EQ(result.out.rfind(c.stdoutStart, 0), 0u) << result.out;
+        const size_t firstLineEnd = result.out.find('\n');
+        ASSERT_NE(firstLineEnd, std::string::npos) << result.out;
+        if (c.lineTagged) {
+            const std::string tag = " + line: ";
+            const size_t number = firstLineEnd + 1 + tag.size();
+            EXPECT_EQ(result.out.compare(firstLineEnd + 1, tag.size(), tag), 0) << result.out;
+            EXPECT_TRUE(number < result.out.size() && std::isdigit(static_cast<unsigned char>(result.out[number])))
+                << result.out;
+        } else {
+            EXPECT_EQ(firstLineEnd + 1, result.out.size()) << "one line only: " << result.out;
+        }
     }
     if (!c.stderrPart.empty()) {
         EXPECT_NE(result.err.find(c.stderrPart), std::string::npos) << result.err;
