@@ -156,7 +156,7 @@ void paintEye(Painter& p, const HumanLook& look, float cx, float cy, bool left)
     const float ry = 0.017f;
     p.fill([=](float x, float y) { return ellipseShape(x, y, cx, cy, rx, ry); }, Color::bytes(230, 222, 210));
     p.fill([=](float x, float y) { return std::max(circleShape(x, y, cx, cy, 0.016f), ellipseShape(x, y, cx, cy, rx, ry)); },
-           [=](float x, float y) { return look.eyes * (1.1f - 8.0f * std::fabs(y - cy)); });
+           [=](float, float y) { return look.eyes * (1.1f - 8.0f * std::fabs(y - cy)); });
     p.fill([=](float x, float y) { return circleShape(x, y, cx, cy, 0.0075f); }, Color::bytes(12, 10, 10));
     p.fill([=](float x, float y) { return circleShape(x, y, cx - 0.005f, cy - 0.005f, 0.0035f); }, Color::bytes(250, 250, 250));
     // The upper lid: a dark rim over the top half.
