@@ -63,7 +63,11 @@ std::optional<int> CommandLine::parse(int argc, const char* const* argv, std::os
         out << answer.what() << "\n";
         return 0;
     } catch (const CLI::ParseError& mistake) {
-        err << program << ": " << oneLine(mistake.what()) << " (see " << program << " --help)\n";
+        // A misspelt option also leaves its argument missing; the misspelling is the mistake to name.
+        const std::vector<std::string> unexpected = app.remaining();
+        const std::string what = unexpected.empty() ? oneLine(mistake.what())
+                                                    : "the following argument was not expected: " + unexpected.front();
+        err << program << ": " << what << " (see " << program << " --help)\n";
         return 2;
     }
     return std::nullopt;
@@ -103,6 +107,15 @@ CLI::Validator CommandLine::atLeast(double minimum)
             if (!problem.empty())
                 return problem;
             return value >= minimum ? std::string() : "'" + text + "' is below " + bound;
+        },
+        "");
+}
+
+CLI::Validator CommandLine::oneOf(std::function<bool(const std::string&)> accepts, const std::string& choices)
+{
+    return CLI::Validator(
+        [accepts = std::move(accepts), choices](std::string& text) {
+            return accepts(text) ? std::string() : "'" + text + "' is none of " + choices;
         },
         "");
 }

@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -24,6 +25,8 @@ public:
     static CLI::Validator finiteNumber();
     static CLI::Validator positiveNumber();
     static CLI::Validator atLeast(double minimum);
+    // A word that `accepts` takes; the mistake lists the choices.
+    static CLI::Validator oneOf(std::function<bool(const std::string&)> accepts, const std::string& choices);
 
     static const char* version();
 

@@ -14,6 +14,8 @@ public:
 
     // Redraws the line at most a few times a second; the last unit always shows.
     void advance(long done);
+    // One more unit done.
+    void step() { advance(lastDone + 1); }
     // Leaves the last line standing and moves to the next; called by the destructor if not before.
     void finish();
 

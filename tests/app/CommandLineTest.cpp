@@ -61,6 +61,7 @@ TEST(CommandLine, MistakesAreNamedInOneLineWithStatus2)
     };
     const Case cases[] = {
         {{"in", "--bogus"}, "--bogus"},
+        {{"--bogus"}, "not expected: --bogus"},
         {{"in", "extra"}, "extra"},
         {{}, "input"},
         {{"in", "--step"}, "--step"},

@@ -6,6 +6,8 @@
 #include "SceneRun.h"
 #include "TwoThreadRerun.h"
 
+#include "app/CommandLine.h"
+#include "app/ProgressReporter.h"
 #include "app/Window.h"
 #include "render/GameRenderer.h"
 
@@ -18,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -52,7 +55,8 @@ const char* passNames[renderPassCount] = {"shadow faces", "lit", "billboards", "
 
 // The whole route at the fixed step: its frames, their CPU update time and each pass's GPU time. Every second
 // frame has its passes timed; the others are timed whole, as the demo draws them.
-SceneMeasure measureScene(SceneRun& run, const BenchOptions& options, Clock::time_point processStart, long frames)
+SceneMeasure measureScene(SceneRun& run, const BenchOptions& options, Clock::time_point processStart, long frames,
+                          ProgressReporter& progress)
 {
     SceneMeasure measure;
     GpuPassTimer timer;
@@ -65,6 +69,7 @@ SceneMeasure measureScene(SceneRun& run, const BenchOptions& options, Clock::tim
         run.scene().render();
         glFinish();
         const double whole = millisecondsSince(start);
+        progress.step();
         if (n == 0) {
             measure.firstFrameMs = millisecondsSince(processStart);
             continue;
@@ -84,7 +89,7 @@ SceneMeasure measureScene(SceneRun& run, const BenchOptions& options, Clock::tim
 }
 
 // The floor of the loop itself: a clear and a swap per frame.
-std::vector<double> measureClearAndSwap(SceneRun& run, long frames)
+std::vector<double> measureClearAndSwap(SceneRun& run, long frames, ProgressReporter& progress)
 {
     run.endScene();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -95,6 +100,7 @@ std::vector<double> measureClearAndSwap(SceneRun& run, long frames)
         SDL_GL_SwapWindow(run.window().sdlWindow);
         glFinish();
         frameMs.push_back(millisecondsSince(start));
+        progress.step();
     }
     return frameMs;
 }
@@ -109,7 +115,8 @@ std::vector<double> timesOf(const std::vector<RouteSample>& samples)
 }
 
 // The same frames with every program replaced by a pass-through pair: the cost of the fixed passes alone.
-std::vector<RouteSample> measurePassThrough(SceneRun& run, const BenchOptions& options, long frames)
+std::vector<RouteSample> measurePassThrough(SceneRun& run, const BenchOptions& options, long frames,
+                                           ProgressReporter& progress)
 {
     RunTreeCopy tree(".");
     for (const auto& entry : std::filesystem::directory_iterator(options.passThroughDirectory)) {
@@ -128,6 +135,7 @@ std::vector<RouteSample> measurePassThrough(SceneRun& run, const BenchOptions& o
         glFinish();
         if (n > 0)
             frameMs.push_back({n, millisecondsSince(start)});
+        progress.step();
     }
     run.endScene();
     if (chdir(here) != 0)
@@ -135,29 +143,21 @@ std::vector<RouteSample> measurePassThrough(SceneRun& run, const BenchOptions& o
     return frameMs;
 }
 
-bool parse(int argc, char** argv, BenchOptions& options)
+// Fills the options from the command line; an answer means the program ends with that status.
+std::optional<int> parse(int argc, char** argv, BenchOptions& options)
 {
-    for (int i = 1; i < argc; ++i) {
-        const std::string flag = argv[i];
-        if (flag == "--json") {
-            options.json = true;
-            continue;
-        }
-        if (i + 1 >= argc)
-            return false;
-        const char* value = argv[++i];
-        if (flag == "--dt")
-            options.dt = std::strtof(value, nullptr);
-        else if (flag == "--seed")
-            options.seed = static_cast<unsigned>(std::strtoul(value, nullptr, 10));
-        else if (flag == "--frames")
-            options.frames = std::atol(value);
-        else if (flag == "--passthrough")
-            options.passThroughDirectory = value;
-        else
-            return false;
-    }
-    return options.dt > 0.0f && options.frames >= 0;
+    CommandLine line("dungeon-bench", "Times the demo's route with vsync off: frame times, GPU time per pass, CPU "
+                                      "update time, start-up time and two floors. Run it in the run tree, on an X "
+                                      "display.");
+    CLI::App& app = line.options();
+    app.add_option("--frames", options.frames, "frames per run (0: the whole built-in route)")
+        ->check(CommandLine::atLeast(0));
+    app.add_option("--dt", options.dt, "fixed time step in seconds (default 1/60)")->check(CommandLine::positiveNumber());
+    app.add_option("--seed", options.seed, "random seed")->capture_default_str();
+    app.add_flag("--json", options.json, "print the figures as JSON");
+    app.add_option("--passthrough", options.passThroughDirectory, "where the pass-through shaders are")
+        ->capture_default_str();
+    return line.parse(argc, argv);
 }
 
 // Everything the table and the JSON report, gathered once.
@@ -288,11 +288,8 @@ int main(int argc, char** argv)
 {
     const Clock::time_point processStart = Clock::now();
     BenchOptions options;
-    if (!parse(argc, argv, options)) {
-        fprintf(stderr, "usage: dungeon-bench [--frames n] [--dt seconds] [--seed n] [--json] [--passthrough dir]\n"
-                        "  run in the run tree, on an X display; by default the whole built-in route\n");
-        return 2;
-    }
+    if (const std::optional<int> answer = parse(argc, argv, options))
+        return *answer;
     const long frames = options.frames > 0 ? options.frames : std::lround(42.0 / options.dt);
 
     // The scene's own start-up lines would spoil the JSON on standard output.
@@ -301,9 +298,11 @@ int main(int argc, char** argv)
     if (options.json)
         dup2(open("/dev/null", O_WRONLY), 1);
     SceneRun run(options.seed);
-    const SceneMeasure real = measureScene(run, options, processStart, frames);
-    const std::vector<double> clearSwapMs = measureClearAndSwap(run, frames);
-    const std::vector<RouteSample> passThroughMs = measurePassThrough(run, options, frames);
+    ProgressReporter progress("dungeon-bench", "frames of three runs", 3 * frames);
+    const SceneMeasure real = measureScene(run, options, processStart, frames, progress);
+    const std::vector<double> clearSwapMs = measureClearAndSwap(run, frames, progress);
+    const std::vector<RouteSample> passThroughMs = measurePassThrough(run, options, frames, progress);
+    progress.finish();
     fflush(stdout);
     dup2(realStdout, 1);
 

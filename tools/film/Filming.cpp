@@ -2,6 +2,7 @@
 #include "Filming.h"
 
 #include "ContactSheet.h"
+#include "app/ProgressReporter.h"
 #include "image/PngWriter.h"
 
 #include <algorithm>
@@ -53,6 +54,7 @@ bool Filming::run(SceneRun& scene, const std::vector<WalkRecording::Frame>& fram
     double seconds = 0.0;
     framesRun = 0;
     framesWritten = 0;
+    ProgressReporter progress("dungeon-film", "frames", static_cast<long>(frames.size()));
     for (const WalkRecording::Frame& frame : frames) {
         if (scene.scene().quitRequested())
             break;
@@ -63,6 +65,7 @@ bool Filming::run(SceneRun& scene, const std::vector<WalkRecording::Frame>& fram
         for (const int32_t key : frame.keys)
             scene.releaseKey(key);
         scene.frame(frame.dt, wanted || onSheet);
+        progress.advance(n);
         const Image& picture = scene.capturedFrame();
         if (wanted) {
             char name[64];
@@ -78,6 +81,7 @@ bool Filming::run(SceneRun& scene, const std::vector<WalkRecording::Frame>& fram
         if (onSheet)
             sheet.add(picture, static_cast<float>(seconds));
     }
+    progress.finish();
     if (!sheetPath.empty() && !sheet.write(sheetPath)) {
         fprintf(stderr, "dungeon-film: cannot write %s\n", sheetPath.c_str());
         return false;

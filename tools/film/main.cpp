@@ -2,14 +2,15 @@
 // frames and a contact sheet.
 #include "Filming.h"
 #include "SceneRun.h"
+#include "app/CommandLine.h"
 #include "app/WalkRecording.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -24,74 +25,43 @@ struct FilmOptions {
     bool partial = false;          // a recording cut short is replayed up to its last whole frame
 };
 
-void usage()
+// Fills the options from the command line; an answer means the program ends with that status.
+std::optional<int> parse(int argc, char** argv, FilmOptions& options)
 {
-    fprintf(stderr,
-            "usage: dungeon-film [options]   (run in the run tree, on an X display)\n"
-            "  --dt <seconds>         fixed time step (default 1/60)\n"
-            "  --seed <n>             random seed (default 1)\n"
-            "  --seconds <s>          length of the run (default 20: the whole route)\n"
-            "  --every <n>            write every nth frame\n"
-            "  --at <t1,t2,...>       write the frames at these times in seconds\n"
-            "  --out <directory>      where frames go (default film)\n"
-            "  --sheet <file.png>     write a contact sheet of the run\n"
-            "  --sheet-interval <s>   seconds between the sheet's frames (default 0.5)\n"
-            "  --shrink <n>           write frames shrunk by a whole factor (default 1)\n"
-            "  --sheet-shrink <n>     shrink the sheet's frames by a whole factor (default 5)\n"
-            "  --replay <file>        replay a walk recorded by dungeon --record, with its seed and frame times\n"
-            "  --partial              replay a recording that is cut short up to its last whole frame\n");
-}
-
-bool parse(int argc, char** argv, FilmOptions& options)
-{
-    std::string times;
-    bool fixedRun = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--partial") {
-            options.partial = true;
-            continue;
-        }
-        if (i + 1 >= argc)
-            return false;
-        const std::string flag = argv[i];
-        fixedRun = fixedRun || flag == "--dt" || flag == "--seed" || flag == "--seconds";
-        const char* value = argv[++i];
-        if (flag == "--dt")
-            options.dt = std::strtof(value, nullptr);
-        else if (flag == "--seed")
-            options.seed = static_cast<unsigned>(std::strtoul(value, nullptr, 10));
-        else if (flag == "--seconds")
-            options.seconds = std::strtof(value, nullptr);
-        else if (flag == "--every")
-            options.filming.every = std::atoi(value);
-        else if (flag == "--at")
-            times = value;
-        else if (flag == "--out")
-            options.filming.outDirectory = value;
-        else if (flag == "--sheet")
-            options.filming.sheetPath = value;
-        else if (flag == "--sheet-interval")
-            options.filming.sheetInterval = std::strtod(value, nullptr);
-        else if (flag == "--shrink")
-            options.filming.shrink = std::atoi(value);
-        else if (flag == "--sheet-shrink")
-            options.filming.sheetShrink = std::atoi(value);
-        else if (flag == "--replay")
-            options.replayPath = value;
-        else
-            return false;
-    }
+    CommandLine line("dungeon-film", "Runs the demo scene with a fixed time step and seed, or replays a recorded walk, "
+                                     "and writes chosen frames and a contact sheet. Run it in the run tree, on an X "
+                                     "display.");
+    CLI::App& app = line.options();
+    Filming& filming = options.filming;
+    CLI::Option* dt = app.add_option("--dt", options.dt, "fixed time step in seconds (default 1/60)")
+                          ->check(CommandLine::positiveNumber());
+    CLI::Option* seed = app.add_option("--seed", options.seed, "random seed")->capture_default_str();
+    CLI::Option* seconds = app.add_option("--seconds", options.seconds, "length of the run; the default is the whole route")
+                               ->capture_default_str()
+                               ->check(CommandLine::positiveNumber());
+    app.add_option("--every", filming.every, "write every nth frame (0: none)")->check(CommandLine::atLeast(0));
+    app.add_option("--at", filming.times, "write the frames at these times in seconds")
+        ->delimiter(',')
+        ->check(CommandLine::atLeast(0));
+    app.add_option("--out", filming.outDirectory, "where frames go")->capture_default_str();
+    app.add_option("--sheet", filming.sheetPath, "write a contact sheet of the run to this PNG file");
+    app.add_option("--sheet-interval", filming.sheetInterval, "seconds between the sheet's frames")
+        ->capture_default_str()
+        ->check(CommandLine::positiveNumber());
+    app.add_option("--shrink", filming.shrink, "write frames shrunk by a whole factor")
+        ->capture_default_str()
+        ->check(CommandLine::atLeast(1));
+    app.add_option("--sheet-shrink", filming.sheetShrink, "shrink the sheet's frames by a whole factor")
+        ->capture_default_str()
+        ->check(CommandLine::atLeast(1));
     // A replay takes its seed and frame times from the recording.
-    if (options.replayPath.empty() ? options.partial : fixedRun)
-        return false;
-    const Filming& filming = options.filming;
-    if (!(options.dt > 0.0f) || !(options.seconds > 0.0f) || filming.every < 0 || !(filming.sheetInterval > 0.0) ||
-        filming.shrink < 1 || filming.sheetShrink < 1)
-        return false;
-    std::stringstream list(times);
-    for (std::string time; std::getline(list, time, ',');)
-        options.filming.times.push_back(std::strtod(time.c_str(), nullptr));
-    return true;
+    CLI::Option* replay =
+        app.add_option("--replay", options.replayPath,
+                       "replay a walk recorded by dungeon --record, with its seed and frame times");
+    replay->excludes(dt)->excludes(seed)->excludes(seconds);
+    app.add_flag("--partial", options.partial, "replay a recording that is cut short up to its last whole frame")
+        ->needs(replay);
+    return line.parse(argc, argv);
 }
 
 // The recording's frames, or false with the reason said in one line.
@@ -120,10 +90,8 @@ bool readRecording(const FilmOptions& options, WalkRecording& recording)
 int main(int argc, char** argv)
 {
     FilmOptions options;
-    if (!parse(argc, argv, options)) {
-        usage();
-        return 2;
-    }
+    if (const std::optional<int> answer = parse(argc, argv, options))
+        return *answer;
 
     Filming& filming = options.filming;
     if (!options.replayPath.empty()) {

@@ -2,6 +2,9 @@
 // and memory growth. Seeded, so a failing run can be repeated.
 #include "SceneRun.h"
 
+#include "app/CommandLine.h"
+#include "app/ProgressReporter.h"
+
 #include "particles/GlitterEffect.h"
 #include "particles/ParticleEmitter.h"
 #include "particles/TorchFlames.h"
@@ -12,6 +15,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <malloc.h>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -61,26 +65,27 @@ std::string populationProblem(DemoScene& scene)
     return problem.str();
 }
 
-bool parse(int argc, char** argv, SoakOptions& options)
+// Fills the options from the command line; an answer means the program ends with that status.
+std::optional<int> parse(int argc, char** argv, SoakOptions& options)
 {
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string flag = argv[i];
-        if (flag == "--frames")
-            options.frames = std::atol(argv[i + 1]);
-        else if (flag == "--seed")
-            options.seed = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
-        else if (flag == "--warmup")
-            options.warmup = std::atol(argv[i + 1]);
-        else
-            return false;
-    }
-    return argc % 2 == 1 && options.frames > 0 && options.warmup >= 0;
+    CommandLine line("dungeon-soak", "Runs the demo scene under random frame times and key releases, and checks GL "
+                                     "errors, populations and memory. Run it in the run tree, on an X display.");
+    CLI::App& app = line.options();
+    app.add_option("--frames", options.frames, "frames to run")->capture_default_str()->check(CommandLine::atLeast(1));
+    app.add_option("--seed", options.seed, "random seed of the frame times and keys")->capture_default_str();
+    app.add_option("--warmup", options.warmup, "frames before memory is measured (0: a tenth of the run, at least 300)")
+        ->check(CommandLine::atLeast(0));
+    return line.parse(argc, argv);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    SoakOptions options;
+    if (const std::optional<int> answer = parse(argc, argv, options))
+        return *answer;
+
     // llvmpipe's rasteriser threads each hold a varying share of the heap while they draw; on one thread the heap
     // holds only what the program keeps. The setting is read when the process starts, so the soak starts again.
     if (getenv("LP_NUM_THREADS") == nullptr) {
@@ -90,11 +95,6 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    SoakOptions options;
-    if (!parse(argc, argv, options)) {
-        fprintf(stderr, "usage: dungeon-soak [--frames n] [--seed n] [--warmup n]   (in the run tree, on an X display)\n");
-        return 2;
-    }
     // The driver fills its caches while the first effects, texts and key actions are drawn.
     const long warmup = options.warmup > 0 ? options.warmup : std::max(300L, options.frames / 10);
 
@@ -117,6 +117,7 @@ int main(int argc, char** argv)
     long heapAtWarmup = 0;
     std::string problem;
     long frame = 0;
+    ProgressReporter progress("dungeon-soak", "frames", options.frames);
     for (; frame < options.frames && problem.empty(); ++frame) {
         // Early on every key is released once, so that every effect and text has been drawn before memory is measured.
         const long early = frame / 20;
@@ -137,10 +138,9 @@ int main(int argc, char** argv)
             residentAtWarmup = residentKiB();
             heapAtWarmup = heapKiB();
         }
-
-
-
+        progress.advance(frame + 1);
     }
+    progress.finish();
     const long residentAtEnd = residentKiB();
     const long heapAtEnd = heapKiB();
 
