@@ -11,6 +11,7 @@ packages=(
   libfreetype-dev libpng-dev zlib1g-dev fonts-averia-gwf libassimp-dev
   libgtest-dev googletest
   xvfb xauth x11-utils xdotool
+  assimp-testmodels
 )
 web=false
 if [ "${1:-}" = "--web" ]; then

@@ -4,6 +4,7 @@
 #include "assets/ModelData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <glm/common.hpp>
 #include <glm/vec3.hpp>
@@ -11,7 +12,7 @@
 
 namespace {
 
-void printBounds(const MeshRecord& mesh, std::ostream& out)
+void printBounds(const MeshRecord& mesh, const ModelPlacement* placement, std::ostream& out)
 {
     if (mesh.vertices.empty())
         return;
@@ -21,8 +22,40 @@ void printBounds(const MeshRecord& mesh, std::ostream& out)
         low = glm::min(low, glm::vec3(vertex.position));
         high = glm::max(high, glm::vec3(vertex.position));
     }
-    out << "    bounds x " << low.x << " .. " << high.x << ", y " << low.y << " .. " << high.y << ", z " << low.z
-        << " .. " << high.z << "\n";
+    out << "    bounds in the file x " << low.x << " .. " << high.x << ", y " << low.y << " .. " << high.y << ", z "
+        << low.z << " .. " << high.z << "\n";
+    if (placement != nullptr)
+        out << "    in the level: " << placement->describe(low, high) << "\n";
+}
+
+// Every attribute goes to the GPU as stored; a NaN or infinity there draws black or not at all.
+bool checkFinite(const MeshRecord& mesh, std::ostream& out)
+{
+    const char* attributes[] = {"position", "normal", "tangent",  "binormal",  "color",     "uv1",
+                                "uv2",      "uv3",    "uv4",      "boneIndex", "boneWeight"};
+    size_t badVertices = 0;
+    int firstVertex = -1;
+    const char* firstAttribute = nullptr;
+    for (int v = 0; v < mesh.vertexCount; ++v) {
+        const float* values = reinterpret_cast<const float*>(&mesh.vertices[v]);
+        bool bad = false;
+        for (int k = 0; k < 44; ++k) {
+            if (std::isfinite(values[k]))
+                continue;
+            if (!bad && firstVertex < 0) {
+                firstVertex = v;
+                firstAttribute = attributes[k / 4];
+            }
+            bad = true;
+        }
+        badVertices += bad ? 1 : 0;
+    }
+    if (badVertices == 0)
+        return true;
+    out << "    problem: " << badVertices << " of the " << mesh.vertexCount
+        << " vertices hold values that are not finite numbers (the first: vertex " << firstVertex << ", its "
+        << firstAttribute << ")\n";
+    return false;
 }
 
 // Problems that would make a draw of the mesh read outside its buffers.
@@ -42,7 +75,7 @@ bool checkIndices(const MeshRecord& mesh, std::ostream& out)
 
 } // namespace
 
-bool ModelInspector::inspect(const std::string& path, std::ostream& out)
+bool ModelInspector::inspect(const std::string& path, std::ostream& out, const ModelPlacement* placement)
 {
     FILE* file = fopen(path.c_str(), "rb");
     if (file == nullptr) {
@@ -72,9 +105,10 @@ bool ModelInspector::inspect(const std::string& path, std::ostream& out)
         out << "  mesh " << i << (i == 0 ? " (the one the program draws)" : "") << ": " << mesh.vertexCount
             << " vertices, " << mesh.indexCount << " indices (" << mesh.indexCount / 3 << " triangles), "
             << mesh.slotCount << " material slot(s), " << std::max(mesh.auxCount, 0) << " auxiliary record(s)\n";
-        printBounds(mesh, out);
+        printBounds(mesh, i == 0 ? placement : nullptr, out);
         if (i == 0) {
             usable = checkIndices(mesh, out) && usable;
+            usable = checkFinite(mesh, out) && usable;
             if (mesh.slots.empty())
                 out << "    note: no material slot, so the mesh gets no material and the lit pass skips it\n";
         }
