@@ -80,6 +80,7 @@ film: build
 
 # The README's pictures, all from one filmed run: the contact sheet and three moments of the route.
 DOCS_FRAMES = $(BUILD)/film/docs
+IMPORT_TREE = $(BUILD)/film/imported-run-tree
 docs-pictures: build
 	rm -rf $(DOCS_FRAMES) && mkdir -p $(DOCS_FRAMES) docs
 	cd $(BUILD)/run && $(XVFB) ./dungeon-film --seconds 18 --at 4.0,10.5,17.0 --shrink 2 \
@@ -87,6 +88,13 @@ docs-pictures: build
 	cp $(DOCS_FRAMES)/frame_000240.png docs/gold_behind_the_portcullis.png
 	cp $(DOCS_FRAMES)/frame_000630.png docs/corridor.png
 	cp $(DOCS_FRAMES)/frame_001020.png docs/dragon_and_fireball.png
+	@# A model nobody here made, stood in for the dragon in a copy of the run tree.
+	rm -rf $(IMPORT_TREE) && cp -rs $(CURDIR)/$(BUILD)/run $(IMPORT_TREE)
+	rm $(IMPORT_TREE)/assets/model/dragon_statue.model
+	$(BUILD)/run/model-import /usr/share/assimp/models/STL/Wuson.stl $(IMPORT_TREE)/assets/model/dragon_statue.model \
+		--placement dragon --up z --floor --scale 0.5
+	cd $(IMPORT_TREE) && $(XVFB) ./dungeon-film --seconds 17.05 --at 17.0 --shrink 2 --out $(CURDIR)/$(DOCS_FRAMES)/imported
+	cp $(DOCS_FRAMES)/imported/frame_001020.png docs/imported_model.png
 
 # What a frame costs, pass by pass, over the whole route.
 bench: build

@@ -180,6 +180,19 @@ void computeTangentFrames(std::vector<ModelVertex>& vertices, const std::vector<
     }
 }
 
+// The library's readers take UTF-16 text for garbage: most say so in terms of the format's syntax, some make a model
+// of it that has no extent.
+bool startsAsUtf16(const std::string& path)
+{
+    unsigned char start[2] = {0, 0};
+    FILE* file = fopen(path.c_str(), "rb");
+    const size_t got = file == nullptr ? 0 : fread(start, 1, 2, file);
+    if (file != nullptr)
+        fclose(file);
+    return got == 2 && ((start[0] == 0xFF && start[1] == 0xFE) || (start[0] == 0xFE && start[1] == 0xFF));
+}
+
+
 // Checked before the library sees the path, so that its message never stands for ours.
 bool checkInput(const std::string& path, std::string& error)
 {
@@ -200,19 +213,13 @@ bool checkInput(const std::string& path, std::string& error)
         error = path + " is empty (0 bytes), so it holds no model";
         return false;
     }
+    if (startsAsUtf16(path)) {
+        error = path + " is UTF-16 text, which the import library does not read; save it as UTF-8 and import that";
+        return false;
+    }
     if (static_cast<size_t>(info.st_size) > ModelImporter::maxFileBytes) {
         error = path + " is " + std::to_string(info.st_size >> 20) + " MiB; model-import reads files up to " +
                 std::to_string(ModelImporter::maxFileBytes >> 20) + " MiB";
-        return false;
-    }
-    // The library takes UTF-16 text for garbage and says so in terms of the format's syntax.
-    unsigned char start[2] = {0, 0};
-    FILE* file = fopen(path.c_str(), "rb");
-    const size_t got = file == nullptr ? 0 : fread(start, 1, 2, file);
-    if (file != nullptr)
-        fclose(file);
-    if (got == 2 && ((start[0] == 0xFF && start[1] == 0xFE) || (start[0] == 0xFE && start[1] == 0xFF))) {
-        error = path + " is UTF-16 text, which the import library does not read; save it as UTF-8 and import that";
         return false;
     }
     return true;
@@ -343,6 +350,18 @@ std::optional<ImportedModel> ModelImporter::import(const std::string& path, cons
     for (const ModelVertex& vertex : vertices) {
         low = glm::min(low, glm::vec3(vertex.position));
         high = glm::max(high, glm::vec3(vertex.position));
+    }
+    size_t withArea = 0;
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const glm::vec3 a(vertices[indices[i]].position);
+        const glm::vec3 face = glm::cross(glm::vec3(vertices[indices[i + 1]].position) - a,
+                                          glm::vec3(vertices[indices[i + 2]].position) - a);
+        withArea += glm::length(face) > 0.0f ? 1 : 0;
+    }
+    if (withArea == 0) {
+        error = path + ": none of its " + std::to_string(indices.size() / 3) +
+                " triangles has any area, so there is no surface to draw";
+        return std::nullopt;
     }
     if (!finite(high - low)) {
         error = path + ": the model spans more than a float can hold; choose a smaller --scale or --units";

@@ -71,8 +71,8 @@ TEST(ImportCorpus, AHandfulPerFormatEndsUsableOrRefusedInOneLine)
         {"STL/Wuson.stl", nullptr},
         {"STL/Spider_binary.stl", nullptr},
         {"OBJ/spider.obj", nullptr},
-        {"OBJ/number_formats.obj", nullptr},
-        {"OFF/invalid.off", nullptr},
+        {"OBJ/number_formats.obj", "has any area"}, // its one triangle is a line
+        {"OFF/invalid.off", "has any area"},
         {"LWO/LWO2/UglyVertexColors.lwo", nullptr},
         {"Q3D/earth.q3o", nullptr},
         {"glTF2/BoxBadNormals-glTF-Binary/BoxBadNormals.glb", nullptr},
@@ -88,6 +88,8 @@ TEST(ImportCorpus, AHandfulPerFormatEndsUsableOrRefusedInOneLine)
         {"AC/Wuson.ac", nullptr},
         {"BLEND/box.blend", nullptr},
         {"MD2/faerie.md2", nullptr},
+        // A reader takes UTF-16 for a model of one point.
+        {"ASE/ThreeCubesGreen_UTF16LE.ASE", "UTF-16"},
         // Refusals that once said nothing a user could act on.
         {"OBJ/box_UTF16BE.obj", "UTF-16"},
         {"Collada/cube_UTF16LE.dae", "save it as UTF-8"},

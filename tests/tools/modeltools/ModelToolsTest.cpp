@@ -296,6 +296,16 @@ TEST(ModelImport, ZeroNormalsAreRebuiltFromTheFacesAndNoValueIsLeftNonFinite)
     unlink(obj.c_str());
 }
 
+TEST(ModelImport, TrianglesWithoutAreaAreRefused)
+{
+    const std::string obj = writeText("point.obj", "v 1 2 3\nv 1 2 3\nv 1 2 3\nf 1 2 3\nf 3 2 1\n");
+    std::string error;
+    EXPECT_FALSE(ModelImporter::import(obj, ImportOptions(), error));
+    EXPECT_NE(error.find("none of its"), std::string::npos) << error;
+    EXPECT_NE(error.find("has any area"), std::string::npos) << error;
+    unlink(obj.c_str());
+}
+
 TEST(ModelImport, ScaleThatOverflowsIsRefused)
 {
     const std::string obj = writeText("huge.obj", cubeObj);
