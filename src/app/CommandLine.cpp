@@ -65,8 +65,9 @@ std::optional<int> CommandLine::parse(int argc, const char* const* argv, std::os
     } catch (const CLI::ParseError& mistake) {
         // A misspelt option also leaves its argument missing; the misspelling is the mistake to name.
         const std::vector<std::string> unexpected = app.remaining();
-        const std::string what = unexpected.empty() ? oneLine(mistake.what())
-                                                    : "the following argument was not expected: " + unexpected.front();
+        const bool hidden = !unexpected.empty() && dynamic_cast<const CLI::ExtrasError*>(&mistake) == nullptr;
+        const std::string what =
+            hidden ? "The following argument was not expected: " + unexpected.front() : oneLine(mistake.what());
         err << program << ": " << what << " (see " << program << " --help)\n";
         return 2;
     }

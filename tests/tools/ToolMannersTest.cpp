@@ -17,6 +17,7 @@ struct Tool {
 };
 
 const Tool tools[] = {
+    {"dungeon", {"--record"}, "--record"},
     {"model-import", {"in.obj", "out.model", "--scale", "inf"}, "--scale"},
     {"model-info", {"--placement", "lamp", "x.model"}, "lamp"},
     {"dungeon-film", {"--dt", "0"}, "--dt"},
