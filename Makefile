@@ -7,7 +7,8 @@ WEB_BUILD ?= build-web
 WEB_PORT ?= 8000
 JOBS ?= $(shell nproc)
 XVFB = xvfb-run -a -s "-screen 0 1280x800x24"
-CTEST = ctest --output-on-failure -j $(JOBS) --timeout 900
+# The soak draws a thousand frames on one rasteriser thread and gives itself 1500 s; no test may run longer.
+CTEST = ctest --output-on-failure -j $(JOBS) --timeout 1800
 
 # The sanitizer run: every finding fails the test that made it; suppressions carry their reasons in the file.
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
