@@ -93,7 +93,7 @@ docs-pictures: build
 	rm -rf $(IMPORT_TREE) && cp -rs $(CURDIR)/$(BUILD)/run $(IMPORT_TREE)
 	rm $(IMPORT_TREE)/assets/model/dragon_statue.model
 	$(BUILD)/run/model-import /usr/share/assimp/models/STL/Wuson.stl $(IMPORT_TREE)/assets/model/dragon_statue.model \
-		--placement dragon --up z --floor --scale 0.5
+		--placement dragon --floor --scale 0.5
 	cd $(IMPORT_TREE) && $(XVFB) ./dungeon-film --seconds 17.05 --at 17.0 --shrink 2 --out $(CURDIR)/$(DOCS_FRAMES)/imported
 	cp $(DOCS_FRAMES)/imported/frame_001020.png docs/imported_model.png
 

@@ -1,4 +1,4 @@
-// Models from files nobody here wrote, one authored Y up and one Z up, imported in place of the dragon with --up and
+// Models from files nobody here wrote, one authored Y up and one with -Z up, imported in place of the dragon with --up and
 // --floor, stand upright on the floor of its tile when the route reaches it.
 #include "ModelImporter.h"
 #include "ModelWriter.h"
@@ -21,7 +21,8 @@ namespace {
 const float frameTime = 1.0f / 60.0f;
 // The frame of the README's dragon picture: the eye faces the statue's tile from the corridor.
 const int framesToTheDragon = 1020;
-const float height = 1.62f;
+// The figure stands on four legs: upright it is far longer than it is high.
+const float height = 0.76f;
 
 struct Frame {
     Picture picture;
@@ -94,13 +95,13 @@ TEST_F(ImportedModelPictureTest, YUpAndZUpModelsStandUprightOnTheDragonsTile)
     const struct {
         const char* file;
         const char* up;
-    } cases[] = {{"AC/Wuson.ac", "y"}, {"STL/Wuson.stl", "z"}};
+    } cases[] = {{"STL/Wuson.stl", "y"}, {"AC/Wuson.ac", "-z"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         std::string sizeLine;
         const std::vector<uint8_t> bytes = importedDragon(c.file, c.up, sizeLine);
         ASSERT_FALSE(bytes.empty());
-        EXPECT_NE(sizeLine.find("1.62 m high (y)"), std::string::npos) << sizeLine;
+        EXPECT_NE(sizeLine.find("0.76 m high (y), 1.62 m deep (z)"), std::string::npos) << sizeLine;
         const Frame frame = filmDragonTile(*window, bytes);
         saveArtefact(frame.picture, std::string("imported_dragon_tile_up_") + c.up);
 
