@@ -1,5 +1,7 @@
 #version 150
-// One direction of a Gaussian of sigma 4 texels out to 12 texels: a centre fetch, then fetches between two texels that weigh both.
+// One direction of the glow's Gaussian in the half-resolution quarter of the bloom images: sigma 1.95 texels out to 6,
+// a centre fetch, then fetches between two texels that weigh both. After the halving and the composite's bilinear
+// enlargement this spreads a bright texel as a Gaussian of sigma 4 screen pixels would.
 
 uniform sampler2D blurTexture;
 
@@ -7,20 +9,28 @@ in vec2 blurDirection;
 
 out vec4 fragColor;
 
-// Each pair of texels (1, 2), (3, 4) ... (11, 12) is read by one bilinear fetch at its weighted centre.
-const float offsets[6] = float[6](1.47658, 3.44553, 5.41490, 7.38491, 9.35577, 11.32767);
-const float weights[6] = float[6](0.18500, 0.13601, 0.07818, 0.03513, 0.01234, 0.00339);
+// Each pair of texels (1, 2), (3, 4), (5, 6) is read by one bilinear fetch at its weighted centre.
+const float offsets[3] = float[3](1.40264, 3.28487, 5.19055);
+const float weights[3] = float[3](0.30051, 0.08767, 0.00945);
 
 void main()
 {
+    ivec2 quarter = textureSize(blurTexture, 0) / 2;
+    // The glow lives in the lower-left quarter; elsewhere there is nothing to blur, so leave before any fetch.
+    if (gl_FragCoord.x >= float(quarter.x) || gl_FragCoord.y >= float(quarter.y))
+        discard;
     vec2 texel = 1.0 / vec2(textureSize(blurTexture, 0));
-    vec2 uv = gl_FragCoord.xy * texel;
-    vec2 along = blurDirection * texel;
-    // The screen needs no mipmaps, so no fetch asks for a level of detail.
-    vec3 sum = textureLod(blurTexture, uv, 0.0).rgb * 0.09991;
-    for (int i = 0; i < 6; ++i) {
-        vec2 o = along * offsets[i];
-        sum += (textureLod(blurTexture, uv + o, 0.0).rgb + textureLod(blurTexture, uv - o, 0.0).rgb) * weights[i];
+    // Taps stop at the quarter's outermost texel centres: what lies beyond is not glow (the swap texture's outside
+    // is never written), and the edge texels weigh for the texels that would lie past them.
+    vec2 lowest = vec2(0.5);
+    vec2 highest = vec2(quarter) - 0.5;
+    vec3 sum = texelFetch(blurTexture, ivec2(gl_FragCoord.xy), 0).rgb * 0.20474;
+    for (int i = 0; i < 3; ++i) {
+        vec2 o = blurDirection * offsets[i];
+        // The screen needs no mipmaps, so no fetch asks for a level of detail.
+        vec3 ahead = textureLod(blurTexture, clamp(gl_FragCoord.xy + o, lowest, highest) * texel, 0.0).rgb;
+        vec3 behind = textureLod(blurTexture, clamp(gl_FragCoord.xy - o, lowest, highest) * texel, 0.0).rgb;
+        sum += (ahead + behind) * weights[i];
     }
     fragColor = vec4(sum, 1.0);
 }

@@ -379,7 +379,8 @@ void GameRenderer::renderFrame(Camera* camera, std::vector<game::ILight*>* light
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     reportGlError(__LINE__);
 
-    // 10: bloom: bright image, horizontal and vertical blur, composite into the window.
+    // 10: bloom: the bright image halved into the bloom image's lower-left quarter, blurred there horizontally and
+    // vertically, then enlarged into the composite in the window.
     reportGlError(__LINE__);
     const Mesh& quad = *screenQuad->getMesh();
     passBegins(RenderPass::Bright);
