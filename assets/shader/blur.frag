@@ -16,7 +16,7 @@ const float weights[3] = float[3](0.30051, 0.08767, 0.00945);
 void main()
 {
     ivec2 quarter = textureSize(blurTexture, 0) / 2;
-    // The glow lives in the lower-left quarter; elsewhere there is nothing to blur, so leave before any fetch.
+    // The glow lives in the lower-left quarter, which the quad covers; past it there is nothing to blur.
     if (gl_FragCoord.x >= float(quarter.x) || gl_FragCoord.y >= float(quarter.y))
         discard;
     vec2 texel = 1.0 / vec2(textureSize(blurTexture, 0));

@@ -17,7 +17,8 @@ void main()
 {
     ivec2 texel = ivec2(gl_FragCoord.xy);
     ivec2 quarter = textureSize(brightPassTexture, 0) / 2;
-    // Three quarters of the screen have nothing to do; leaving before any fetch is what makes them cheap.
+    // The quad covers the lower-left quarter of the viewport; only a viewport larger than the targets reaches past the
+    // targets' quarter, and nothing is written there.
     if (texel.x >= quarter.x || texel.y >= quarter.y)
         discard;
     ivec2 block = texel * 2;

@@ -1,5 +1,5 @@
 #version 150
-// The screen quad for the vertical blur.
+// The screen quad for the vertical blur, shrunk onto the lower-left quarter of the viewport where the glow lives.
 
 uniform mat4 modelMatrix;
 
@@ -12,5 +12,6 @@ out vec2 blurDirection;
 void main()
 {
     blurDirection = vec2(0.0, 1.0);
-    gl_Position = modelMatrix * position;
+    vec4 corner = modelMatrix * position;
+    gl_Position = vec4(corner.xy * 0.5 - 0.5 * corner.w, corner.zw);
 }
