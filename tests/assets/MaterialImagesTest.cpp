@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -80,6 +81,61 @@ TEST_F(MaterialImagesFilesDeathTest, AnyMissingImageEndsTheProcess)
             ::testing::ExitedWithCode(1), expected)
             << "missing image " << missing;
     }
+}
+
+// With several images unreadable, the message is that of the last of them in the order diffuse, normal, specular,
+// whatever each one's fault.
+TEST_F(MaterialImagesFilesDeathTest, SeveralUnreadableImagesReportTheLastOfThem)
+{
+    enum Fault { readable, missing, damaged };
+    const Fault cases[][3] = {
+        {missing, missing, readable}, {missing, readable, missing}, {readable, missing, missing},
+        {missing, missing, missing},  {damaged, readable, missing}, {missing, damaged, readable},
+        {damaged, missing, damaged},
+    };
+    const std::string damagedPath = directory + "/damaged.png";
+    {
+        // A PNG signature and nothing after it.
+        FILE* file = std::fopen(damagedPath.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        ASSERT_EQ(std::fwrite(signature, 1, sizeof signature, file), sizeof signature);
+        std::fclose(file);
+    }
+    for (const auto& faults : cases) {
+        std::string paths[3];
+        std::string expected;
+        for (int i = 0; i < 3; ++i) {
+            paths[i] = path(i);
+            if (faults[i] == missing) {
+                paths[i] = directory + "/absent.png";
+                expected = "Couldn't open " + paths[i];
+            } else if (faults[i] == damaged) {
+                paths[i] = damagedPath;
+                expected = damagedPath + ": damaged PNG: there is no IEND chunk";
+            }
+        }
+        EXPECT_EXIT(
+            {
+                withStdoutOnStderr();
+                MaterialImages images;
+                loadMaterialImages(images, paths[0].c_str(), paths[1].c_str(), paths[2].c_str(), ResourceName{});
+            },
+            ::testing::ExitedWithCode(1), "Image load error: " + expected + "$")
+            << paths[0] << ", " << paths[1] << ", " << paths[2];
+    }
+    unlink(damagedPath.c_str());
+}
+
+// Images that all load leave the caller's error text as it was.
+TEST_F(MaterialImagesFiles, LoadingLeavesTheCallersErrorText)
+{
+    SDL_SetError("an earlier fault");
+    MaterialImages images;
+    ASSERT_TRUE(loadMaterialImages(images, path(0).c_str(), path(1).c_str(), path(2).c_str(), ResourceName{}));
+    EXPECT_STREQ(SDL_GetError(), "an earlier fault");
+    images.release();
+    SDL_ClearError();
 }
 
 TEST(TextureDeathTest, NoDiffuseImageEndsTheProcessWithSdlsError)
