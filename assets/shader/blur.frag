@@ -15,11 +15,12 @@ const float weights[3] = float[3](0.30051, 0.08767, 0.00945);
 
 void main()
 {
-    ivec2 quarter = textureSize(blurTexture, 0) / 2;
+    ivec2 size = textureSize(blurTexture, 0);
+    ivec2 quarter = size / 2;
     // The glow lives in the lower-left quarter, which the quad covers; past it there is nothing to blur.
     if (gl_FragCoord.x >= float(quarter.x) || gl_FragCoord.y >= float(quarter.y))
         discard;
-    vec2 texel = 1.0 / vec2(textureSize(blurTexture, 0));
+    vec2 texel = 1.0 / vec2(size);
     // Taps stop at the quarter's outermost texel centres: what lies beyond is not glow (the swap texture's outside
     // is never written), and the edge texels weigh for the texels that would lie past them.
     vec2 lowest = vec2(0.5);

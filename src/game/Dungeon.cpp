@@ -180,16 +180,15 @@ void Dungeon::build(GameRenderer* renderer)
 
     // 9: the tiles with their geometry, then what stands and is said on them, then the links.
     createTiles(*pillar);
-    tileAt(1, 4)->addProp(*portcullis, translation(0.0f, 0.0f, 1.5f) * portcullisCorrection());
+    addProp(*portcullis, portcullisSpot, portcullisCorrection());
     // The holders hang on the +X wall of the treasury and on the -X wall of the torch's tile.
-    Tile* treasury = tileAt(1, 5);
-    treasury->addProp(*torchHolder, translation(1.5f, 1.8f, 0.0f) * torchHolderCorrection(plusXWallTurn));
-    treasury->addProp(*torch, translation(1.2f, 1.6f, 0.05f) * torchCorrection(plusXTorchLean));
-    treasury->addProp(*gold, standingCorrection());
+    addProp(*torchHolder, treasuryTorchHolderSpot, torchHolderCorrection(plusXWallTurn));
+    addProp(*torch, treasuryTorchSpot, torchCorrection(plusXTorchLean));
+    addProp(*gold, goldSpot, standingCorrection());
     Tile* torchTile = tileAt(2, 1);
     torchTile->addProp(*torchHolder, translation(-1.5f, 1.7f, 0.0f) * torchHolderCorrection(-plusXWallTurn));
     torchTile->addProp(*torch, translation(-1.2f, 1.5f, 0.05f) * torchCorrection(-plusXTorchLean));
-    tileAt(7, 8)->addProp(*dragon, standingCorrection());
+    addProp(*dragon, dragonSpot, standingCorrection());
 
     addMessage(0, 1, "Ganz schoen muffig hier unten", 620);
     addMessage(0, 3, "Ooooh!! Da ist er!", 640);
@@ -296,6 +295,11 @@ Tile* Dungeon::tileAt(int32_t column, int32_t row) const
             return tile.get();
     }
     return nullptr;
+}
+
+void Dungeon::addProp(const Mesh& mesh, const PropSpot& spot, const glm::mat4& correction)
+{
+    tileAt(spot.column, spot.row)->addProp(mesh, translation(spot.point) * correction);
 }
 
 void Dungeon::addMessage(int32_t column, int32_t row, const char* text, int32_t y)

@@ -5,6 +5,7 @@
 #include "assets/Mesh.h"
 #include "assets/ResourceName.h"
 #include "game/MessageList.h"
+#include "game/Placement.h"
 #include "game/Tile.h"
 
 #include <cstdint>
@@ -44,6 +45,8 @@ private:
     Mesh* keepPropMesh(std::unique_ptr<Mesh> mesh);
     void createTiles(const Mesh& pillar);
     Tile* tileAt(int32_t column, int32_t row) const;
+    // Stands the mesh at the spot's point in its tile, after the correction.
+    void addProp(const Mesh& mesh, const placement::PropSpot& spot, const glm::mat4& correction);
     void addMessage(int32_t column, int32_t row, const char* text, int32_t y);
     void registerMeshes(GameRenderer* renderer) const;
 };

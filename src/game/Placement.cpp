@@ -8,7 +8,12 @@ namespace game::placement {
 
 glm::mat4 translation(float x, float y, float z)
 {
-    return glm::translate(glm::mat4(1.0f), glm::vec3(x, y, z));
+    return translation(glm::vec3(x, y, z));
+}
+
+glm::mat4 translation(const glm::vec3& offset)
+{
+    return glm::translate(glm::mat4(1.0f), offset);
 }
 
 glm::mat4 rotation(float degrees, const glm::vec3& axis)

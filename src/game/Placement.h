@@ -16,9 +16,23 @@ constexpr float plusXWallTurn = 90.0f;
 constexpr float plusXTorchLean = 110.0f;
 
 glm::mat4 translation(float x, float y, float z);
+glm::mat4 translation(const glm::vec3& offset);
 glm::mat4 rotation(float degrees, const glm::vec3& axis);
 // The prop models are made at 100 model units to the world unit.
 glm::mat4 propScale();
+
+// Where one of the level's single props stands: its tile, and its point from the tile's centre on the floor.
+struct PropSpot {
+    int column;
+    int row;
+    glm::vec3 point;
+};
+inline const PropSpot portcullisSpot{1, 4, glm::vec3(0.0f, 0.0f, 1.5f)};
+// The treasury's holder and torch hang on its +X wall, beside its gold.
+inline const PropSpot treasuryTorchHolderSpot{1, 5, glm::vec3(1.5f, 1.8f, 0.0f)};
+inline const PropSpot treasuryTorchSpot{1, 5, glm::vec3(1.2f, 1.6f, 0.05f)};
+inline const PropSpot goldSpot{1, 5, glm::vec3(0.0f)};
+inline const PropSpot dragonSpot{7, 8, glm::vec3(0.0f)};
 
 // Each prop's placement without the translation that puts it in its tile.
 glm::mat4 portcullisCorrection();

@@ -13,9 +13,8 @@ using namespace placement;
 
 namespace {
 
-// Half the tile's side: where its walls stand. The pillars stand upside down with their origin at this height.
+// Half the tile's side: where its walls stand.
 constexpr float halfSide = Tile::spacing * 0.5f;
-constexpr float pillarTop = 3.0f;
 
 }
 

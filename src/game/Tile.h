@@ -18,6 +18,8 @@ public:
     static constexpr int32_t maxInstances = 10;
     // Distance between the centres of neighbouring tiles, in world units.
     static constexpr float spacing = 3.0f;
+    // The pillars hang upside down from the ceiling, their origin at this height.
+    static constexpr float pillarTop = 3.0f;
 
     Tile(int32_t column, int32_t row);
 

@@ -1,6 +1,7 @@
 // The level's placement of each model, from the same corrections that the generator uses.
 #include "models/ModelPlacement.h"
 
+#include "game/Placement.h"
 #include "game/Tile.h"
 #include "models/LevelPlacement.h"
 
@@ -11,25 +12,33 @@
 
 namespace {
 
+using namespace game::placement;
+
+// One of the level's single props, at the spot where the level stands it.
+ModelPlacement prop(const char* name, const char* file, const glm::mat4& correction, const PropSpot& spot,
+                    const char* note)
+{
+    return {name, file, correction, spot.point, glm::ivec2(spot.column, spot.row), note};
+}
+
 std::vector<ModelPlacement> placements()
 {
     const float half = game::Tile::spacing / 2.0f;
     return {
         {"wall", "dungeon_wall_01.model", levelPlacement::wallCorrection(), {0.0f, 0.0f, -half}, std::nullopt,
          "every tile's walls use it; described as a tile's -Z wall"},
-        {"pillar", "dungeon_pillar.model", levelPlacement::pillarCorrection(), {half, 3.0f, -half}, std::nullopt,
+        {"pillar", "dungeon_pillar.model", levelPlacement::pillarCorrection(), {half, game::Tile::pillarTop, -half}, std::nullopt,
          "every wall brings one, hung from the ceiling at a corner; described at a tile's -Z wall"},
         {"floor", "floor.model", glm::mat4(1.0f), glm::vec3(0.0f), std::nullopt, "every tile's floor"},
         {"ceiling", "ceiling.model", glm::mat4(1.0f), glm::vec3(0.0f), std::nullopt, "every tile's ceiling"},
-        {"torch_holder", "torch_holder.model", levelPlacement::torchHolderCorrection(), {1.5f, 1.8f, 0.0f},
-         glm::ivec2(1, 5), "also on the -X wall of tile (2, 1), turned half round"},
-        {"torch", "torch.model", levelPlacement::torchCorrection(), {1.2f, 1.6f, 0.05f}, glm::ivec2(1, 5),
-         "also on the -X wall of tile (2, 1), turned the other way; its flame stays where it was"},
-        {"portcullis", "iron_portcullis.model", levelPlacement::portcullisCorrection(), {0.0f, 0.0f, 1.5f},
-         glm::ivec2(1, 4), ""},
-        {"gold", "gold.model", levelPlacement::goldCorrection(), glm::vec3(0.0f), glm::ivec2(1, 5), ""},
-        {"dragon", "dragon_statue.model", levelPlacement::dragonCorrection(), glm::vec3(0.0f), glm::ivec2(7, 8),
-         "the plinth is part of the dragon's model, so yours replaces both"},
+        prop("torch_holder", "torch_holder.model", levelPlacement::torchHolderCorrection(), treasuryTorchHolderSpot,
+             "also on the -X wall of tile (2, 1), turned half round"),
+        prop("torch", "torch.model", levelPlacement::torchCorrection(), treasuryTorchSpot,
+             "also on the -X wall of tile (2, 1), turned the other way; its flame stays where it was"),
+        prop("portcullis", "iron_portcullis.model", levelPlacement::portcullisCorrection(), portcullisSpot, ""),
+        prop("gold", "gold.model", levelPlacement::goldCorrection(), goldSpot, ""),
+        prop("dragon", "dragon_statue.model", levelPlacement::dragonCorrection(), dragonSpot,
+             "the plinth is part of the dragon's model, so yours replaces both"),
     };
 }
 
