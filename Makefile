@@ -30,22 +30,26 @@ build: configure
 run: build
 	cd $(BUILD)/run && ./dungeon
 
-test: test-main test-sanitize test-web
-	$(MAKE) fuzz-smoke
+# Each step in turn, then a table of what each took.
+test:
+	@bash scripts/timed-steps.sh "$(MAKE) --no-print-directory" test-main test-sanitize test-web fuzz-smoke
 
 test-main: build
 	cd $(BUILD) && $(XVFB) $(CTEST)
 
-test-sanitize: deps
+# The generated data is the main build's: the generator makes the same bytes, and its pieces are tested here too.
+test-sanitize: build
 	@test -f $(SANITIZE_BUILD)/CMakeCache.txt || \
-		cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUNGEON_SANITIZE=ON
+		cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUNGEON_SANITIZE=ON \
+			-DDUNGEON_GENERATED_FROM=$(CURDIR)/$(BUILD)
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && $(SANITIZER_ENV) $(XVFB) $(CTEST)
 
 web-deps:
 	@bash scripts/install-deps.sh --web
 
-# The page, from the same sources and the native run tree's generated assets; SDL2, Lua and tinyxml2 are kept built.
+# The page, from the same sources and the native run tree's generated assets; SDL2, Lua and tinyxml2 are kept built
+# outside the tree, in ~/.cache/dungeon-web (DUNGEON_WEB_CACHE), one folder for each set of versions.
 web-page: build web-deps
 	RUN_TREE=$(CURDIR)/$(BUILD)/run WEB_BUILD=$(CURDIR)/$(WEB_BUILD) JOBS=$(JOBS) bash scripts/build-web.sh
 
