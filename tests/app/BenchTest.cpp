@@ -1,4 +1,5 @@
 // The bench tool runs and its numbers hang together; what a frame costs is the bench's business, not a test's.
+#include "support/BuildPaths.h"
 #include "support/ProgramRunner.h"
 
 #include <gtest/gtest.h>

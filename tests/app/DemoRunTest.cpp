@@ -1,4 +1,5 @@
 // The whole demo as a user runs it: it starts, walks, takes the spell and dismissal keys, and ends on an Escape release.
+#include "support/BuildPaths.h"
 #include "support/ProgramRunner.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // The whole demo scene on a real GL context, driven with a fixed time step: the route, the choreography, the keys and the pictures.
+#include "support/BuildPaths.h"
 #include "app/DemoScene.h"
 
 #include "game/Camera.h"

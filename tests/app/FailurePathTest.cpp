@@ -1,5 +1,6 @@
 // Every way the run tree can be broken, met as a user meets it: the program's own message, its exit status,
 // and never a crash or a hang.
+#include "support/BuildPaths.h"
 #include "support/PngBytes.h"
 #include "support/ProgramRunner.h"
 #include "RunTreeCopy.h"

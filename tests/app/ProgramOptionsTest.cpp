@@ -1,5 +1,6 @@
 // The program's options as a user meets them: help, mistakes, and a walk of one's own that is recorded, screenshot
 // and filmed again.
+#include "support/BuildPaths.h"
 #include "app/WalkRecording.h"
 
 #include "RunTreeCopy.h"

@@ -1,4 +1,5 @@
 // The program run as a user runs it: in the run tree, under the virtual X server.
+#include "support/BuildPaths.h"
 #include "support/ProgramRunner.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // A short soak of the real demo scene under random frame times and key releases.
+#include "support/BuildPaths.h"
 #include "support/ProgramRunner.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // A walk recorded as the program records it, on the real scene, then filmed by dungeon-film: the film's frames are
 // those the live walk presented, and filming twice gives the same frames.
+#include "support/BuildPaths.h"
 #include "app/DemoScene.h"
 #include "app/Screenshot.h"
 #include "app/WalkRecorder.h"

@@ -1,4 +1,5 @@
 // The level built from the generated data, checked against its tables, and its failures at start-up.
+#include "support/BuildPaths.h"
 #include "assets/ModelData.h"
 #include "game/Dungeon.h"
 #include "render/GameRenderer.h"

@@ -1,4 +1,5 @@
 // The HUD's portraits and coloured quads on the GPU, and the rectangles its factory makes.
+#include "support/BuildPaths.h"
 #include "assets/QuadVertex.h"
 #include "gui/Hud.h"
 #include "gui/Rectangle.h"

@@ -1,4 +1,5 @@
 // Entry of the GL test program: runs in the run tree, and death tests re-run the program to get a context of their own.
+#include "support/BuildPaths.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 

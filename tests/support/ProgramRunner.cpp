@@ -1,4 +1,5 @@
 // Runs one of our programs as a user would, under the virtual X server, and talks to its window.
+#include "support/BuildPaths.h"
 #include "support/ProgramRunner.h"
 
 #include <X11/Xatom.h>

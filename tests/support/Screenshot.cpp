@@ -1,4 +1,5 @@
 // Reading pictures back from GL, and keeping them as test artefacts.
+#include "support/BuildPaths.h"
 #include "support/Screenshot.h"
 
 #include <GL/glew.h>

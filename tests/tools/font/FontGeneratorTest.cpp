@@ -1,4 +1,5 @@
 // The generated font: its description matches its atlas, and laid-out text sits on one baseline.
+#include "support/BuildPaths.h"
 #include "font/FontGenerator.h"
 #include "image/Image.h"
 #include "image/PngWriter.h"

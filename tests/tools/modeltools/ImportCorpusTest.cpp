@@ -1,5 +1,6 @@
 // model-import on files nobody here wrote (Debian's assimp test models): each ends in a usable model or one line of
 // reason with status 1, never a signal, a hang or a value that is not a finite number.
+#include "support/BuildPaths.h"
 #include "ModelInspector.h"
 #include "support/ProgramRunner.h"
 

@@ -1,4 +1,5 @@
 // The model tools: importing from OBJ into the .model format, and inspecting .model files.
+#include "support/BuildPaths.h"
 #include "ModelImporter.h"
 #include "ModelInspector.h"
 #include "ModelWriter.h"
