@@ -545,10 +545,11 @@ void GameRenderer::drawParticles(const std::vector<ParticleSystem*>& particleSys
             continue;
         for (const ParticleEmitter* emitter : system->emitters) {
             for (const Particle& particle : emitter->particles) {
-                if (emitter->blendMode == 0)
-                    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                else if (emitter->blendMode == 1)
-                    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+                // A value outside the enumeration leaves the function the previous draw set.
+                switch (emitter->blendMode) {
+                case BlendMode::Alpha: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
+                case BlendMode::Additive: glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
+                }
                 uploadBillboardCamera(camera, particleViewProjectionMatrixLocation, particleCameraRightLocation,
                                       particleCameraUpLocation);
                 glUniform3fv(particleBillboardPositionLocation, 1, glm::value_ptr(particle.position));

@@ -369,7 +369,7 @@ TEST_F(FramePicture, FrameWithEveryEffectReportsNoGlError)
     Texture* smokeTexture = scene.addTexture(plainGrey);
     ParticleEmitter smoke(createBillboardQuad(1.0f), std::make_unique<Texture>(*smokeTexture), 1.0f);
     ParticleEmitter flame(createBillboardQuad(0.25f), std::make_unique<Texture>(*smokeTexture), 4.0f);
-    flame.blendMode = 1;
+    flame.blendMode = BlendMode::Additive;
     for (ParticleEmitter* emitter : {&smoke, &flame}) {
         for (int i = 0; i < 3; ++i) {
             Particle particle;
