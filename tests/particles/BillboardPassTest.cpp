@@ -293,8 +293,8 @@ TEST_F(BillboardPass, InactiveEffectsAreSkipped)
     ParticleSystem& system = *systemStorage.back();
     addEmitter(system, whitePath, BlendMode::Alpha, 1.0f, {{point, glm::vec2(1.0f, 1.0f)}});
     systems.push_back(&system);
-    const GLuint torchProgram = renderer.torchParticleProgram->programId;
-    const GLuint particleProgram = renderer.particleProgram->programId;
+    const GLuint torchProgram = renderer.torchParticleProgram.program->programId;
+    const GLuint particleProgram = renderer.particleProgram.program->programId;
 
     struct Case {
         bool active;
