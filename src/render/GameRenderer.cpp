@@ -18,9 +18,7 @@
 #include "particles/TorchFlames.h"
 #include "render/GlDiagnostics.h"
 
-#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/type_ptr.hpp>
 
 namespace {
 
