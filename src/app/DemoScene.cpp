@@ -163,7 +163,7 @@ void DemoScene::createParticleSystem()
     flameEmitter->position = cornerPlusZ.position;
     flameEmitter->spread = glm::vec3(0.06f, 0.06f, 0.06f);
     flameEmitter->drift = cornerPlusZ.flameDrift;
-    flameEmitter->blendMode = 1;
+    flameEmitter->blendMode = BlendMode::Additive;
 
     smokeEmitter = std::make_unique<ParticleEmitter>("assets/texture/smoke_01.png", 1.0f);
     smokeEmitter->batchSize = 35;
@@ -177,7 +177,7 @@ void DemoScene::createParticleSystem()
     smokeEmitter->spread = glm::vec3(0.08f, 0.08f, 0.08f);
     // On its first side the smoke keeps pace with the flame.
     smokeEmitter->drift = cornerPlusZ.flameDrift;
-    smokeEmitter->blendMode = 0;
+    smokeEmitter->blendMode = BlendMode::Alpha;
 
     particleSystem->addEmitter(smokeEmitter.get());
     particleSystem->addEmitter(flameEmitter.get());

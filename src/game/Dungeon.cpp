@@ -185,9 +185,8 @@ void Dungeon::build(GameRenderer* renderer)
     addProp(*torchHolder, treasuryTorchHolderSpot, torchHolderCorrection(plusXWallTurn));
     addProp(*torch, treasuryTorchSpot, torchCorrection(plusXTorchLean));
     addProp(*gold, goldSpot, standingCorrection());
-    Tile* torchTile = tileAt(2, 1);
-    torchTile->addProp(*torchHolder, translation(-1.5f, 1.7f, 0.0f) * torchHolderCorrection(-plusXWallTurn));
-    torchTile->addProp(*torch, translation(-1.2f, 1.5f, 0.05f) * torchCorrection(-plusXTorchLean));
+    addProp(*torchHolder, minusXTorchHolderSpot, torchHolderCorrection(-plusXWallTurn));
+    addProp(*torch, minusXTorchSpot, torchCorrection(-plusXTorchLean));
     addProp(*dragon, dragonSpot, standingCorrection());
 
     addMessage(0, 1, "Ganz schoen muffig hier unten", 620);

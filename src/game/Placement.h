@@ -31,6 +31,9 @@ inline const PropSpot portcullisSpot{1, 4, glm::vec3(0.0f, 0.0f, 1.5f)};
 // The treasury's holder and torch hang on its +X wall, beside its gold.
 inline const PropSpot treasuryTorchHolderSpot{1, 5, glm::vec3(1.5f, 1.8f, 0.0f)};
 inline const PropSpot treasuryTorchSpot{1, 5, glm::vec3(1.2f, 1.6f, 0.05f)};
+// A second holder and torch, without a flame, hang on the -X wall of tile (2, 1), turned the other way.
+inline const PropSpot minusXTorchHolderSpot{2, 1, glm::vec3(-1.5f, 1.7f, 0.0f)};
+inline const PropSpot minusXTorchSpot{2, 1, glm::vec3(-1.2f, 1.5f, 0.05f)};
 inline const PropSpot goldSpot{1, 5, glm::vec3(0.0f)};
 inline const PropSpot dragonSpot{7, 8, glm::vec3(0.0f)};
 

@@ -1,6 +1,7 @@
 // The sparkle of the light spell.
 #include "particles/GlitterEffect.h"
 
+#include "particles/AgeAndReplace.h"
 #include "particles/BillboardQuad.h"
 #include "particles/EffectTexture.h"
 #include "particles/Random.h"
@@ -32,7 +33,7 @@ GlitterEffect::GlitterEffect(std::unique_ptr<Mesh> quadMesh, std::unique_ptr<Tex
 void GlitterEffect::placeAt(float x, float y, float z)
 {
     point = glm::vec3(x, y, z);
-    maxParticles = 90;
+    maxParticles = particleCap;
     particles.clear();
     // The cloud grows to its limit by spawning; reserving it now keeps every later frame free of allocation.
     particles.reserve(maxParticles);
@@ -54,19 +55,15 @@ void GlitterEffect::update(float dt)
         }
     }
 
-    // Only the sparkles present now are aged; a replacement keeps its full time until the next update.
-    size_t index = 0;
-    for (size_t pending = particles.size(); pending > 0; --pending) {
-        GlitterParticle& particle = particles[index];
-        particle.remaining -= dt;
-        particle.position += particle.velocity / 1000.0f * dt;
-        if (particle.remaining > 0.0f) {
-            ++index;
-            continue;
-        }
-        particles.erase(particles.begin() + static_cast<std::ptrdiff_t>(index));
-        particles.push_back(makeParticle());
-    }
+    // A sparkle is spent once its time has run out, a time of exactly zero included.
+    ageAndReplace(
+        particles, Expiry::AtZero,
+        [dt](GlitterParticle& particle) {
+            particle.remaining -= dt;
+            particle.position += particle.velocity / 1000.0f * dt;
+            return particle.remaining;
+        },
+        [this] { return makeParticle(); });
 }
 
 GlitterParticle GlitterEffect::makeParticle()

@@ -12,6 +12,9 @@
 
 class GlitterEffect {
 public:
+    // The most sparkles a cloud grows to; `placeAt` sets `maxParticles` to it.
+    static constexpr uint32_t particleCap = 90;
+
     // Loads "assets/texture/glitter_silver.png" and builds the quad. Needs the GL context.
     GlitterEffect();
     // Takes a quad and a texture made elsewhere; simulating needs neither on the GPU.

@@ -1,6 +1,7 @@
 // A population of billboard particles kept around a moving point.
 #include "particles/ParticleEmitter.h"
 
+#include "particles/AgeAndReplace.h"
 #include "particles/BillboardQuad.h"
 #include "particles/EffectTexture.h"
 #include "particles/Random.h"
@@ -68,20 +69,15 @@ void ParticleEmitter::update(float dt)
     clock += dt;
     position += drift * dt;
 
-    // Only the particles present now are aged; a replacement stays fresh until the next update,
-    // so a lifetime at or below dt still lets this loop end.
-    size_t index = 0;
-    for (size_t pending = particles.size(); pending > 0; --pending) {
-        Particle& particle = particles[index];
-        particle.age += dt;
-        particle.position += drift * dt;
-        if (particle.age < lifetime) {
-            ++index;
-            continue;
-        }
-        particles.erase(particles.begin() + static_cast<std::ptrdiff_t>(index));
-        particles.push_back(spawnParticle());
-    }
+    // A particle is spent the moment its age reaches the lifetime.
+    ageAndReplace(
+        particles, Expiry::AtZero,
+        [this, dt](Particle& particle) {
+            particle.age += dt;
+            particle.position += drift * dt;
+            return lifetime - particle.age;
+        },
+        [this] { return spawnParticle(); });
 
     const int32_t count = static_cast<int32_t>(particles.size());
     // Without a batch size there is no rate to top up at.

@@ -11,6 +11,12 @@
 #include <memory>
 #include <vector>
 
+// How an emitter's particles are blended over what lies behind them.
+enum class BlendMode : int32_t {
+    Alpha = 0,
+    Additive = 1,
+};
+
 class ParticleEmitter {
 public:
     // Loads the particle image and builds the quad of one atlas cell. Needs the GL context.
@@ -40,7 +46,7 @@ public:
     glm::vec3 position;
     glm::vec3 spread;
     glm::vec3 drift;
-    int32_t blendMode = 0;
+    BlendMode blendMode = BlendMode::Alpha;
 
 private:
     // Storage for the whole population up to its limit, so replacing and topping up never reallocate.

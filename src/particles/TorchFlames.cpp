@@ -1,6 +1,7 @@
 // The animated flame of a torch.
 #include "particles/TorchFlames.h"
 
+#include "particles/AgeAndReplace.h"
 #include "particles/BillboardQuad.h"
 #include "particles/EffectTexture.h"
 #include "particles/Random.h"
@@ -33,19 +34,17 @@ void TorchFlames::addFlame(float x, float y, float z)
 
 void TorchFlames::update(float dt)
 {
-    // Only the flames present now are aged; a replacement keeps its full time until the next update.
-    size_t index = 0;
-    for (size_t pending = flames.size(); pending > 0; --pending) {
-        Flame& flame = flames[index];
-        flame.remaining -= dt;
-        if (!(flame.remaining < 0.0f)) {
-            ++index;
-            continue;
-        }
-        flames.erase(flames.begin() + static_cast<std::ptrdiff_t>(index));
-        const float lifetime = static_cast<float>(randomInt() % 20) / 25.0f;
-        flames.push_back(makeFlame(respawnPoint, lifetime));
-    }
+    // A flame whose time has run out to exactly zero still shows its last cell for one update.
+    ageAndReplace(
+        flames, Expiry::BelowZero,
+        [dt](Flame& flame) {
+            flame.remaining -= dt;
+            return flame.remaining;
+        },
+        [this] {
+            const float lifetime = static_cast<float>(randomInt() % 20) / 25.0f;
+            return makeFlame(respawnPoint, lifetime);
+        });
 }
 
 Flame TorchFlames::makeFlame(glm::vec3 position, float lifetime) const

@@ -18,9 +18,7 @@
 #include "particles/TorchFlames.h"
 #include "render/GlDiagnostics.h"
 
-#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/type_ptr.hpp>
 
 namespace {
 
@@ -33,8 +31,32 @@ constexpr GLenum shadowDepthType = GL_UNSIGNED_INT;
 #else
 constexpr GLenum shadowDepthType = GL_FLOAT;
 #endif
-// The lit shader's light arrays hold four lights; further lights of the list are left out.
-constexpr size_t maxLights = 4;
+
+// The programs' files, attribute layouts and the message that ends the process if one cannot be made.
+const ProgramFiles litFiles{"assets/shader/multiLight.vert", "assets/shader/multiLight.frag", AttributeLayout::Model,
+                            "Shader fuckup (multiLight)"};
+const ProgramFiles fontFiles{"assets/shader/fontShader.vert", "assets/shader/fontShader.frag",
+                             AttributeLayout::PositionUv, "Shader fuckup (font)"};
+const ProgramFiles guiFiles{"assets/shader/guiShader.vert", "assets/shader/guiShader.frag",
+                            AttributeLayout::PositionColorUv, "Shader fuckup (gui)"};
+const ProgramFiles shadowFiles{"assets/shader/shadowMap.vert", "assets/shader/shadowMap.frag", AttributeLayout::Model,
+                               "Shader fuckup (depth)"};
+const ProgramFiles torchParticleFiles{"assets/shader/torchParticle.vert", "assets/shader/torchParticle.frag",
+                                      AttributeLayout::PositionColorUv, "Shader fuckup (torch)"};
+const ProgramFiles bloomFiles{"assets/shader/bloomShader.vert", "assets/shader/bloomShader.frag",
+                              AttributeLayout::PositionColorUv, "Shader fuckup (bloom)"};
+const ProgramFiles brightPassFiles{"assets/shader/brightPassShader.vert", "assets/shader/brightPassShader.frag",
+                                   AttributeLayout::PositionColorUv, "Shader fuckup (brightpass)"};
+const ProgramFiles hBlurFiles{"assets/shader/hBlur.vert", "assets/shader/blur.frag", AttributeLayout::PositionColorUv,
+                              "Shader fuckup (hBlur)"};
+const ProgramFiles vBlurFiles{"assets/shader/vBlur.vert", "assets/shader/blur.frag", AttributeLayout::PositionColorUv,
+                              "Shader fuckup (vBlur)"};
+// The particle program fails under the torch program's message, as it always has.
+const ProgramFiles particleFiles{"assets/shader/particleShader.vert", "assets/shader/particleShader.frag",
+                                 AttributeLayout::PositionColorUv, "Shader fuckup (torch)"};
+
+// Flames and glitter sparkles are drawn this wide and high.
+constexpr float squareBillboardSize = 0.5f;
 
 void bindMeshBuffers(const Mesh& mesh)
 {
@@ -49,9 +71,26 @@ void drawMesh(const Mesh& mesh)
     glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
 }
 
-void uploadMatrix(GLint location, const glm::mat4& matrix)
+// One quad with one texture on unit 0, as every billboard and overlay text quad is drawn.
+void drawTexturedMesh(const Mesh& mesh, GLuint texture)
 {
-    glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(matrix));
+    bindMeshBuffers(mesh);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+}
+
+// Flames and glitter alike: each record's quad at its position, with the atlas offset that `uvOffsetOf` gives it.
+template <typename Record, typename UvOffset>
+void drawSquareBillboards(const BillboardProgram& program, const std::vector<Record>& records, GLuint texture,
+                          Camera& camera, UvOffset uvOffsetOf)
+{
+    program.use();
+    for (const Record& record : records) {
+        program.uploadCamera(camera);
+        program.uploadSquare(record.position, squareBillboardSize, uvOffsetOf(record));
+        drawTexturedMesh(record.mesh, texture);
+    }
 }
 
 GLuint createColorTarget()
@@ -79,13 +118,6 @@ void deleteFramebuffer(GLuint& framebuffer)
     framebuffer = 0;
 }
 
-void destroyProgram(std::unique_ptr<ShaderProgram>& program)
-{
-    if (program)
-        program->destroy();
-    program.reset();
-}
-
 } // namespace
 
 GameRenderer::GameRenderer() = default;
@@ -95,11 +127,11 @@ GameRenderer::~GameRenderer()
     // Without init there is nothing on the GPU, and maybe no GL entry points to call.
     if (window == nullptr)
         return;
-    destroyProgram(particleProgram);
-    destroyProgram(vBlurProgram);
-    destroyProgram(hBlurProgram);
-    destroyProgram(brightPassProgram);
-    destroyProgram(bloomProgram);
+    particleProgram.release();
+    vBlurProgram.release();
+    hBlurProgram.release();
+    brightPassProgram.release();
+    bloomProgram.release();
     deleteFramebuffer(bloomFramebuffer);
     deleteTexture(bloomSwapTexture);
     deleteTexture(bloomTexture);
@@ -108,38 +140,13 @@ GameRenderer::~GameRenderer()
     glDeleteRenderbuffers(1, &sceneDepthBuffer);
     sceneDepthBuffer = 0;
     deleteTexture(sceneColorTexture);
-    destroyProgram(torchParticleProgram);
-    destroyProgram(shadowProgram);
+    torchParticleProgram.release();
+    shadowProgram.release();
     deleteFramebuffer(shadowFramebuffer);
     deleteTexture(shadowCubeMap);
-    destroyProgram(guiProgram);
-    destroyProgram(fontProgram);
-    destroyProgram(litProgram);
-}
-
-void GameRenderer::loadProgram(std::unique_ptr<ShaderProgram>& program, const char* vertexPath,
-                               const char* fragmentPath, AttributeLayout layout, const char* failureMessage)
-{
-    program = std::make_unique<ShaderProgram>();
-    if (!program->load(vertexPath, fragmentPath, layout))
-        sdlFatal(failureMessage);
-    glUseProgram(program->programId);
-}
-
-void GameRenderer::bindSceneOutputs(const ShaderProgram& program, const char* failureMessage)
-{
-    // The page's GLSL ES places both outputs by their layout qualifiers; there is nothing to bind.
-#ifndef __EMSCRIPTEN__
-    // Without explicit locations the linker may put the two outputs either way round; a GL 3.2 core driver takes
-    // the binding by name, which counts from the next link on.
-    glBindFragDataLocation(program.programId, 0, "sceneColor");
-    glBindFragDataLocation(program.programId, 1, "brightColor");
-    glLinkProgram(program.programId);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(program.programId, GL_LINK_STATUS, &linked);
-    if (linked != GL_TRUE)
-        sdlFatal(failureMessage);
-#endif
+    guiProgram.release();
+    fontProgram.release();
+    litProgram.release();
 }
 
 void GameRenderer::init(Window* targetWindow)
@@ -155,106 +162,28 @@ void GameRenderer::init(Window* targetWindow)
     window = targetWindow;
     reportGlError(__LINE__);
 
-    loadProgram(litProgram, "assets/shader/multiLight.vert", "assets/shader/multiLight.frag", AttributeLayout::Model,
-                "Shader fuckup (multiLight)");
-    bindSceneOutputs(*litProgram, "Shader fuckup (multiLight)");
-    litModelMatrixLocation = litProgram->uniformLocation("modelMatrix");
-    litViewMatrixLocation = litProgram->uniformLocation("viewMatrix");
-    litProjectionMatrixLocation = litProgram->uniformLocation("projectionMatrix");
-    litLightPositionLocation = litProgram->uniformLocation("lightPosition");
-    litLightColorLocation = litProgram->uniformLocation("lightColor");
-    litLightPowerLocation = litProgram->uniformLocation("lightPower");
-    litNumLightsLocation = litProgram->uniformLocation("numLights");
-    litColorTextureLocation = litProgram->uniformLocation("colorTexture");
-    litNormalTextureLocation = litProgram->uniformLocation("normalTexture");
-    litSpecularTextureLocation = litProgram->uniformLocation("specularTexture");
-    litShadowMapLocation = litProgram->uniformLocation("shadowMap");
-    glUniform1i(litColorTextureLocation, 0);
-    glUniform1i(litNormalTextureLocation, 1);
-    glUniform1i(litSpecularTextureLocation, 2);
-    glUniform1i(litShadowMapLocation, 3);
+    litProgram.load(litFiles);
     reportGlError(__LINE__);
-
-    loadProgram(fontProgram, "assets/shader/fontShader.vert", "assets/shader/fontShader.frag",
-                AttributeLayout::PositionUv, "Shader fuckup (font)");
-    fontModelMatrixLocation = fontProgram->uniformLocation("modelMatrix");
-    fontUvMatrixLocation = fontProgram->uniformLocation("uvMatrix");
-    fontTextureLocation = fontProgram->uniformLocation("fontTexture");
-    glUniform1i(fontTextureLocation, 0);
+    fontProgram.load(fontFiles, "fontTexture");
     reportGlError(__LINE__);
-
-    loadProgram(guiProgram, "assets/shader/guiShader.vert", "assets/shader/guiShader.frag",
-                AttributeLayout::PositionColorUv, "Shader fuckup (gui)");
-    guiModelMatrixLocation = guiProgram->uniformLocation("modelMatrix");
-    guiUvMatrixLocation = guiProgram->uniformLocation("uvMatrix");
-    guiTextureLocation = guiProgram->uniformLocation("guiTexture");
-    glUniform1i(guiTextureLocation, 0);
+    guiProgram.load(guiFiles, "guiTexture");
     reportGlError(__LINE__);
-
     createShadowTarget();
-
-    loadProgram(shadowProgram, "assets/shader/shadowMap.vert", "assets/shader/shadowMap.frag", AttributeLayout::Model,
-                "Shader fuckup (depth)");
-    shadowDepthMvpLocation = shadowProgram->uniformLocation("depthMVP");
+    shadowProgram.load(shadowFiles);
     reportGlError(__LINE__);
-
-    loadProgram(torchParticleProgram, "assets/shader/torchParticle.vert", "assets/shader/torchParticle.frag",
-                AttributeLayout::PositionColorUv, "Shader fuckup (torch)");
-    bindSceneOutputs(*torchParticleProgram, "Shader fuckup (torch)");
-    torchViewProjectionMatrixLocation = torchParticleProgram->uniformLocation("viewProjectionMatrix");
-    torchUvOffsetLocation = torchParticleProgram->uniformLocation("uvOffset");
-    torchCameraRightLocation = torchParticleProgram->uniformLocation("cameraRight_worldspace");
-    torchCameraUpLocation = torchParticleProgram->uniformLocation("cameraUp_worldspace");
-    torchBillboardPositionLocation = torchParticleProgram->uniformLocation("billboardPosition");
-    torchBillboardSizeLocation = torchParticleProgram->uniformLocation("billboardSize");
-    torchParticleTextureLocation = torchParticleProgram->uniformLocation("particleTexture");
-    glUniform1i(torchParticleTextureLocation, 0);
+    torchParticleProgram.load(torchParticleFiles);
     reportGlError(__LINE__);
-
     createSceneTarget();
     createBloomTarget();
-
-    loadProgram(bloomProgram, "assets/shader/bloomShader.vert", "assets/shader/bloomShader.frag",
-                AttributeLayout::PositionColorUv, "Shader fuckup (bloom)");
-    bloomPostProductionTextureLocation = bloomProgram->uniformLocation("postProductionTexture");
-    bloomBrightPassTextureLocation = bloomProgram->uniformLocation("brightPassTexture");
-    bloomModelMatrixLocation = bloomProgram->uniformLocation("modelMatrix");
-    glUniform1i(bloomPostProductionTextureLocation, 0);
-    glUniform1i(bloomBrightPassTextureLocation, 0);
+    bloomProgram.load(bloomFiles);
     reportGlError(__LINE__);
-
-    loadProgram(brightPassProgram, "assets/shader/brightPassShader.vert", "assets/shader/brightPassShader.frag",
-                AttributeLayout::PositionColorUv, "Shader fuckup (brightpass)");
-    brightPassTextureLocation = brightPassProgram->uniformLocation("brightPassTexture");
-    glUniform1i(brightPassTextureLocation, 0);
+    brightPassProgram.load(brightPassFiles);
     reportGlError(__LINE__);
-
-    loadProgram(hBlurProgram, "assets/shader/hBlur.vert", "assets/shader/blur.frag", AttributeLayout::PositionColorUv,
-                "Shader fuckup (hBlur)");
-    hBlurModelMatrixLocation = hBlurProgram->uniformLocation("modelMatrix");
-    hBlurTextureLocation = hBlurProgram->uniformLocation("blurTexture");
-    glUniform1i(hBlurTextureLocation, 0);
+    hBlurProgram.load(hBlurFiles);
     reportGlError(__LINE__);
-
-    loadProgram(vBlurProgram, "assets/shader/vBlur.vert", "assets/shader/blur.frag", AttributeLayout::PositionColorUv,
-                "Shader fuckup (vBlur)");
-    vBlurModelMatrixLocation = vBlurProgram->uniformLocation("modelMatrix");
-    vBlurTextureLocation = vBlurProgram->uniformLocation("blurTexture");
-    glUniform1i(vBlurTextureLocation, 0);
+    vBlurProgram.load(vBlurFiles);
     reportGlError(__LINE__);
-
-    loadProgram(particleProgram, "assets/shader/particleShader.vert", "assets/shader/particleShader.frag",
-                AttributeLayout::PositionColorUv, "Shader fuckup (torch)");
-    bindSceneOutputs(*particleProgram, "Shader fuckup (torch)");
-    particleViewProjectionMatrixLocation = particleProgram->uniformLocation("viewProjectionMatrix");
-    particleUvOffsetLocation = particleProgram->uniformLocation("uvOffset");
-    particleCameraRightLocation = particleProgram->uniformLocation("cameraRight_worldspace");
-    particleCameraUpLocation = particleProgram->uniformLocation("cameraUp_worldspace");
-    particleBillboardPositionLocation = particleProgram->uniformLocation("billboardPosition");
-    particleBillboardSizeLocation = particleProgram->uniformLocation("billboardSize");
-    particleTextureLocation = particleProgram->uniformLocation("particleTexture");
-    particleTransparencyLocation = particleProgram->uniformLocation("transparency");
-    glUniform1i(particleTextureLocation, 0);
+    particleProgram.load(particleFiles);
     reportGlError(__LINE__);
 }
 
@@ -333,22 +262,8 @@ void GameRenderer::renderFrame(Camera* camera, std::vector<game::ILight*>* light
                                GlitterEffect* glitter, gui::Rectangle* screenQuad,
                                std::vector<ParticleSystem*>* particleSystems, gui::Canvas* canvas)
 {
-    // 1: the window's buffers. The previous frame left them bound; init did not, and the composite is
-    // depth-tested against this clear, so the first frame would otherwise test against undefined depth.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glClear(GL_DEPTH_BUFFER_BIT);
-
-    // 2: shadow set-up.
-    prepareShadowMatrices(*lights);
-    reportGlError(__LINE__);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    reportGlError(__LINE__);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    // 3, 4: depth cube map of light 0, then the lit scene into the scene target.
+    clearWindow();
+    prepareShadowPass(*lights);
     passBegins(RenderPass::ShadowFaces);
     drawShadowMap(*lights);
     passEnds(RenderPass::ShadowFaces);
@@ -356,59 +271,60 @@ void GameRenderer::renderFrame(Camera* camera, std::vector<game::ILight*>* light
     drawLitScene(*camera, *lights);
     passEnds(RenderPass::Lit);
 
-    // 5, 6: billboards blend over the scene; the flames still write depth.
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    reportGlError(__LINE__);
+    beginBillboards();
     passBegins(RenderPass::Billboards);
     drawFlames(*torchFlames, *camera);
-
-    // 7: glitter and emitter particles neither write depth nor hide each other.
-    glDepthMask(GL_FALSE);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    stopDepthWrites();
     drawGlitter(*glitter, *camera);
     drawParticles(*particleSystems, *camera);
     passEnds(RenderPass::Billboards);
+    endBillboards();
 
-    // 8, 9
-    glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    reportGlError(__LINE__);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    reportGlError(__LINE__);
-
-    // 10: bloom: the bright image halved into the bloom image's lower-left quarter, blurred there horizontally and
-    // vertically, then enlarged into the composite in the window.
+    // Bloom: the bright image halved into the bloom image's lower-left quarter, blurred there horizontally and
+    // vertically, then enlarged into the composite in the window. Each report reads one pending error, so this second
+    // one in a row tells of a second error that the billboards left.
     reportGlError(__LINE__);
     const Mesh& quad = *screenQuad->getMesh();
     passBegins(RenderPass::Bright);
     drawBrightImage(quad, *camera);
     passEnds(RenderPass::Bright);
     passBegins(RenderPass::Blurs);
-    blurBloom(*hBlurProgram, hBlurModelMatrixLocation, hBlurTextureLocation, bloomTexture, bloomSwapTexture, quad);
-    blurBloom(*vBlurProgram, vBlurModelMatrixLocation, vBlurTextureLocation, bloomSwapTexture, bloomTexture, quad);
+    blurBloom(hBlurProgram, bloomTexture, bloomSwapTexture, quad);
+    blurBloom(vBlurProgram, bloomSwapTexture, bloomTexture, quad);
     passEnds(RenderPass::Blurs);
     passBegins(RenderPass::Composite);
     drawComposite(quad);
     passEnds(RenderPass::Composite);
 
-    // 11: the overlay lies on top of everything, whatever depth the composite left.
+    // The overlay lies on top of everything, whatever depth the composite left.
     glDisable(GL_DEPTH_TEST);
     passBegins(RenderPass::Overlay);
-    glUseProgram(guiProgram->programId);
-    drawOverlayText();
-    glUseProgram(guiProgram->programId);
-    if (canvas != nullptr) {
-        for (gui::Control* control : canvas->controls)
-            drawControl(*control);
-    }
+    drawOverlay(canvas);
     passEnds(RenderPass::Overlay);
 
-    // 12
+    present();
+}
+
+void GameRenderer::clearWindow()
+{
+    // The previous frame left the window's buffers bound; init did not, and the composite is depth-tested against
+    // this clear, so the first frame would otherwise test against undefined depth.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+void GameRenderer::prepareShadowPass(const std::vector<game::ILight*>& lights)
+{
+    prepareShadowMatrices(lights);
+    reportGlError(__LINE__);
+    // The shadow and lit passes rely on the depth test, so it is stated where they begin, whatever came before.
     glEnable(GL_DEPTH_TEST);
-    SDL_GL_SwapWindow(window->sdlWindow);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    reportGlError(__LINE__);
+    // The window was cleared a moment ago; clearing it again costs little and keeps the frame's calls as they were.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void GameRenderer::prepareShadowMatrices(const std::vector<game::ILight*>& lights)
@@ -432,13 +348,13 @@ void GameRenderer::drawShadowMap(const std::vector<game::ILight*>& lights)
     if (!lights.empty()) {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
         glViewport(0, 0, shadowMapSize, shadowMapSize);
-        glUseProgram(shadowProgram->programId);
+        shadowProgram.use();
         for (int face = 0; face < 6; ++face) {
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face,
                                    shadowCubeMap, 0);
             glClear(GL_DEPTH_BUFFER_BIT);
             for (const Mesh* mesh : meshes) {
-                uploadMatrix(shadowDepthMvpLocation, shadowFaceMatrices[face] * mesh->modelMatrix);
+                RendererProgram::uploadMatrix(shadowProgram.depthMvp, shadowFaceMatrices[face] * mesh->modelMatrix);
                 drawMesh(*mesh);
             }
         }
@@ -451,35 +367,15 @@ void GameRenderer::drawLitScene(Camera& camera, const std::vector<game::ILight*>
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
     glViewport(0, 0, camera.viewportWidth, camera.viewportHeight);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glUseProgram(litProgram->programId);
-
-    const size_t lightCount = std::min(lights.size(), maxLights);
-    glUniform1i(litNumLightsLocation, static_cast<GLint>(lightCount));
-    camera.updateView();
-    uploadMatrix(litViewMatrixLocation, camera.view);
-    uploadMatrix(litProjectionMatrixLocation, camera.getProjection());
-
-    glm::vec4 positions[maxLights] = {};
-    glm::vec3 colors[maxLights] = {};
-    float powers[maxLights] = {};
-    for (size_t i = 0; i < lightCount; ++i) {
-        positions[i] = lights[i]->getPosition();
-        colors[i] = lights[i]->getColor();
-        powers[i] = lights[i]->getPower();
-    }
-    if (lightCount > 0) {
-        const auto count = static_cast<GLsizei>(lightCount);
-        glUniform4fv(litLightPositionLocation, count, glm::value_ptr(positions[0]));
-        glUniform3fv(litLightColorLocation, count, glm::value_ptr(colors[0]));
-        glUniform1fv(litLightPowerLocation, count, powers);
-    }
+    litProgram.use();
+    litProgram.uploadFrame(camera, lights);
 
     for (const Mesh* mesh : meshes) {
         // A mesh without a material has no textures to shade with; it still casts its shadow.
         if (mesh->material == nullptr)
             continue;
         const auto& material = static_cast<const Material&>(*mesh->material);
-        uploadMatrix(litModelMatrixLocation, mesh->modelMatrix);
+        RendererProgram::uploadMatrix(litProgram.modelMatrix, mesh->modelMatrix);
         bindMeshBuffers(*mesh);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, material.id);
@@ -493,75 +389,68 @@ void GameRenderer::drawLitScene(Camera& camera, const std::vector<game::ILight*>
     }
 }
 
-void GameRenderer::uploadBillboardCamera(Camera& camera, GLint viewProjectionLocation, GLint rightLocation,
-                                         GLint upLocation)
+void GameRenderer::beginBillboards()
 {
-    camera.updateView();
-    const glm::mat4& v = camera.view;
-    uploadMatrix(viewProjectionLocation, camera.getProjection() * v);
-    glUniform3f(rightLocation, v[0][0], v[1][0], v[2][0]);
-    glUniform3f(upLocation, v[0][1], v[1][1], v[2][1]);
+    // Billboards blend over the scene from both sides; the flames still write depth.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    reportGlError(__LINE__);
 }
 
 void GameRenderer::drawFlames(TorchFlames& torchFlames, Camera& camera)
 {
-    glUseProgram(torchParticleProgram->programId);
-    for (const Flame& flame : torchFlames.flames) {
-        uploadBillboardCamera(camera, torchViewProjectionMatrixLocation, torchCameraRightLocation,
-                              torchCameraUpLocation);
-        glUniform3fv(torchBillboardPositionLocation, 1, glm::value_ptr(flame.position));
-        glUniform1f(torchBillboardSizeLocation, 0.5f);
-        glUniform1f(torchUvOffsetLocation, flame.frame() * 0.25f);
-        bindMeshBuffers(flame.mesh);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, torchFlames.texture->id);
-        glDrawElements(GL_TRIANGLES, flame.mesh.indexCount, GL_UNSIGNED_INT, nullptr);
-    }
+    drawSquareBillboards(torchParticleProgram, torchFlames.flames, torchFlames.texture->id, camera,
+                         [](const Flame& flame) { return flame.frame() * 0.25f; });
+}
+
+void GameRenderer::stopDepthWrites()
+{
+    // Glitter and emitter particles neither write depth nor hide each other.
+    glDepthMask(GL_FALSE);
+    // The glitter relies on alpha blending, so it is stated where the glitter begins, whatever the flames did.
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 void GameRenderer::drawGlitter(GlitterEffect& glitter, Camera& camera)
 {
     if (!glitter.active)
         return;
-    glUseProgram(torchParticleProgram->programId);
-    for (const GlitterParticle& particle : glitter.particles) {
-        uploadBillboardCamera(camera, torchViewProjectionMatrixLocation, torchCameraRightLocation,
-                              torchCameraUpLocation);
-        glUniform3fv(torchBillboardPositionLocation, 1, glm::value_ptr(particle.position));
-        glUniform1f(torchBillboardSizeLocation, 0.5f);
-        glUniform1f(torchUvOffsetLocation, 0.0f);
-        bindMeshBuffers(particle.mesh);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, glitter.texture->id);
-        glDrawElements(GL_TRIANGLES, particle.mesh.indexCount, GL_UNSIGNED_INT, nullptr);
-    }
+    drawSquareBillboards(torchParticleProgram, glitter.particles, glitter.texture->id, camera,
+                         [](const GlitterParticle&) { return 0.0f; });
 }
 
 void GameRenderer::drawParticles(const std::vector<ParticleSystem*>& particleSystems, Camera& camera)
 {
-    glUseProgram(particleProgram->programId);
+    particleProgram.use();
     for (const ParticleSystem* system : particleSystems) {
         if (!system->active)
             continue;
         for (const ParticleEmitter* emitter : system->emitters) {
             for (const Particle& particle : emitter->particles) {
-                if (emitter->blendMode == 0)
-                    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                else if (emitter->blendMode == 1)
-                    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-                uploadBillboardCamera(camera, particleViewProjectionMatrixLocation, particleCameraRightLocation,
-                                      particleCameraUpLocation);
-                glUniform3fv(particleBillboardPositionLocation, 1, glm::value_ptr(particle.position));
-                glUniform2f(particleBillboardSizeLocation, particle.size.x, particle.size.y);
-                glUniform2f(particleUvOffsetLocation, particle.uvOffset.x, particle.uvOffset.y);
-                glUniform1f(particleTransparencyLocation, particle.transparency);
-                bindMeshBuffers(particle.mesh);
-                glActiveTexture(GL_TEXTURE0);
-                glBindTexture(GL_TEXTURE_2D, emitter->texture->id);
-                glDrawElements(GL_TRIANGLES, particle.mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+                // A value outside the enumeration leaves the function the previous draw set.
+                switch (emitter->blendMode) {
+                case BlendMode::Alpha: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
+                case BlendMode::Additive: glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
+                }
+                particleProgram.uploadCamera(camera);
+                particleProgram.uploadParticle(particle);
+                drawTexturedMesh(particle.mesh, emitter->texture->id);
             }
         }
     }
+}
+
+void GameRenderer::endBillboards()
+{
+    glDepthMask(GL_TRUE);
+    // Post-processing relies on the depth test, so it is stated where post-processing begins.
+    glEnable(GL_DEPTH_TEST);
+    // The last emitter may have left additive blending.
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    reportGlError(__LINE__);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    reportGlError(__LINE__);
 }
 
 void GameRenderer::drawBrightImage(const Mesh& quad, const Camera& camera)
@@ -569,57 +458,64 @@ void GameRenderer::drawBrightImage(const Mesh& quad, const Camera& camera)
     glBindFramebuffer(GL_FRAMEBUFFER, bloomFramebuffer);
     glViewport(0, 0, camera.viewportWidth, camera.viewportHeight);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glUseProgram(brightPassProgram->programId);
+    brightPassProgram.use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, brightTexture);
-    glUniform1i(brightPassTextureLocation, 0);
+    glUniform1i(brightPassProgram.brightPassTexture, 0);
     reportGlError(__LINE__);
     drawMesh(quad);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GameRenderer::blurBloom(const ShaderProgram& program, GLint modelMatrixLocation, GLint textureLocation,
-                             GLuint source, GLuint destination, const Mesh& quad)
+void GameRenderer::blurBloom(const BlurProgram& blur, GLuint source, GLuint destination, const Mesh& quad)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, bloomFramebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, destination, 0);
-    glUseProgram(program.programId);
-    uploadMatrix(modelMatrixLocation, quad.modelMatrix);
+    blur.use();
+    RendererProgram::uploadMatrix(blur.modelMatrix, quad.modelMatrix);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, source);
-    glUniform1i(textureLocation, 0);
+    glUniform1i(blur.blurTexture, 0);
     drawMesh(quad);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GameRenderer::drawComposite(const Mesh& quad)
 {
-    glUseProgram(bloomProgram->programId);
-    uploadMatrix(bloomModelMatrixLocation, quad.modelMatrix);
+    bloomProgram.use();
+    RendererProgram::uploadMatrix(bloomProgram.modelMatrix, quad.modelMatrix);
     reportGlError(__LINE__);
     // The blurred bright image, not the raw one, so that bright spots glow into their surroundings.
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, bloomTexture);
-    glUniform1i(bloomBrightPassTextureLocation, 0);
+    glUniform1i(bloomProgram.brightPassTexture, 0);
     reportGlError(__LINE__);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, sceneColorTexture);
-    glUniform1i(bloomPostProductionTextureLocation, 1);
+    glUniform1i(bloomProgram.postProductionTexture, 1);
     reportGlError(__LINE__);
     bindMeshBuffers(quad);
     reportGlError(__LINE__);
     glDrawElements(GL_TRIANGLES, quad.indexCount, GL_UNSIGNED_INT, nullptr);
 }
 
+void GameRenderer::drawOverlay(gui::Canvas* canvas)
+{
+    guiProgram.use();
+    drawOverlayText();
+    // The controls rely on the gui program, so it is stated where they begin, whatever the text drawing did.
+    guiProgram.use();
+    if (canvas != nullptr) {
+        for (gui::Control* control : canvas->controls)
+            drawControl(*control);
+    }
+}
+
 void GameRenderer::drawOverlayText()
 {
     for (const Mesh* mesh : overlayText) {
-        uploadMatrix(guiModelMatrixLocation, mesh->modelMatrix);
-        uploadMatrix(guiUvMatrixLocation, mesh->uvMatrix);
-        bindMeshBuffers(*mesh);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, mesh->material != nullptr ? mesh->material->id : 0);
-        glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        guiProgram.uploadPlacement(*mesh);
+        drawTexturedMesh(*mesh, mesh->material != nullptr ? mesh->material->id : 0);
     }
 }
 
@@ -629,8 +525,7 @@ void GameRenderer::drawControl(gui::Control& control)
         return;
     if (control.isQuadDrawn()) {
         const Mesh& mesh = *control.getMesh();
-        uploadMatrix(guiModelMatrixLocation, mesh.modelMatrix);
-        uploadMatrix(guiUvMatrixLocation, mesh.uvMatrix);
+        guiProgram.uploadPlacement(mesh);
         bindMeshBuffers(mesh);
         if (control.isTextured()) {
             glActiveTexture(GL_TEXTURE0);
@@ -640,4 +535,11 @@ void GameRenderer::drawControl(gui::Control& control)
     }
     for (gui::Control* child : control.getChildren())
         drawControl(*child);
+}
+
+void GameRenderer::present()
+{
+    // The overlay switched the depth test off; the next frame's passes expect it on.
+    glEnable(GL_DEPTH_TEST);
+    SDL_GL_SwapWindow(window->sdlWindow);
 }

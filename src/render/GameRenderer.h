@@ -1,13 +1,18 @@
 // The one object that draws: the lists handed to it, its shader programs and render targets, and the frame's passes.
 #pragma once
 
+#include "render/BillboardProgram.h"
+#include "render/BlurProgram.h"
+#include "render/BrightPassProgram.h"
+#include "render/CompositeProgram.h"
+#include "render/LitProgram.h"
+#include "render/OverlayProgram.h"
 #include "render/PassObserver.h"
-#include "render/ShaderProgram.h"
+#include "render/ShadowProgram.h"
 
 #include <GL/glew.h>
 #include <cstdint>
 #include <glm/mat4x4.hpp>
-#include <memory>
 #include <vector>
 
 class Camera;
@@ -53,66 +58,17 @@ public:
     std::vector<Mesh*> overlayText;
     Window* window = nullptr;
 
-    std::unique_ptr<ShaderProgram> litProgram;
-    GLint litModelMatrixLocation = -1;
-    GLint litViewMatrixLocation = -1;
-    GLint litProjectionMatrixLocation = -1;
-    GLint litLightPositionLocation = -1;
-    GLint litLightColorLocation = -1;
-    GLint litLightPowerLocation = -1;
-    GLint litNumLightsLocation = -1;
-    GLint litColorTextureLocation = -1;
-    GLint litNormalTextureLocation = -1;
-    GLint litSpecularTextureLocation = -1;
-    GLint litShadowMapLocation = -1;
-
-    std::unique_ptr<ShaderProgram> fontProgram;
-    GLint fontModelMatrixLocation = -1;
-    GLint fontUvMatrixLocation = -1;
-    GLint fontTextureLocation = -1;
-
-    std::unique_ptr<ShaderProgram> guiProgram;
-    GLint guiModelMatrixLocation = -1;
-    GLint guiUvMatrixLocation = -1;
-    GLint guiTextureLocation = -1;
-
-    std::unique_ptr<ShaderProgram> shadowProgram;
-    GLint shadowDepthMvpLocation = -1;
-
-    std::unique_ptr<ShaderProgram> torchParticleProgram;
-    GLint torchViewProjectionMatrixLocation = -1;
-    GLint torchUvOffsetLocation = -1;
-    GLint torchCameraRightLocation = -1;
-    GLint torchCameraUpLocation = -1;
-    GLint torchBillboardPositionLocation = -1;
-    GLint torchBillboardSizeLocation = -1;
-    GLint torchParticleTextureLocation = -1;
-
-    std::unique_ptr<ShaderProgram> bloomProgram;
-    GLint bloomPostProductionTextureLocation = -1;
-    GLint bloomBrightPassTextureLocation = -1;
-    GLint bloomModelMatrixLocation = -1;
-
-    std::unique_ptr<ShaderProgram> brightPassProgram;
-    GLint brightPassTextureLocation = -1;
-
-    std::unique_ptr<ShaderProgram> particleProgram;
-    GLint particleViewProjectionMatrixLocation = -1;
-    GLint particleUvOffsetLocation = -1;
-    GLint particleCameraRightLocation = -1;
-    GLint particleCameraUpLocation = -1;
-    GLint particleBillboardPositionLocation = -1;
-    GLint particleBillboardSizeLocation = -1;
-    GLint particleTextureLocation = -1;
-    GLint particleTransparencyLocation = -1;
-
-    std::unique_ptr<ShaderProgram> hBlurProgram;
-    GLint hBlurTextureLocation = -1;
-    GLint hBlurModelMatrixLocation = -1;
-
-    std::unique_ptr<ShaderProgram> vBlurProgram;
-    GLint vBlurTextureLocation = -1;
-    GLint vBlurModelMatrixLocation = -1;
+    // The ten programs, in the order init makes them.
+    LitProgram litProgram;
+    OverlayProgram fontProgram;
+    OverlayProgram guiProgram;
+    ShadowProgram shadowProgram;
+    BillboardProgram torchParticleProgram;
+    CompositeProgram bloomProgram;
+    BrightPassProgram brightPassProgram;
+    BillboardProgram particleProgram;
+    BlurProgram hBlurProgram;
+    BlurProgram vBlurProgram;
 
     GLuint shadowFramebuffer = 0;
     GLuint shadowCubeMap = 0;
@@ -141,28 +97,29 @@ private:
             passObserver->passEnds(pass);
     }
 
-    void loadProgram(std::unique_ptr<ShaderProgram>& program, const char* vertexPath, const char* fragmentPath,
-                     AttributeLayout layout, const char* failureMessage);
-    // The scene target's two colour outputs, to programs that draw into it.
-    void bindSceneOutputs(const ShaderProgram& program, const char* failureMessage);
     void createShadowTarget();
     void createSceneTarget();
     void createBloomTarget();
 
+    // The frame's steps, in the order renderFrame calls them.
+    void clearWindow();
+    void prepareShadowPass(const std::vector<game::ILight*>& lights);
     void prepareShadowMatrices(const std::vector<game::ILight*>& lights);
     void drawShadowMap(const std::vector<game::ILight*>& lights);
     void drawLitScene(Camera& camera, const std::vector<game::ILight*>& lights);
-    // The camera's view-projection and its right and up axes, for every billboard as it is drawn.
-    void uploadBillboardCamera(Camera& camera, GLint viewProjectionLocation, GLint rightLocation, GLint upLocation);
+    void beginBillboards();
     void drawFlames(TorchFlames& torchFlames, Camera& camera);
+    void stopDepthWrites();
     void drawGlitter(GlitterEffect& glitter, Camera& camera);
     void drawParticles(const std::vector<ParticleSystem*>& particleSystems, Camera& camera);
+    void endBillboards();
     void drawBrightImage(const Mesh& quad, const Camera& camera);
-    void blurBloom(const ShaderProgram& program, GLint modelMatrixLocation, GLint textureLocation, GLuint source,
-                   GLuint destination, const Mesh& quad);
+    void blurBloom(const BlurProgram& blur, GLuint source, GLuint destination, const Mesh& quad);
     void drawComposite(const Mesh& quad);
+    void drawOverlay(gui::Canvas* canvas);
     void drawOverlayText();
     void drawControl(gui::Control& control);
+    void present();
 
     // Shadow projection x face view x light translation, one per cube face, rebuilt every frame.
     glm::mat4 shadowFaceMatrices[6];

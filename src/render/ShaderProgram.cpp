@@ -6,7 +6,8 @@
 
 namespace {
 
-// Sources and info logs share one buffer of this size, so a source holds at most one byte less.
+// Sources and info logs share one buffer of this size, so a source holds at most one byte less. The limit stays:
+// the program has always refused longer shaders this way and its start-up messages rely on it; shorten the shader.
 constexpr size_t bufferBytes = 4096;
 
 struct AttributeBinding {
@@ -76,6 +77,8 @@ bool compileFile(GLuint shader, const char* path, char (&buffer)[bufferBytes])
     }
     const size_t length = fread(buffer, 1, bufferBytes, file);
     fclose(file);
+    // A source that fills the buffer may have been cut short; it is refused without a report of its own, so that the
+    // caller's fatal message is the only line, as it always was.
     if (length == bufferBytes)
         return false;
     buffer[length] = '\0';

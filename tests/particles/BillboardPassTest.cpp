@@ -83,7 +83,7 @@ protected:
     }
 
     // An emitter of one plain image holding one particle per (position, size), spawned where asked.
-    ParticleEmitter& addEmitter(ParticleSystem& system, const std::string& path, int32_t blendMode, float transparency,
+    ParticleEmitter& addEmitter(ParticleSystem& system, const std::string& path, BlendMode blendMode, float transparency,
                                 const std::vector<std::pair<glm::vec3, glm::vec2>>& placed)
     {
         emitters.push_back(std::make_unique<ParticleEmitter>(path.c_str(), 1.0f));
@@ -208,7 +208,7 @@ TEST_F(BillboardPass, FlameHidesWhatLiesBehindItButGlitterAndParticlesHideNothin
 
     systemStorage.push_back(std::make_unique<ParticleSystem>());
     ParticleSystem& system = *systemStorage.back();
-    addEmitter(system, greyPath, 0, 1.0f, {{glm::vec3(0.0f, 0.0f, 6.0f), glm::vec2(3.0f, 3.0f)}, //
+    addEmitter(system, greyPath, BlendMode::Alpha, 1.0f, {{glm::vec3(0.0f, 0.0f, 6.0f), glm::vec2(3.0f, 3.0f)}, //
                                            {glm::vec3(-3.6f, 0.0f, 6.0f), glm::vec2(2.0f, 2.0f)}});
     system.active = true;
     systems.push_back(&system);
@@ -230,19 +230,23 @@ TEST_F(BillboardPass, EachEmitterSetsItsBlendFunctionBeforeItsFirstParticle)
 {
     struct Case {
         const char* what;
-        std::vector<int32_t> modes;
+        std::vector<BlendMode> modes;
         int left;
         int right;
     };
     // A grey particle at half transparency over white: alpha blending gives 191.5, additive saturates.
     const int alpha = 191;
     const int additive = 255;
+    // A value outside the enumeration, as a cast from a raw number would give.
+    const auto other = static_cast<BlendMode>(7);
+    const BlendMode alphaMode = BlendMode::Alpha;
+    const BlendMode additiveMode = BlendMode::Additive;
     const Case cases[] = {
-        {"additive then alpha", {1, 0}, additive, alpha},
-        {"alpha then additive", {0, 1}, alpha, additive},
-        {"another value keeps additive", {1, 7}, additive, additive},
-        {"another value keeps alpha", {0, 7}, alpha, alpha},
-        {"an empty emitter changes nothing", {0, 1, 7}, alpha, alpha},
+        {"additive then alpha", {additiveMode, alphaMode}, additive, alpha},
+        {"alpha then additive", {alphaMode, additiveMode}, alpha, additive},
+        {"another value keeps additive", {additiveMode, other}, additive, additive},
+        {"another value keeps alpha", {alphaMode, other}, alpha, alpha},
+        {"an empty emitter changes nothing", {alphaMode, additiveMode, other}, alpha, alpha},
     };
     const glm::vec3 leftPoint(0.5f, 0.0f, 4.0f);
     const glm::vec3 rightPoint(-0.5f, 0.0f, 4.0f);
@@ -250,7 +254,7 @@ TEST_F(BillboardPass, EachEmitterSetsItsBlendFunctionBeforeItsFirstParticle)
         systems.clear();
         systemStorage.push_back(std::make_unique<ParticleSystem>());
         ParticleSystem& system = *systemStorage.back();
-        addEmitter(system, whitePath, 0, 1.0f, {{glm::vec3(0.0f, 0.0f, 4.5f), glm::vec2(3.0f, 3.0f)}});
+        addEmitter(system, whitePath, BlendMode::Alpha, 1.0f, {{glm::vec3(0.0f, 0.0f, 4.5f), glm::vec2(3.0f, 3.0f)}});
         const size_t last = c.modes.size() - 1;
         for (size_t i = 0; i < c.modes.size(); ++i) {
             std::vector<std::pair<glm::vec3, glm::vec2>> placed;
@@ -287,10 +291,10 @@ TEST_F(BillboardPass, InactiveEffectsAreSkipped)
     glitter->particles[0].position = point;
     systemStorage.push_back(std::make_unique<ParticleSystem>());
     ParticleSystem& system = *systemStorage.back();
-    addEmitter(system, whitePath, 0, 1.0f, {{point, glm::vec2(1.0f, 1.0f)}});
+    addEmitter(system, whitePath, BlendMode::Alpha, 1.0f, {{point, glm::vec2(1.0f, 1.0f)}});
     systems.push_back(&system);
-    const GLuint torchProgram = renderer.torchParticleProgram->programId;
-    const GLuint particleProgram = renderer.particleProgram->programId;
+    const GLuint torchProgram = renderer.torchParticleProgram.program->programId;
+    const GLuint particleProgram = renderer.particleProgram.program->programId;
 
     struct Case {
         bool active;

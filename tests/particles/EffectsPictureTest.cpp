@@ -135,11 +135,11 @@ TEST_F(EffectsPicture, FlameSmokeAndGlitterOverADarkWall)
         glm::vec2 maxSize;
         float transparency;
         glm::vec3 spread;
-        int32_t blendMode;
+        BlendMode blendMode;
     };
     const Settings settings[] = {
-        {&flameEmitter, 50, 100, {0.2f, 0.2f}, {0.4f, 0.4f}, 0.5f, {0.06f, 0.06f, 0.06f}, 1},
-        {&smokeEmitter, 35, 50, {0.03f, 0.03f}, {0.06f, 0.06f}, 0.6f, {0.08f, 0.08f, 0.08f}, 0},
+        {&flameEmitter, 50, 100, {0.2f, 0.2f}, {0.4f, 0.4f}, 0.5f, {0.06f, 0.06f, 0.06f}, BlendMode::Additive},
+        {&smokeEmitter, 35, 50, {0.03f, 0.03f}, {0.06f, 0.06f}, 0.6f, {0.08f, 0.08f, 0.08f}, BlendMode::Alpha},
     };
     for (const Settings& s : settings) {
         s.emitter->batchSize = s.batchSize;
@@ -174,7 +174,7 @@ TEST_F(EffectsPicture, FlameSmokeAndGlitterOverADarkWall)
     puffs.position = glm::vec3(0.4f, 0.6f, 4.5f);
     puffs.spread = glm::vec3(0.6f, 0.35f, 0.05f);
     puffs.drift = glm::vec3(0.0f, 0.3f, 0.0f);
-    puffs.blendMode = 0;
+    puffs.blendMode = BlendMode::Alpha;
     ParticleSystem chimney;
     chimney.addEmitter(&puffs);
     chimney.init();

@@ -286,13 +286,13 @@ TEST_F(FramePicture, LightArraysFollowTheListOrder)
     RenderTestScene scene(window);
     Material* plain = scene.addMaterial(plainGrey, flatNormal, noSpecular, 16);
     scene.addRoom(plain, plain, plain);
-    const GLuint program = scene.renderer.litProgram->programId;
+    const GLuint program = scene.renderer.litProgram.program->programId;
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         scene.lights = k.lights;
         scene.render();
         GLint count = -1;
-        glGetUniformiv(program, scene.renderer.litNumLightsLocation, &count);
+        glGetUniformiv(program, scene.renderer.litProgram.numLights, &count);
         EXPECT_EQ(count, k.count);
         for (int i = 0; i < k.count; ++i) {
             const GLint position = glGetUniformLocation(program, ("lightPosition[" + std::to_string(i) + "]").c_str());
@@ -369,7 +369,7 @@ TEST_F(FramePicture, FrameWithEveryEffectReportsNoGlError)
     Texture* smokeTexture = scene.addTexture(plainGrey);
     ParticleEmitter smoke(createBillboardQuad(1.0f), std::make_unique<Texture>(*smokeTexture), 1.0f);
     ParticleEmitter flame(createBillboardQuad(0.25f), std::make_unique<Texture>(*smokeTexture), 4.0f);
-    flame.blendMode = 1;
+    flame.blendMode = BlendMode::Additive;
     for (ParticleEmitter* emitter : {&smoke, &flame}) {
         for (int i = 0; i < 3; ++i) {
             Particle particle;

@@ -24,9 +24,10 @@ TEST_F(GameRendererInit, ConstructedRecordHoldsNothing)
     EXPECT_TRUE(renderer.materials.empty());
     EXPECT_TRUE(renderer.overlayText.empty());
     EXPECT_EQ(renderer.window, nullptr);
-    EXPECT_EQ(renderer.litProgram, nullptr);
-    EXPECT_EQ(renderer.litShadowMapLocation, -1);
-    EXPECT_EQ(renderer.particleTransparencyLocation, -1);
+    EXPECT_EQ(renderer.litProgram.program, nullptr);
+    EXPECT_EQ(renderer.particleProgram.program, nullptr);
+    EXPECT_EQ(renderer.litProgram.shadowMap, -1);
+    EXPECT_EQ(renderer.particleProgram.transparency, -1);
     EXPECT_EQ(renderer.shadowCubeMap, 0u);
     EXPECT_EQ(renderer.bloomFramebuffer, 0u);
 }
@@ -40,47 +41,47 @@ TEST_F(GameRendererInit, EveryUniformIsFoundAndEverySamplerHasItsUnit)
     struct Uniform { const char* name; GLint location; ShaderProgram* program; GLint unit; };
     const GameRenderer& r = renderer;
     const Uniform uniforms[] = {
-        {"lit modelMatrix", r.litModelMatrixLocation, r.litProgram.get(), -1},
-        {"lit viewMatrix", r.litViewMatrixLocation, r.litProgram.get(), -1},
-        {"lit projectionMatrix", r.litProjectionMatrixLocation, r.litProgram.get(), -1},
-        {"lit lightPosition", r.litLightPositionLocation, r.litProgram.get(), -1},
-        {"lit lightColor", r.litLightColorLocation, r.litProgram.get(), -1},
-        {"lit lightPower", r.litLightPowerLocation, r.litProgram.get(), -1},
-        {"lit numLights", r.litNumLightsLocation, r.litProgram.get(), -1},
-        {"lit colorTexture", r.litColorTextureLocation, r.litProgram.get(), 0},
-        {"lit normalTexture", r.litNormalTextureLocation, r.litProgram.get(), 1},
-        {"lit specularTexture", r.litSpecularTextureLocation, r.litProgram.get(), 2},
-        {"lit shadowMap", r.litShadowMapLocation, r.litProgram.get(), 3},
-        {"font modelMatrix", r.fontModelMatrixLocation, r.fontProgram.get(), -1},
-        {"font uvMatrix", r.fontUvMatrixLocation, r.fontProgram.get(), -1},
-        {"font fontTexture", r.fontTextureLocation, r.fontProgram.get(), 0},
-        {"gui modelMatrix", r.guiModelMatrixLocation, r.guiProgram.get(), -1},
-        {"gui uvMatrix", r.guiUvMatrixLocation, r.guiProgram.get(), -1},
-        {"gui guiTexture", r.guiTextureLocation, r.guiProgram.get(), 0},
-        {"shadow depthMVP", r.shadowDepthMvpLocation, r.shadowProgram.get(), -1},
-        {"torch viewProjectionMatrix", r.torchViewProjectionMatrixLocation, r.torchParticleProgram.get(), -1},
-        {"torch uvOffset", r.torchUvOffsetLocation, r.torchParticleProgram.get(), -1},
-        {"torch cameraRight_worldspace", r.torchCameraRightLocation, r.torchParticleProgram.get(), -1},
-        {"torch cameraUp_worldspace", r.torchCameraUpLocation, r.torchParticleProgram.get(), -1},
-        {"torch billboardPosition", r.torchBillboardPositionLocation, r.torchParticleProgram.get(), -1},
-        {"torch billboardSize", r.torchBillboardSizeLocation, r.torchParticleProgram.get(), -1},
-        {"torch particleTexture", r.torchParticleTextureLocation, r.torchParticleProgram.get(), 0},
-        {"bloom postProductionTexture", r.bloomPostProductionTextureLocation, r.bloomProgram.get(), 0},
-        {"bloom brightPassTexture", r.bloomBrightPassTextureLocation, r.bloomProgram.get(), 0},
-        {"bloom modelMatrix", r.bloomModelMatrixLocation, r.bloomProgram.get(), -1},
-        {"brightPass brightPassTexture", r.brightPassTextureLocation, r.brightPassProgram.get(), 0},
-        {"particle viewProjectionMatrix", r.particleViewProjectionMatrixLocation, r.particleProgram.get(), -1},
-        {"particle uvOffset", r.particleUvOffsetLocation, r.particleProgram.get(), -1},
-        {"particle cameraRight_worldspace", r.particleCameraRightLocation, r.particleProgram.get(), -1},
-        {"particle cameraUp_worldspace", r.particleCameraUpLocation, r.particleProgram.get(), -1},
-        {"particle billboardPosition", r.particleBillboardPositionLocation, r.particleProgram.get(), -1},
-        {"particle billboardSize", r.particleBillboardSizeLocation, r.particleProgram.get(), -1},
-        {"particle particleTexture", r.particleTextureLocation, r.particleProgram.get(), 0},
-        {"particle transparency", r.particleTransparencyLocation, r.particleProgram.get(), -1},
-        {"hBlur blurTexture", r.hBlurTextureLocation, r.hBlurProgram.get(), 0},
-        {"hBlur modelMatrix", r.hBlurModelMatrixLocation, r.hBlurProgram.get(), -1},
-        {"vBlur blurTexture", r.vBlurTextureLocation, r.vBlurProgram.get(), 0},
-        {"vBlur modelMatrix", r.vBlurModelMatrixLocation, r.vBlurProgram.get(), -1},
+        {"lit modelMatrix", r.litProgram.modelMatrix, r.litProgram.program.get(), -1},
+        {"lit viewMatrix", r.litProgram.viewMatrix, r.litProgram.program.get(), -1},
+        {"lit projectionMatrix", r.litProgram.projectionMatrix, r.litProgram.program.get(), -1},
+        {"lit lightPosition", r.litProgram.lightPosition, r.litProgram.program.get(), -1},
+        {"lit lightColor", r.litProgram.lightColor, r.litProgram.program.get(), -1},
+        {"lit lightPower", r.litProgram.lightPower, r.litProgram.program.get(), -1},
+        {"lit numLights", r.litProgram.numLights, r.litProgram.program.get(), -1},
+        {"lit colorTexture", r.litProgram.colorTexture, r.litProgram.program.get(), 0},
+        {"lit normalTexture", r.litProgram.normalTexture, r.litProgram.program.get(), 1},
+        {"lit specularTexture", r.litProgram.specularTexture, r.litProgram.program.get(), 2},
+        {"lit shadowMap", r.litProgram.shadowMap, r.litProgram.program.get(), 3},
+        {"font modelMatrix", r.fontProgram.modelMatrix, r.fontProgram.program.get(), -1},
+        {"font uvMatrix", r.fontProgram.uvMatrix, r.fontProgram.program.get(), -1},
+        {"font fontTexture", r.fontProgram.texture, r.fontProgram.program.get(), 0},
+        {"gui modelMatrix", r.guiProgram.modelMatrix, r.guiProgram.program.get(), -1},
+        {"gui uvMatrix", r.guiProgram.uvMatrix, r.guiProgram.program.get(), -1},
+        {"gui guiTexture", r.guiProgram.texture, r.guiProgram.program.get(), 0},
+        {"shadow depthMVP", r.shadowProgram.depthMvp, r.shadowProgram.program.get(), -1},
+        {"torch viewProjectionMatrix", r.torchParticleProgram.viewProjectionMatrix, r.torchParticleProgram.program.get(), -1},
+        {"torch uvOffset", r.torchParticleProgram.uvOffset, r.torchParticleProgram.program.get(), -1},
+        {"torch cameraRight_worldspace", r.torchParticleProgram.cameraRight, r.torchParticleProgram.program.get(), -1},
+        {"torch cameraUp_worldspace", r.torchParticleProgram.cameraUp, r.torchParticleProgram.program.get(), -1},
+        {"torch billboardPosition", r.torchParticleProgram.billboardPosition, r.torchParticleProgram.program.get(), -1},
+        {"torch billboardSize", r.torchParticleProgram.billboardSize, r.torchParticleProgram.program.get(), -1},
+        {"torch particleTexture", r.torchParticleProgram.particleTexture, r.torchParticleProgram.program.get(), 0},
+        {"bloom postProductionTexture", r.bloomProgram.postProductionTexture, r.bloomProgram.program.get(), 0},
+        {"bloom brightPassTexture", r.bloomProgram.brightPassTexture, r.bloomProgram.program.get(), 0},
+        {"bloom modelMatrix", r.bloomProgram.modelMatrix, r.bloomProgram.program.get(), -1},
+        {"brightPass brightPassTexture", r.brightPassProgram.brightPassTexture, r.brightPassProgram.program.get(), 0},
+        {"particle viewProjectionMatrix", r.particleProgram.viewProjectionMatrix, r.particleProgram.program.get(), -1},
+        {"particle uvOffset", r.particleProgram.uvOffset, r.particleProgram.program.get(), -1},
+        {"particle cameraRight_worldspace", r.particleProgram.cameraRight, r.particleProgram.program.get(), -1},
+        {"particle cameraUp_worldspace", r.particleProgram.cameraUp, r.particleProgram.program.get(), -1},
+        {"particle billboardPosition", r.particleProgram.billboardPosition, r.particleProgram.program.get(), -1},
+        {"particle billboardSize", r.particleProgram.billboardSize, r.particleProgram.program.get(), -1},
+        {"particle particleTexture", r.particleProgram.particleTexture, r.particleProgram.program.get(), 0},
+        {"particle transparency", r.particleProgram.transparency, r.particleProgram.program.get(), -1},
+        {"hBlur blurTexture", r.hBlurProgram.blurTexture, r.hBlurProgram.program.get(), 0},
+        {"hBlur modelMatrix", r.hBlurProgram.modelMatrix, r.hBlurProgram.program.get(), -1},
+        {"vBlur blurTexture", r.vBlurProgram.blurTexture, r.vBlurProgram.program.get(), 0},
+        {"vBlur modelMatrix", r.vBlurProgram.modelMatrix, r.vBlurProgram.program.get(), -1},
     };
     for (const Uniform& u : uniforms) {
         SCOPED_TRACE(u.name);
@@ -93,6 +94,8 @@ TEST_F(GameRendererInit, EveryUniformIsFoundAndEverySamplerHasItsUnit)
             EXPECT_EQ(unit, u.unit);
         }
     }
+    // The torch's billboards share the particles' program type, but their shader has no transparency to find.
+    EXPECT_EQ(r.torchParticleProgram.transparency, -1);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -106,7 +109,7 @@ TEST_F(GameRendererInit, TargetsAreCompleteAtTheirFixedSizes)
 
     GLint current = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-    EXPECT_EQ(static_cast<GLuint>(current), renderer.particleProgram->programId);
+    EXPECT_EQ(static_cast<GLuint>(current), renderer.particleProgram.program->programId);
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     EXPECT_EQ(static_cast<GLuint>(bound), renderer.bloomFramebuffer);

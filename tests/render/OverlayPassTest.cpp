@@ -143,6 +143,6 @@ TEST_F(OverlayPass, NothingToDrawWithoutCanvasOrText)
     EXPECT_EQ(withoutCanvas.rgba, withEmptyCanvas.rgba);
     GLint current = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-    EXPECT_EQ(static_cast<GLuint>(current), scene.renderer.guiProgram->programId);
+    EXPECT_EQ(static_cast<GLuint>(current), scene.renderer.guiProgram.program->programId);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }

@@ -1,0 +1,12 @@
+// The composite's program and its uniforms.
+#include "render/CompositeProgram.h"
+
+void CompositeProgram::load(const ProgramFiles& files)
+{
+    loadFiles(files);
+    postProductionTexture = locate("postProductionTexture");
+    brightPassTexture = locate("brightPassTexture");
+    modelMatrix = locate("modelMatrix");
+    glUniform1i(postProductionTexture, 0);
+    glUniform1i(brightPassTexture, 0);
+}

@@ -1,0 +1,19 @@
+// The overlay's quad program: its uniforms and the placement of one quad.
+#include "render/OverlayProgram.h"
+
+#include "assets/Mesh.h"
+
+void OverlayProgram::load(const ProgramFiles& files, const char* textureName)
+{
+    loadFiles(files);
+    modelMatrix = locate("modelMatrix");
+    uvMatrix = locate("uvMatrix");
+    texture = locate(textureName);
+    glUniform1i(texture, 0);
+}
+
+void OverlayProgram::uploadPlacement(const Mesh& quad) const
+{
+    uploadMatrix(modelMatrix, quad.modelMatrix);
+    uploadMatrix(uvMatrix, quad.uvMatrix);
+}

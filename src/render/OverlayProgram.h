@@ -1,0 +1,17 @@
+// A program of flat textured quads placed by a model and a texture-coordinate matrix: the overlay's, and the font's.
+#pragma once
+
+#include "render/RendererProgram.h"
+
+struct Mesh;
+
+struct OverlayProgram : RendererProgram {
+    // Loads the program, finds its uniforms and gives its sampler, of the given name, texture unit 0.
+    void load(const ProgramFiles& files, const char* textureName);
+    // Where the quad stands on screen and which part of its texture it shows.
+    void uploadPlacement(const Mesh& quad) const;
+
+    GLint modelMatrix = -1;
+    GLint uvMatrix = -1;
+    GLint texture = -1;
+};

@@ -1,0 +1,62 @@
+// Loading, using and releasing one of the renderer's programs.
+#include "render/RendererProgram.h"
+
+#include "app/Window.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+namespace {
+
+void bindSceneOutputs(const ShaderProgram& program, const char* failureMessage)
+{
+    // The page's GLSL ES places both outputs by their layout qualifiers; there is nothing to bind.
+#ifndef __EMSCRIPTEN__
+    // Without explicit locations the linker may put the two outputs either way round; a GL 3.2 core driver takes
+    // the binding by name, which counts from the next link on.
+    glBindFragDataLocation(program.programId, 0, "sceneColor");
+    glBindFragDataLocation(program.programId, 1, "brightColor");
+    glLinkProgram(program.programId);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program.programId, GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE)
+        sdlFatal(failureMessage);
+#endif
+}
+
+} // namespace
+
+void RendererProgram::loadFiles(const ProgramFiles& files)
+{
+    program = std::make_unique<ShaderProgram>();
+    if (!program->load(files.vertexPath, files.fragmentPath, files.layout))
+        sdlFatal(files.failureMessage);
+    use();
+}
+
+void RendererProgram::loadSceneFiles(const ProgramFiles& files)
+{
+    loadFiles(files);
+    bindSceneOutputs(*program, files.failureMessage);
+}
+
+void RendererProgram::release()
+{
+    if (program)
+        program->destroy();
+    program.reset();
+}
+
+void RendererProgram::use() const
+{
+    glUseProgram(program->programId);
+}
+
+GLint RendererProgram::locate(const char* name) const
+{
+    return program->uniformLocation(name);
+}
+
+void RendererProgram::uploadMatrix(GLint location, const glm::mat4& matrix)
+{
+    glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(matrix));
+}
