@@ -1,4 +1,4 @@
-// A small seeded random generator for the procedural images: the same seed gives the same sequence everywhere.
+// A small seeded random generator (SplitMix64) for the procedural images and the scattered model parts: the same seed gives the same sequence everywhere.
 #pragma once
 
 #include <cstdint>
