@@ -2,7 +2,7 @@
 #include "Filming.h"
 
 #include "ContactSheet.h"
-#include "app/ProgressReporter.h"
+#include "ProgressReporter.h"
 #include "image/PngWriter.h"
 
 #include <algorithm>

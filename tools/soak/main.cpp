@@ -1,9 +1,9 @@
 // dungeon-soak: the demo scene under random frame times and random key releases, checked for errors, populations
 // and memory growth. Seeded, so a failing run can be repeated.
+#include "ProgressReporter.h"
 #include "SceneRun.h"
 
 #include "app/CommandLine.h"
-#include "app/ProgressReporter.h"
 
 #include "particles/GlitterEffect.h"
 #include "particles/ParticleEmitter.h"
