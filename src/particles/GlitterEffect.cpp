@@ -32,7 +32,7 @@ GlitterEffect::GlitterEffect(std::unique_ptr<Mesh> quadMesh, std::unique_ptr<Tex
 void GlitterEffect::placeAt(float x, float y, float z)
 {
     point = glm::vec3(x, y, z);
-    maxParticles = 90;
+    maxParticles = particleLimit;
     particles.clear();
     // The cloud grows to its limit by spawning; reserving it now keeps every later frame free of allocation.
     particles.reserve(maxParticles);

@@ -12,6 +12,8 @@
 
 class GlitterEffect {
 public:
+    static constexpr uint32_t particleLimit = 90;
+
     // Loads "assets/texture/glitter_silver.png" and builds the quad. Needs the GL context.
     GlitterEffect();
     // Takes a quad and a texture made elsewhere; simulating needs neither on the GPU.
