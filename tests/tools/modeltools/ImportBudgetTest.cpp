@@ -64,9 +64,9 @@ TEST(ImportBudget, PastEitherLimitTheProcessEndsWithItsReason)
     const char* const time = "took longer than the budget of 0 s";
     const Case cases[] = {
         {"memory", fewMiBAbove, ImportBudget::maxSeconds, 160, false, memory},
-        {"memory, with standard error silenced by the import", fewMiBAbove, ImportBudget::maxSeconds, 160, true, memory},
+        {"memory, with standard error silenced", fewMiBAbove, ImportBudget::maxSeconds, 160, true, memory},
         {"time", theProgramsOwn, 0, 0, false, time},
-        {"time, with standard error silenced by the import", theProgramsOwn, 0, 0, true, time},
+        {"time, with standard error silenced", theProgramsOwn, 0, 0, true, time},
         // Memory is the graver fault, so it is the one named when both are spent.
         {"both: memory named", alreadySpent, 0, 0, false, memory},
     };
