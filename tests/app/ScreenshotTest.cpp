@@ -3,7 +3,7 @@
 #include "app/Screenshot.h"
 
 #include "support/GlTest.h"
-#include "support/Screenshot.h"
+#include "support/PictureFiles.h"
 
 #include <GL/glew.h>
 #include <cstdlib>
@@ -60,7 +60,7 @@ TEST_F(ScreenshotTest, PngHoldsTheFrameAsPresented)
     scene->render();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
-    const Picture expected = readPicture(window->width, window->height);
+    const Picture expected = Picture::readFramebuffer(window->width, window->height);
     saveArtefact(expected, "screenshot_frame_read_back");
 
     const Picture written = loadPicture(path);

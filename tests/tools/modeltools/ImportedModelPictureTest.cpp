@@ -7,7 +7,7 @@
 #include "app/DemoScene.h"
 #include "game/Camera.h"
 #include "support/GlTest.h"
-#include "support/Screenshot.h"
+#include "support/PictureFiles.h"
 
 #include <GL/glew.h>
 #include <algorithm>
@@ -49,7 +49,7 @@ Frame filmDragonTile(const Window& window, const std::vector<uint8_t>& dragonFil
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     Frame frame;
-    frame.picture = readPicture(window.width, window.height);
+    frame.picture = Picture::readFramebuffer(window.width, window.height);
     Camera& camera = *scene->getCamera();
     const glm::mat4 viewProjection = camera.getProjection() * camera.view;
     const auto toScreen = [&](const glm::vec3& world) {
