@@ -13,7 +13,6 @@
 #include "support/GlTest.h"
 #include "support/PictureFiles.h"
 
-#include <GL/glew.h>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
@@ -57,9 +56,7 @@ Picture drawnPicture(DemoScene& scene, const Window& window)
 {
     scene.render();
     scene.render();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
-    return Picture::readFramebuffer(window.width, window.height);
+    return Picture::readBackBuffer(window.width, window.height);
 }
 
 double meanDifference(const Picture& a, const Picture& b)
