@@ -14,8 +14,8 @@ uint8_t toByte(float value)
 
 } // namespace
 
-Picture::Picture(int width, int height)
-    : width(width), height(height), rgba(static_cast<size_t>(width) * height * 4, 0)
+Picture::Picture(int w, int h)
+    : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0)
 {
 }
 

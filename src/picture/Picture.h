@@ -12,7 +12,7 @@ struct Picture {
 
     Picture() = default;
     // Transparent black.
-    Picture(int width, int height);
+    Picture(int w, int h);
 
     uint8_t* pixel(int x, int y) { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
     const uint8_t* pixel(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }

@@ -13,7 +13,7 @@ public:
     static constexpr int maxSeconds = 120;
 
     // Watches until destroyed; tests ask for tighter limits than the program's.
-    ImportBudget(std::string program, std::string input, long residentMiB = maxResidentMiB, int seconds = maxSeconds);
+    ImportBudget(std::string program, std::string input, long memoryMiB = maxResidentMiB, int seconds = maxSeconds);
     ~ImportBudget();
 
     ImportBudget(const ImportBudget&) = delete;
