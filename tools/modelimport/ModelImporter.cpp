@@ -356,7 +356,8 @@ bool checkSurface(const MergedMesh& merged, const std::string& path, const std::
     }
     if (merged.badPositions > 0) {
         error = path + ": " + std::to_string(merged.badPositions) + " of its " +
-                std::to_string(merged.vertices.size()) + " vertices have a position that is not a finite number (after --units and --scale); fix the file "
+                std::to_string(merged.vertices.size()) +
+                " vertices have a position that is not a finite number (after --units and --scale); fix the file "
                 "or choose a smaller scale";
         return false;
     }
