@@ -1,7 +1,6 @@
 // Reads a finished frame back from GL and writes it with SDL_image.
 #include "app/Screenshot.h"
 
-#include <GL/glew.h>
 #include <SDL.h>
 #include <SDL_image.h>
 #include <cerrno>
@@ -10,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 Screenshot::Screenshot(int width, int height)
     : width(width), height(height)
@@ -18,17 +18,8 @@ Screenshot::Screenshot(int width, int height)
 
 void Screenshot::passEnds(RenderPass pass)
 {
-    if (pass != RenderPass::Overlay)
-        return;
-    const size_t rowBytes = static_cast<size_t>(width) * 3;
-    std::vector<uint8_t> bottomUp(rowBytes * height);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
-    rows.resize(bottomUp.size());
-    for (int y = 0; y < height; ++y)
-        std::memcpy(&rows[y * rowBytes], &bottomUp[(height - 1 - y) * rowBytes], rowBytes);
+    if (pass == RenderPass::Overlay)
+        frame = Picture::readBackBuffer(width, height);
 }
 
 bool Screenshot::write(const std::string& directory, std::string& path, std::string& problem) const
@@ -57,8 +48,13 @@ bool Screenshot::write(const std::string& directory, std::string& path, std::str
         }
     }
 
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rows.data()), width, height, 24,
-                                                              width * 3, SDL_PIXELFORMAT_RGB24);
+    // The file keeps no alpha, as the window shows none.
+    std::vector<uint8_t> rgb;
+    rgb.reserve(frame.rgba.size() / 4 * 3);
+    for (size_t i = 0; i < frame.rgba.size(); i += 4)
+        rgb.insert(rgb.end(), &frame.rgba[i], &frame.rgba[i + 3]);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgb.data(), frame.width, frame.height, 24,
+                                                              frame.width * 3, SDL_PIXELFORMAT_RGB24);
     const bool written = surface && IMG_SavePNG_RW(surface, SDL_RWFromFP(file, SDL_TRUE), 1) == 0;
     if (!written) {
         problem = "cannot write " + path + ": " + SDL_GetError();

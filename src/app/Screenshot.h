@@ -1,11 +1,10 @@
 // The screenshot that F12 asks for: the frame as it is presented, written as a PNG named by the date and time.
 #pragma once
 
+#include "picture/Picture.h"
 #include "render/PassObserver.h"
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 class Screenshot : public PassObserver {
 public:
@@ -22,6 +21,5 @@ public:
 private:
     int width;
     int height;
-    // Top row first, three bytes a pixel.
-    std::vector<uint8_t> rows;
+    Picture frame;
 };

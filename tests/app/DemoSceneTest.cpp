@@ -12,9 +12,8 @@
 #include "render/GameRenderer.h"
 #include "RunTreeCopy.h"
 #include "support/GlTest.h"
-#include "support/Screenshot.h"
+#include "support/PictureFiles.h"
 
-#include <GL/glew.h>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
@@ -58,9 +57,7 @@ Picture drawnPicture(DemoScene& scene, const Window& window)
 {
     scene.render();
     scene.render();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
-    return readPicture(window.width, window.height);
+    return Picture::readBackBuffer(window.width, window.height);
 }
 
 double meanDifference(const Picture& a, const Picture& b)

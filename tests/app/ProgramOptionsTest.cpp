@@ -4,8 +4,8 @@
 #include "app/WalkRecording.h"
 
 #include "RunTreeCopy.h"
+#include "support/PictureFiles.h"
 #include "support/ProgramRunner.h"
-#include "support/Screenshot.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -3,9 +3,8 @@
 #include "app/Screenshot.h"
 
 #include "support/GlTest.h"
-#include "support/Screenshot.h"
+#include "support/PictureFiles.h"
 
-#include <GL/glew.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -58,9 +57,7 @@ TEST_F(ScreenshotTest, PngHoldsTheFrameAsPresented)
     // The same state drawn again and read back from the window.
     scene->render();
     scene->render();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
-    const Picture expected = readPicture(window->width, window->height);
+    const Picture expected = Picture::readBackBuffer(window->width, window->height);
     saveArtefact(expected, "screenshot_frame_read_back");
 
     const Picture written = loadPicture(path);

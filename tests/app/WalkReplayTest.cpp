@@ -7,8 +7,8 @@
 #include "app/WalkRecording.h"
 
 #include "support/GlTest.h"
+#include "support/PictureFiles.h"
 #include "support/ProgramRunner.h"
-#include "support/Screenshot.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -23,7 +23,7 @@ protected:
         directory = pattern;
         const int sizes[][2] = {{4, 2}, {2, 2}, {1, 3}};
         for (int i = 0; i < 3; ++i) {
-            Image image(sizes[i][0], sizes[i][1]);
+            Picture image(sizes[i][0], sizes[i][1]);
             image.set(0, 0, 1.0f, 0.5f, 0.0f);
             ASSERT_TRUE(writePng(image, path(i)));
         }

@@ -5,7 +5,7 @@
 #include "assets/QuadVertex.h"
 #include "render/ShaderProgram.h"
 #include "support/GlTest.h"
-#include "support/Screenshot.h"
+#include "support/PictureFiles.h"
 
 #include <GL/glew.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -316,7 +316,7 @@ TEST_F(Meshes, CopiesShareTheirObjectsAndKeepTheirOwnMatrices)
     glBindVertexArray(0);
     glUseProgram(0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    const Picture frame = readPicture(window->width, window->height);
+    const Picture frame = Picture::readFramebuffer(window->width, window->height);
     saveArtefact(frame, "mesh_copy_two_quads");
     const int middle = window->height / 2;
     struct Spot {

@@ -11,7 +11,7 @@
 #include "particles/TorchFlames.h"
 #include "render/GameRenderer.h"
 #include "support/GlTest.h"
-#include "support/Screenshot.h"
+#include "support/PictureFiles.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -88,7 +88,7 @@ protected:
         for (int frame = 0; frame < 2; ++frame)
             scene->renderer.renderFrame(&camera, &scene->lights, &scene->flames, &scene->glitter,
                                         scene->screenQuad.get(), &scene->particleSystems, &scene->canvas);
-        Picture picture = readPicture(window->width, window->height);
+        Picture picture = Picture::readFramebuffer(window->width, window->height);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         saveArtefact(picture, artefact);
         return picture;

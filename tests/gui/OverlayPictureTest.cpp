@@ -11,7 +11,7 @@
 #include "particles/TorchFlames.h"
 #include "render/GameRenderer.h"
 #include "support/GlTest.h"
-#include "support/Screenshot.h"
+#include "support/PictureFiles.h"
 
 #include <SDL_image.h>
 #include <algorithm>
@@ -99,7 +99,7 @@ protected:
         renderer->renderFrame(camera.get(), &lights, flames.get(), glitter.get(), screenQuad.get(), &particleSystems,
                               canvas);
         // The swap copies the back buffer to the window and leaves it as it was, so the frame is read from there.
-        Picture picture = readPicture(window->width, window->height);
+        Picture picture = Picture::readFramebuffer(window->width, window->height);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         return picture;
     }

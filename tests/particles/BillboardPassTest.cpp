@@ -10,7 +10,7 @@
 #include "particles/TorchFlames.h"
 #include "render/GameRenderer.h"
 #include "support/GlTest.h"
-#include "support/Screenshot.h"
+#include "support/PictureFiles.h"
 #include "ScratchImages.h"
 
 #include <GL/glew.h>
@@ -120,7 +120,7 @@ protected:
     {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, renderer.sceneFramebuffer);
         glReadBuffer(GL_COLOR_ATTACHMENT0);
-        Picture picture = readPicture(window->width, window->height);
+        Picture picture = Picture::readFramebuffer(window->width, window->height);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         return picture;
     }

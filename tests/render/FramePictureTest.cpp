@@ -400,7 +400,7 @@ TEST_F(FramePicture, FrameWithEveryEffectReportsNoGlError)
         scene.render();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    saveArtefact(readPicture(1280, 800), "every_effect");
+    saveArtefact(Picture::readFramebuffer(1280, 800), "every_effect");
     for (ParticleEmitter* emitter : {&smoke, &flame}) {
         glDeleteBuffers(1, &emitter->quadMesh->vertexBuffer);
         glDeleteBuffers(1, &emitter->quadMesh->indexBuffer);

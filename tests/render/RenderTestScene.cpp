@@ -271,14 +271,14 @@ Picture RenderTestScene::frame()
 {
     render();
     // The swap leaves the presented picture in the back buffer too, where the read-back finds it.
-    return readPicture(1280, 800);
+    return Picture::readFramebuffer(1280, 800);
 }
 
 Picture RenderTestScene::sceneImage()
 {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, renderer.sceneFramebuffer);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
-    Picture picture = readPicture(1280, 800);
+    Picture picture = Picture::readFramebuffer(1280, 800);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     return picture;

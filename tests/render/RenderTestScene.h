@@ -11,7 +11,7 @@
 #include "particles/ParticleSystem.h"
 #include "particles/TorchFlames.h"
 #include "render/GameRenderer.h"
-#include "support/Screenshot.h"
+#include "support/PictureFiles.h"
 
 #include <functional>
 #include <glm/glm.hpp>

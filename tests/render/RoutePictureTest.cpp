@@ -2,7 +2,7 @@
 #include "app/DemoScene.h"
 #include "render/PassObserver.h"
 #include "support/GlTest.h"
-#include "support/Screenshot.h"
+#include "support/PictureFiles.h"
 
 #include <GL/glew.h>
 #include <algorithm>
@@ -22,7 +22,7 @@ public:
     void passEnds(RenderPass pass) override
     {
         if (pass == RenderPass::Overlay)
-            picture = readPicture(window.width, window.height);
+            picture = Picture::readFramebuffer(window.width, window.height);
     }
 
     Picture picture;

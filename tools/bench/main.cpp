@@ -1,13 +1,13 @@
 // dungeon-bench: what a frame of the demo costs, pass by pass, against two floors (clear-and-swap, pass-through).
 #include "FrameStatistics.h"
 #include "GpuPassTimer.h"
+#include "ProgressReporter.h"
 #include "RouteWindows.h"
 #include "RunTreeCopy.h"
 #include "SceneRun.h"
 #include "TwoThreadRerun.h"
 
 #include "app/CommandLine.h"
-#include "app/ProgressReporter.h"
 #include "app/Window.h"
 #include "render/GameRenderer.h"
 

@@ -1,7 +1,7 @@
 // One picture of many small frames, each with its time, in reading order.
 #pragma once
 
-#include "image/Image.h"
+#include "picture/Picture.h"
 
 #include <string>
 #include <vector>
@@ -11,13 +11,13 @@ public:
     // Frames are shrunk by the whole factor and laid out in rows of the given number of columns.
     ContactSheet(int columns, int shrink);
 
-    void add(const Image& frame, float seconds);
+    void add(const Picture& frame, float seconds);
     // False when the sheet has no frame or cannot be written.
     bool write(const std::string& path) const;
 
 private:
     struct Cell {
-        Image thumbnail;
+        Picture thumbnail;
         float seconds;
     };
     int columns;
@@ -26,4 +26,4 @@ private:
 };
 
 // The frame shrunk by a whole factor, each pixel the mean of its block.
-Image shrinkImage(const Image& image, int factor);
+Picture shrinkImage(const Picture& image, int factor);

@@ -2,7 +2,7 @@
 #include "Filming.h"
 
 #include "ContactSheet.h"
-#include "app/ProgressReporter.h"
+#include "ProgressReporter.h"
 #include "image/PngWriter.h"
 
 #include <algorithm>
@@ -66,7 +66,7 @@ bool Filming::run(SceneRun& scene, const std::vector<WalkRecording::Frame>& fram
             scene.releaseKey(key);
         scene.frame(frame.dt, wanted || onSheet);
         progress.advance(n);
-        const Image& picture = scene.capturedFrame();
+        const Picture& picture = scene.capturedFrame();
         if (wanted) {
             char name[64];
             snprintf(name, sizeof name, "/frame_%06ld.png", n);

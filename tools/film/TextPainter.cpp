@@ -31,7 +31,7 @@ TextPainter::~TextPainter()
         FT_Done_FreeType(static_cast<FT_Library>(library));
 }
 
-void TextPainter::paint(Image& image, int x, int y, const std::string& text, float r, float g, float b) const
+void TextPainter::paint(Picture& image, int x, int y, const std::string& text, float r, float g, float b) const
 {
     if (face == nullptr)
         return;
@@ -46,7 +46,7 @@ void TextPainter::paint(Image& image, int x, int y, const std::string& text, flo
             for (unsigned column = 0; column < bitmap.width; ++column) {
                 const int px = penX + slot->bitmap_left + static_cast<int>(column);
                 const int py = y - slot->bitmap_top + static_cast<int>(row);
-                if (px < 0 || py < 0 || px >= image.width() || py >= image.height())
+                if (px < 0 || py < 0 || px >= image.width || py >= image.height)
                     continue;
                 const float coverage = bitmap.buffer[row * bitmap.pitch + column] / 255.0f;
                 const uint8_t* under = image.pixel(px, py);

@@ -1,7 +1,7 @@
 // Paints short labels into generated pictures with FreeType.
 #pragma once
 
-#include "image/Image.h"
+#include "picture/Picture.h"
 
 #include <string>
 
@@ -16,7 +16,7 @@ public:
 
     bool ready() const { return face != nullptr; }
     // Paints the text with its baseline at y, starting at x, blended over the picture.
-    void paint(Image& image, int x, int y, const std::string& text, float r, float g, float b) const;
+    void paint(Picture& image, int x, int y, const std::string& text, float r, float g, float b) const;
 
 private:
     void* library = nullptr;

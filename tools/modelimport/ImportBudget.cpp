@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -21,8 +22,9 @@ long residentMiB()
 
 } // namespace
 
-ImportBudget::ImportBudget(std::string program, std::string input)
-    : program(std::move(program)), input(std::move(input)), report(dup(2)), watcher([this] { watch(); })
+ImportBudget::ImportBudget(std::string program, std::string input, long memoryMiB, int seconds)
+    : program(std::move(program)), input(std::move(input)), residentLimitMiB(memoryMiB), secondsLimit(seconds),
+      report(dup(2)), watcher([this] { watch(); })
 {
 }
 
@@ -42,16 +44,16 @@ void ImportBudget::watch()
     const auto start = std::chrono::steady_clock::now();
     std::unique_lock<std::mutex> lock(mutex);
     while (!stopped.wait_for(lock, std::chrono::milliseconds(20), [this] { return done; })) {
-        const char* reason = nullptr;
-        if (residentMiB() > maxResidentMiB)
-            reason = "grew past the memory budget of 2048 MiB";
-        else if (std::chrono::steady_clock::now() - start > std::chrono::seconds(maxSeconds))
-            reason = "took longer than the budget of 120 s";
-        if (reason == nullptr)
+        std::string reason;
+        if (residentMiB() > residentLimitMiB)
+            reason = "grew past the memory budget of " + std::to_string(residentLimitMiB) + " MiB";
+        else if (std::chrono::steady_clock::now() - start > std::chrono::seconds(secondsLimit))
+            reason = "took longer than the budget of " + std::to_string(secondsLimit) + " s";
+        if (reason.empty())
             continue;
         // The import is still running on the main thread, so the process ends from here, without unwinding it.
         dprintf(report, "%s: reading %s %s; the file most likely claims more data than it holds\n", program.c_str(),
-                input.c_str(), reason);
+                input.c_str(), reason.c_str());
         _exit(1);
     }
 }

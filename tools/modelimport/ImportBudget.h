@@ -12,7 +12,8 @@ public:
     static constexpr long maxResidentMiB = 2048;
     static constexpr int maxSeconds = 120;
 
-    ImportBudget(std::string program, std::string input);
+    // Watches until destroyed; tests ask for tighter limits than the program's.
+    ImportBudget(std::string program, std::string input, long memoryMiB = maxResidentMiB, int seconds = maxSeconds);
     ~ImportBudget();
 
     ImportBudget(const ImportBudget&) = delete;
@@ -23,6 +24,8 @@ private:
 
     std::string program;
     std::string input;
+    long residentLimitMiB;
+    int secondsLimit;
     // Standard error as it was when the watch began, kept whatever the import does to it meanwhile.
     int report;
     std::mutex mutex;

@@ -192,7 +192,6 @@ bool startsAsUtf16(const std::string& path)
     return got == 2 && ((start[0] == 0xFF && start[1] == 0xFE) || (start[0] == 0xFE && start[1] == 0xFF));
 }
 
-
 // Checked before the library sees the path, so that its message never stands for ours.
 bool checkInput(const std::string& path, std::string& error)
 {
@@ -225,6 +224,208 @@ bool checkInput(const std::string& path, std::string& error)
     return true;
 }
 
+// The library's reading, with our own line for each way it can fail.
+const aiScene* readScene(Assimp::Importer& importer, const std::string& path, const std::string& format,
+                         std::string& error)
+{
+    // Flipped uvs put v = 0 on the image's top row, as our textures are uploaded. No step that moves vertices
+    // between nodes (the hierarchy is walked by collect) and no validation, which refuses valid files for a light
+    // outside the node graph: every pointer and index is checked by the steps that follow instead.
+    const aiScene* scene = importer.ReadFile(
+        path, aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_SortByPType | aiProcess_FlipUVs);
+    if (scene != nullptr)
+        return scene;
+    const std::string reason = oneLine(importer.GetErrorString());
+    if (reason.find("bad_alloc") != std::string::npos)
+        error = path + ": the import library ran out of memory reading it; the file most likely claims more data "
+                       "than it holds";
+    else if (format.empty())
+        error = path + ": not a model format the import library knows, by its extension or its content (" + reason +
+                ")";
+    else
+        error = path + ": cannot be read as " + format + ": the import library says \"" + reason +
+                "\"; export it again, for example as glTF or OBJ";
+    return nullptr;
+}
+
+// Every mesh as its node places it; a scene without nodes has each mesh once, where it stands.
+bool placedMeshes(const aiScene& scene, const std::string& path, std::vector<Instance>& instances,
+                  std::string& error)
+{
+    if (scene.mRootNode == nullptr) {
+        for (unsigned m = 0; m < scene.mNumMeshes && scene.mMeshes != nullptr; ++m)
+            if (scene.mMeshes[m] != nullptr)
+                instances.push_back({scene.mMeshes[m], glm::mat4(1.0f)});
+        return true;
+    }
+    if (collect(scene, scene.mRootNode, glm::mat4(1.0f), 0, instances, error))
+        return true;
+    error = path + ": " + error;
+    return false;
+}
+
+struct Counts {
+    size_t vertices = 0;
+    size_t triangles = 0;
+};
+
+// The budget is checked on the counts the file claims, before any array is made.
+bool withinBudget(const std::vector<Instance>& instances, const std::string& path, Counts& counts,
+                  std::string& error)
+{
+    for (const Instance& instance : instances) {
+        if (!hasTriangles(*instance.mesh))
+            continue;
+        counts.vertices += instance.mesh->mNumVertices;
+        counts.triangles += instance.mesh->mNumFaces;
+    }
+    if (counts.vertices <= ModelImporter::maxVertices && counts.triangles <= ModelImporter::maxTriangles)
+        return true;
+    error = path + ": " + std::to_string(counts.vertices) + " vertices and " + std::to_string(counts.triangles) +
+            " triangles as its nodes place them, beyond what model-import makes (" +
+            std::to_string(ModelImporter::maxVertices) + " vertices, " + std::to_string(ModelImporter::maxTriangles) +
+            " triangles); simplify it first";
+    return false;
+}
+
+// All triangles of the scene in one list.
+struct MergedMesh {
+    std::vector<ModelVertex> vertices;
+    std::vector<uint32_t> indices;
+    // The vertices whose own normal is missing, zero or not finite.
+    std::vector<bool> badNormal;
+    size_t badPositions = 0;
+};
+
+// First in metres, Y up, around the placement's point: the space where the floor is known.
+MergedMesh mergeInMetres(const std::vector<Instance>& instances, const Counts& counts, const glm::mat3& toLevel)
+{
+    MergedMesh merged;
+    merged.vertices.reserve(counts.vertices);
+    merged.indices.reserve(counts.triangles * 3);
+    for (const Instance& instance : instances) {
+        const aiMesh& mesh = *instance.mesh;
+        if (!hasTriangles(mesh))
+            continue;
+        const glm::mat4 transform = glm::mat4(toLevel) * instance.transform;
+        const glm::mat3 normalTransform = glm::transpose(glm::inverse(glm::mat3(transform)));
+        const bool mirrored = glm::determinant(glm::mat3(transform)) < 0.0f;
+        const auto base = static_cast<uint32_t>(merged.vertices.size());
+        for (unsigned v = 0; v < mesh.mNumVertices; ++v) {
+            ModelVertex vertex;
+            const aiVector3D& p = mesh.mVertices[v];
+            vertex.position = transform * glm::vec4(p.x, p.y, p.z, 1.0f);
+            vertex.position.w = 1.0f;
+            if (!finite(vertex.position))
+                ++merged.badPositions;
+            glm::vec3 n(0.0f);
+            if (mesh.mNormals != nullptr)
+                n = normalTransform * glm::vec3(mesh.mNormals[v].x, mesh.mNormals[v].y, mesh.mNormals[v].z);
+            const float length = glm::length(n);
+            const bool bad = !(length > 1e-12f) || !std::isfinite(length);
+            merged.badNormal.push_back(bad);
+            vertex.normal = bad ? glm::vec4(0.0f) : glm::vec4(n / length, 0.0f);
+            if (mesh.HasTextureCoords(0)) {
+                const glm::vec4 uv(mesh.mTextureCoords[0][v].x, mesh.mTextureCoords[0][v].y, 0.0f, 0.0f);
+                vertex.uv1 = finite(uv) ? uv : glm::vec4(0.0f);
+            }
+            vertex.color = glm::vec4(1.0f);
+            merged.vertices.push_back(vertex);
+        }
+        for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
+            const aiFace& face = mesh.mFaces[f];
+            if (face.mNumIndices != 3 || face.mIndices == nullptr || face.mIndices[0] >= mesh.mNumVertices ||
+                face.mIndices[1] >= mesh.mNumVertices || face.mIndices[2] >= mesh.mNumVertices)
+                continue;
+            // A mirroring placement turns faces inside out; keep them counter-clockwise from outside.
+            merged.indices.push_back(base + face.mIndices[0]);
+            merged.indices.push_back(base + face.mIndices[mirrored ? 2 : 1]);
+            merged.indices.push_back(base + face.mIndices[mirrored ? 1 : 2]);
+        }
+    }
+    return merged;
+}
+
+// A surface to draw: triangles, every position a number, and at least one triangle with area.
+bool checkSurface(const MergedMesh& merged, const std::string& path, const std::string& format, std::string& error)
+{
+    if (merged.indices.empty()) {
+        error = path + ": holds no triangles" + (format.empty() ? "" : " read as " + format) +
+                " (only points, lines or nothing), so there is no surface to draw";
+        return false;
+    }
+    if (merged.badPositions > 0) {
+        error = path + ": " + std::to_string(merged.badPositions) + " of its " +
+                std::to_string(merged.vertices.size()) +
+                " vertices have a position that is not a finite number (after --units and --scale); fix the file "
+                "or choose a smaller scale";
+        return false;
+    }
+    const std::vector<ModelVertex>& vertices = merged.vertices;
+    const std::vector<uint32_t>& indices = merged.indices;
+    size_t withArea = 0;
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const glm::vec3 a(vertices[indices[i]].position);
+        const glm::vec3 face = glm::cross(glm::vec3(vertices[indices[i + 1]].position) - a,
+                                          glm::vec3(vertices[indices[i + 2]].position) - a);
+        withArea += glm::length(face) > 0.0f ? 1 : 0;
+    }
+    if (withArea > 0)
+        return true;
+    error = path + ": none of its " + std::to_string(indices.size() / 3) +
+            " triangles has any area, so there is no surface to draw";
+    return false;
+}
+
+struct Bounds {
+    glm::vec3 low{std::numeric_limits<float>::max()};
+    glm::vec3 high{-std::numeric_limits<float>::max()};
+};
+
+Bounds boundsOf(const std::vector<ModelVertex>& vertices)
+{
+    Bounds bounds;
+    for (const ModelVertex& vertex : vertices) {
+        bounds.low = glm::min(bounds.low, glm::vec3(vertex.position));
+        bounds.high = glm::max(bounds.high, glm::vec3(vertex.position));
+    }
+    return bounds;
+}
+
+// The lowest point on the floor where the placement has it, the model centred over its point.
+void standOnFloor(std::vector<ModelVertex>& vertices, const Bounds& bounds,
+                  const std::optional<ModelPlacement>& placement)
+{
+    const float floorHeight = placement ? -placement->point.y : 0.0f;
+    const glm::vec3 shift(-(bounds.low.x + bounds.high.x) / 2.0f, floorHeight - bounds.low.y,
+                          -(bounds.low.z + bounds.high.z) / 2.0f);
+    for (ModelVertex& vertex : vertices)
+        vertex.position += glm::vec4(shift, 0.0f);
+}
+
+// Then into the stored space, which the level's fixed correction brings back to the level.
+void intoStoredSpace(std::vector<ModelVertex>& vertices, std::vector<uint32_t>& indices, const glm::mat4& correction)
+{
+    const glm::mat4 stored = glm::inverse(correction);
+    const glm::mat3 normalStored = glm::transpose(glm::inverse(glm::mat3(stored)));
+    for (ModelVertex& vertex : vertices) {
+        vertex.position = stored * vertex.position;
+        vertex.normal = glm::vec4(glm::normalize(normalStored * glm::vec3(vertex.normal)), 0.0f);
+    }
+    if (glm::determinant(glm::mat3(stored)) < 0.0f)
+        for (size_t i = 0; i + 2 < indices.size(); i += 3)
+            std::swap(indices[i + 1], indices[i + 2]);
+}
+
+bool allFinite(const std::vector<ModelVertex>& vertices)
+{
+    for (const ModelVertex& vertex : vertices)
+        if (!finite(vertex.position) || !finite(vertex.normal) || !finite(vertex.tangent) ||
+            !finite(vertex.binormal) || !finite(vertex.uv1))
+            return false;
+    return true;
+}
+
 } // namespace
 
 std::optional<ImportedModel> ModelImporter::import(const std::string& path, const ImportOptions& options,
@@ -234,174 +435,47 @@ std::optional<ImportedModel> ModelImporter::import(const std::string& path, cons
         return std::nullopt;
     Assimp::Importer importer;
     const std::string format = formatName(importer, path);
-    // Flipped uvs put v = 0 on the image's top row, as our textures are uploaded. No step that moves vertices
-    // between nodes (the hierarchy is walked below) and no validation, which refuses valid files for a light
-    // outside the node graph: every pointer and index is checked here instead.
-    const aiScene* scene = importer.ReadFile(
-        path, aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_SortByPType | aiProcess_FlipUVs);
-    if (scene == nullptr) {
-        const std::string reason = oneLine(importer.GetErrorString());
-        if (reason.find("bad_alloc") != std::string::npos)
-            error = path + ": the import library ran out of memory reading it; the file most likely claims more data "
-                           "than it holds";
-        else if (format.empty())
-            error = path + ": not a model format the import library knows, by its extension or its content (" +
-                    reason + ")";
-        else
-            error = path + ": cannot be read as " + format + ": the import library says \"" + reason +
-                    "\"; export it again, for example as glTF or OBJ";
+    const aiScene* scene = readScene(importer, path, format, error);
+    if (scene == nullptr)
         return std::nullopt;
-    }
-
     std::vector<Instance> instances;
-    if (scene->mRootNode == nullptr) {
-        for (unsigned m = 0; m < scene->mNumMeshes && scene->mMeshes != nullptr; ++m)
-            if (scene->mMeshes[m] != nullptr)
-                instances.push_back({scene->mMeshes[m], glm::mat4(1.0f)});
-    } else if (!collect(*scene, scene->mRootNode, glm::mat4(1.0f), 0, instances, error)) {
-        error = path + ": " + error;
+    if (!placedMeshes(*scene, path, instances, error))
         return std::nullopt;
-    }
-
-    // The budget is checked on the counts before any array is made.
-    size_t vertexTotal = 0;
-    size_t triangleTotal = 0;
-    for (const Instance& instance : instances) {
-        if (!hasTriangles(*instance.mesh))
-            continue;
-        vertexTotal += instance.mesh->mNumVertices;
-        triangleTotal += instance.mesh->mNumFaces;
-    }
-    if (vertexTotal > maxVertices || triangleTotal > maxTriangles) {
-        error = path + ": " + std::to_string(vertexTotal) + " vertices and " + std::to_string(triangleTotal) +
-                " triangles as its nodes place them, beyond what model-import makes (" + std::to_string(maxVertices) +
-                " vertices, " + std::to_string(maxTriangles) + " triangles); simplify it first";
+    Counts counts;
+    if (!withinBudget(instances, path, counts, error))
         return std::nullopt;
-    }
 
     ImportedModel result;
     const std::optional<double> declared = declaredMetresPerUnit(*scene);
     result.unitFromFile = !options.metresPerUnit && declared.has_value();
     result.metresPerUnit = options.metresPerUnit.value_or(declared.value_or(1.0));
     const float factor = static_cast<float>(result.metresPerUnit * options.scale);
-    const glm::mat3 toLevel = options.up * factor;
-
-    // First in metres, Y up, around the placement's point: the space where the floor is known.
-    std::vector<ModelVertex> vertices;
-    std::vector<uint32_t> indices;
-    std::vector<bool> badNormal;
-    vertices.reserve(vertexTotal);
-    indices.reserve(triangleTotal * 3);
-    size_t badPositions = 0;
-    for (const Instance& instance : instances) {
-        const aiMesh& mesh = *instance.mesh;
-        if (!hasTriangles(mesh))
-            continue;
-        const glm::mat4 transform = glm::mat4(toLevel) * instance.transform;
-        const glm::mat3 normalTransform = glm::transpose(glm::inverse(glm::mat3(transform)));
-        const bool mirrored = glm::determinant(glm::mat3(transform)) < 0.0f;
-        const auto base = static_cast<uint32_t>(vertices.size());
-        for (unsigned v = 0; v < mesh.mNumVertices; ++v) {
-            ModelVertex vertex;
-            const aiVector3D& p = mesh.mVertices[v];
-            vertex.position = transform * glm::vec4(p.x, p.y, p.z, 1.0f);
-            vertex.position.w = 1.0f;
-            if (!finite(vertex.position))
-                ++badPositions;
-            glm::vec3 n(0.0f);
-            if (mesh.mNormals != nullptr)
-                n = normalTransform * glm::vec3(mesh.mNormals[v].x, mesh.mNormals[v].y, mesh.mNormals[v].z);
-            const float length = glm::length(n);
-            const bool bad = !(length > 1e-12f) || !std::isfinite(length);
-            badNormal.push_back(bad);
-            vertex.normal = bad ? glm::vec4(0.0f) : glm::vec4(n / length, 0.0f);
-            if (mesh.HasTextureCoords(0)) {
-                const glm::vec4 uv(mesh.mTextureCoords[0][v].x, mesh.mTextureCoords[0][v].y, 0.0f, 0.0f);
-                vertex.uv1 = finite(uv) ? uv : glm::vec4(0.0f);
-            }
-            vertex.color = glm::vec4(1.0f);
-            vertices.push_back(vertex);
-        }
-        for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
-            const aiFace& face = mesh.mFaces[f];
-            if (face.mNumIndices != 3 || face.mIndices == nullptr || face.mIndices[0] >= mesh.mNumVertices ||
-                face.mIndices[1] >= mesh.mNumVertices || face.mIndices[2] >= mesh.mNumVertices)
-                continue;
-            // A mirroring placement turns faces inside out; keep them counter-clockwise from outside.
-            indices.push_back(base + face.mIndices[0]);
-            indices.push_back(base + face.mIndices[mirrored ? 2 : 1]);
-            indices.push_back(base + face.mIndices[mirrored ? 1 : 2]);
-        }
-    }
-    if (indices.empty()) {
-        error = path + ": holds no triangles" + (format.empty() ? "" : " read as " + format) +
-                " (only points, lines or nothing), so there is no surface to draw";
+    MergedMesh merged = mergeInMetres(instances, counts, options.up * factor);
+    if (!checkSurface(merged, path, format, error))
         return std::nullopt;
-    }
-    if (badPositions > 0) {
-        error = path + ": " + std::to_string(badPositions) + " of its " + std::to_string(vertices.size()) +
-                " vertices have a position that is not a finite number (after --units and --scale); fix the file "
-                "or choose a smaller scale";
-        return std::nullopt;
-    }
-
-    glm::vec3 low(std::numeric_limits<float>::max());
-    glm::vec3 high(-std::numeric_limits<float>::max());
-    for (const ModelVertex& vertex : vertices) {
-        low = glm::min(low, glm::vec3(vertex.position));
-        high = glm::max(high, glm::vec3(vertex.position));
-    }
-    size_t withArea = 0;
-    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-        const glm::vec3 a(vertices[indices[i]].position);
-        const glm::vec3 face = glm::cross(glm::vec3(vertices[indices[i + 1]].position) - a,
-                                          glm::vec3(vertices[indices[i + 2]].position) - a);
-        withArea += glm::length(face) > 0.0f ? 1 : 0;
-    }
-    if (withArea == 0) {
-        error = path + ": none of its " + std::to_string(indices.size() / 3) +
-                " triangles has any area, so there is no surface to draw";
-        return std::nullopt;
-    }
-    if (!finite(high - low)) {
+    const Bounds bounds = boundsOf(merged.vertices);
+    if (!finite(bounds.high - bounds.low)) {
         error = path + ": the model spans more than a float can hold; choose a smaller --scale or --units";
         return std::nullopt;
     }
-    if (options.floor) {
-        const float floorHeight = options.placement ? -options.placement->point.y : 0.0f;
-        const glm::vec3 shift(-(low.x + high.x) / 2.0f, floorHeight - low.y, -(low.z + high.z) / 2.0f);
-        for (ModelVertex& vertex : vertices)
-            vertex.position += glm::vec4(shift, 0.0f);
-    }
-    result.rebuiltNormals = rebuildNormals(vertices, indices, badNormal);
 
-    // Then into the stored space, which the level's fixed correction brings back to the level.
-    if (options.placement) {
-        const glm::mat4 stored = glm::inverse(options.placement->correction);
-        const glm::mat3 normalStored = glm::transpose(glm::inverse(glm::mat3(stored)));
-        for (ModelVertex& vertex : vertices) {
-            vertex.position = stored * vertex.position;
-            vertex.normal = glm::vec4(glm::normalize(normalStored * glm::vec3(vertex.normal)), 0.0f);
-        }
-        if (glm::determinant(glm::mat3(stored)) < 0.0f)
-            for (size_t i = 0; i + 2 < indices.size(); i += 3)
-                std::swap(indices[i + 1], indices[i + 2]);
+    if (options.floor)
+        standOnFloor(merged.vertices, bounds, options.placement);
+    result.rebuiltNormals = rebuildNormals(merged.vertices, merged.indices, merged.badNormal);
+    if (options.placement)
+        intoStoredSpace(merged.vertices, merged.indices, options.placement->correction);
+    computeTangentFrames(merged.vertices, merged.indices);
+    if (!allFinite(merged.vertices)) {
+        error = path + ": a value became non-finite on the way into the level's space; choose a smaller --scale";
+        return std::nullopt;
     }
-    computeTangentFrames(vertices, indices);
 
-    result.storedLow = glm::vec3(std::numeric_limits<float>::max());
-    result.storedHigh = glm::vec3(-std::numeric_limits<float>::max());
-    for (const ModelVertex& vertex : vertices) {
-        if (!finite(vertex.position) || !finite(vertex.normal) || !finite(vertex.tangent) ||
-            !finite(vertex.binormal) || !finite(vertex.uv1)) {
-            error = path + ": a value became non-finite on the way into the level's space; choose a smaller --scale";
-            return std::nullopt;
-        }
-        result.storedLow = glm::min(result.storedLow, glm::vec3(vertex.position));
-        result.storedHigh = glm::max(result.storedHigh, glm::vec3(vertex.position));
-    }
+    const Bounds stored = boundsOf(merged.vertices);
+    result.storedLow = stored.low;
+    result.storedHigh = stored.high;
     // The level names the material of each model itself, so the slot stores no name.
-    result.file.meshes.push_back(singleMaterialMesh("imported", std::move(vertices), std::move(indices), ""));
+    result.file.meshes.push_back(
+        singleMaterialMesh("imported", std::move(merged.vertices), std::move(merged.indices), ""));
     return result;
 }
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "ModelWriter.h"
-#include "models/ModelPlacement.h"
+#include "ModelPlacement.h"
 
 #include <cstddef>
 #include <glm/mat3x3.hpp>

@@ -1,7 +1,7 @@
 // Reads a .model file with the program's own reader and says what it holds and whether the program can use it.
 #pragma once
 
-#include "models/ModelPlacement.h"
+#include "ModelPlacement.h"
 
 #include <ostream>
 #include <string>

@@ -3,9 +3,7 @@
 
 #include "app/Window.h"
 
-#include <GL/glew.h>
 #include <cstdlib>
-#include <vector>
 
 SceneRun::SceneRun(unsigned seed, bool withRoute)
 {
@@ -66,23 +64,5 @@ void SceneRun::releaseKey(SDL_Keycode key)
 
 void SceneRun::readBackBuffer()
 {
-    const int width = display->width;
-    const int height = display->height;
-    std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * height * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    Image image(width, height);
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* row = bottomUp.data() + static_cast<size_t>(height - 1 - y) * width * 4;
-        for (int x = 0; x < width; ++x) {
-            uint8_t* pixel = image.pixel(x, y);
-            pixel[0] = row[x * 4];
-            pixel[1] = row[x * 4 + 1];
-            pixel[2] = row[x * 4 + 2];
-            pixel[3] = 255;
-        }
-    }
-    picture = std::move(image);
+    picture = Picture::readBackBuffer(display->width, display->height);
 }

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "app/DemoScene.h"
-#include "image/Image.h"
+#include "picture/Picture.h"
 #include "render/PassObserver.h"
 
 #include <SDL.h>
@@ -32,7 +32,7 @@ public:
     // A key release as the event drain hands it to the scene.
     void releaseKey(SDL_Keycode key);
     // The picture of the last frame drawn with capture.
-    const Image& capturedFrame() const { return picture; }
+    const Picture& capturedFrame() const { return picture; }
 
     DemoScene& scene() { return *demo; }
     Window& window() { return *display; }
@@ -54,5 +54,5 @@ private:
     std::unique_ptr<Window> display;
     std::unique_ptr<DemoScene> demo;
     FrameGrabber grabber{*this};
-    Image picture{0, 0};
+    Picture picture;
 };

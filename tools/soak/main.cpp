@@ -1,9 +1,10 @@
 // dungeon-soak: the demo scene under random frame times and random key releases, checked for errors, populations
 // and memory growth. Seeded, so a failing run can be repeated.
+#include "ProgressReporter.h"
 #include "SceneRun.h"
 
 #include "app/CommandLine.h"
-#include "app/ProgressReporter.h"
+#include "game/KeyBindings.h"
 
 #include "particles/GlitterEffect.h"
 #include "particles/ParticleEmitter.h"
@@ -23,6 +24,8 @@
 
 namespace {
 
+using game::KeyBindings;
+
 struct SoakOptions {
     long frames = 100000;
     unsigned seed = 1;
@@ -30,8 +33,10 @@ struct SoakOptions {
     double keyChance = 0.05;
 };
 
-const SDL_Keycode boundKeys[] = {SDLK_ESCAPE, SDLK_w, SDLK_s, SDLK_a, SDLK_d,
-                                 SDLK_q,      SDLK_e, SDLK_RETURN, SDLK_l, SDLK_k};
+// The order in which the soak draws the actions, kept so that a seed repeats the walk it always gave.
+constexpr KeyBindings::Action drawnActions[KeyBindings::actionCount] = {
+    KeyBindings::Quit, KeyBindings::Forward, KeyBindings::Back, KeyBindings::TurnLeft, KeyBindings::TurnRight,
+    KeyBindings::Left, KeyBindings::Right, KeyBindings::Dismiss, KeyBindings::Cast, KeyBindings::EndLight};
 
 long residentKiB()
 {
@@ -58,7 +63,7 @@ std::string populationProblem(DemoScene& scene)
         if (static_cast<long>(emitter->particles.size()) > limit)
             problem << "an emitter holds " << emitter->particles.size() << " particles, above " << limit << "; ";
     }
-    if (scene.getGlitter().particles.size() > 90)
+    if (scene.getGlitter().particles.size() > GlitterEffect::particleCap)
         problem << "the glitter holds " << scene.getGlitter().particles.size() << " particles; ";
     if (scene.getTorchFlames().flames.size() != 1)
         problem << "the torch has " << scene.getTorchFlames().flames.size() << " flames; ";
@@ -110,7 +115,9 @@ int main(int argc, char** argv)
     std::mt19937 random(options.seed);
     std::uniform_real_distribution<float> frameTime(0.0f, 0.1f);
     std::uniform_real_distribution<double> chance(0.0, 1.0);
-    std::uniform_int_distribution<int> key(0, 9);
+    std::uniform_int_distribution<int> key(0, static_cast<int>(KeyBindings::actionCount) - 1);
+    // The keys as the scene has them bound, after its start-up script.
+    const KeyBindings bindings = run.scene().boundKeys();
 
     long keyReleases = 0;
     long residentAtWarmup = 0;
@@ -121,11 +128,11 @@ int main(int argc, char** argv)
     for (; frame < options.frames && problem.empty(); ++frame) {
         // Early on every key is released once, so that every effect and text has been drawn before memory is measured.
         const long early = frame / 20;
-        if (frame % 20 == 10 && early < 10 && early * 20 < warmup) {
-            run.releaseKey(boundKeys[early]);
+        if (frame % 20 == 10 && early < static_cast<long>(KeyBindings::actionCount) && early * 20 < warmup) {
+            run.releaseKey(bindings.keys[drawnActions[early]]);
             ++keyReleases;
         } else if (chance(random) < options.keyChance) {
-            run.releaseKey(boundKeys[key(random)]);
+            run.releaseKey(bindings.keys[drawnActions[key(random)]]);
             ++keyReleases;
         }
         run.frame(frameTime(random));

@@ -1,8 +1,8 @@
 // The generated font: its description matches its atlas, and laid-out text sits on one baseline.
 #include "support/BuildPaths.h"
 #include "font/FontGenerator.h"
-#include "image/Image.h"
 #include "image/PngWriter.h"
+#include "picture/Picture.h"
 
 #include <SDL_image.h>
 #include <algorithm>
@@ -102,9 +102,9 @@ protected:
     }
 
     // Draws a line of text the way the text layout places its quads: left at x + pen, top at y - offset y.
-    Image composite(const std::string& text, int x, int y, int width, int height) const
+    Picture composite(const std::string& text, int x, int y, int width, int height) const
     {
-        Image picture(width, height);
+        Picture picture(width, height);
         for (int row = 0; row < height; ++row)
             for (int column = 0; column < width; ++column)
                 picture.set(column, row, 0.0f, 0.0f, 0.0f);
@@ -193,20 +193,20 @@ TEST_F(GeneratedFontTest, GlyphsAreWhiteWithTheirCoverageInAlpha)
 }
 
 // Four times larger, so that single pixels can be judged by eye.
-Image magnified(const Image& picture)
+Picture magnified(const Picture& picture)
 {
     const int factor = 4;
-    Image large(picture.width() * factor, picture.height() * factor);
-    for (int row = 0; row < large.height(); ++row)
-        for (int column = 0; column < large.width(); ++column)
+    Picture large(picture.width * factor, picture.height * factor);
+    for (int row = 0; row < large.height; ++row)
+        for (int column = 0; column < large.width; ++column)
             std::copy_n(picture.pixel(column / factor, row / factor), 4, large.pixel(column, row));
     return large;
 }
 
 // The lowest row of a glyph's quad on screen that is mostly covered.
-int lowestSolidRow(const Image& picture, int left, int width)
+int lowestSolidRow(const Picture& picture, int left, int width)
 {
-    for (int row = picture.height() - 1; row >= 0; --row)
+    for (int row = picture.height - 1; row >= 0; --row)
         for (int column = left; column < left + width; ++column)
             if (picture.pixel(column, row)[0] >= 128)
                 return row;
@@ -217,7 +217,7 @@ TEST_F(GeneratedFontTest, LaidOutTextSitsOnOneBaseline)
 {
     const std::string text = "Der Schatz!!";
     const int x = 20, y = 10;
-    const Image picture = composite(text, x, y, 200, 40);
+    const Picture picture = composite(text, x, y, 200, 40);
     std::filesystem::create_directories(DUNGEON_ARTEFACT_DIR);
     ASSERT_TRUE(writePng(magnified(picture), std::string(DUNGEON_ARTEFACT_DIR) + "/font_baseline.png"));
 

@@ -7,9 +7,8 @@
 #include "app/DemoScene.h"
 #include "game/Camera.h"
 #include "support/GlTest.h"
-#include "support/Screenshot.h"
+#include "support/PictureFiles.h"
 
-#include <GL/glew.h>
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -46,10 +45,8 @@ Frame filmDragonTile(const Window& window, const std::vector<uint8_t>& dragonFil
     // The swap may leave the frame before last in the back buffer, so the same state is drawn twice.
     scene->render();
     scene->render();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
     Frame frame;
-    frame.picture = readPicture(window.width, window.height);
+    frame.picture = Picture::readBackBuffer(window.width, window.height);
     Camera& camera = *scene->getCamera();
     const glm::mat4 viewProjection = camera.getProjection() * camera.view;
     const auto toScreen = [&](const glm::vec3& world) {

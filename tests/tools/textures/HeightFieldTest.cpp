@@ -39,7 +39,7 @@ TEST_P(HeightFieldSlopes, NormalLeansAwayFromTheRise)
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
             field.at(x, y) = slope.right * x + slope.down * y;
-    const Image map = field.toNormalMap(1.0f);
+    const Picture map = field.toNormalMap(1.0f);
     const uint8_t* p = map.pixel(4, 4);
     const float nx = decode(p[0]);
     const float ny = decode(p[1]);
@@ -68,7 +68,7 @@ TEST(HeightField, EdgePixelsOfAPlaneMatchItsInterior)
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 6; ++x)
             field.at(x, y) = 0.3f * x;
-    const Image map = field.toNormalMap(1.0f);
+    const Picture map = field.toNormalMap(1.0f);
     const uint8_t* inner = map.pixel(3, 3);
     for (int y : {0, 5}) {
         const uint8_t* edge = map.pixel(3, y);

@@ -1,8 +1,8 @@
 // Renders the printable ASCII glyphs of Averia Bold at 17 pixels into an atlas and writes its XML description.
 #include "font/FontGenerator.h"
 
-#include "image/Image.h"
 #include "image/PngWriter.h"
+#include "picture/Picture.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -112,9 +112,9 @@ int nextPowerOfTwo(int value)
 }
 
 // White everywhere, so that filtered edges keep the glyph's colour; the coverage goes into alpha.
-Image paintAtlas(const std::vector<RenderedGlyph>& glyphs, int height)
+Picture paintAtlas(const std::vector<RenderedGlyph>& glyphs, int height)
 {
-    Image atlas(atlasWidth, height);
+    Picture atlas(atlasWidth, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < atlasWidth; ++x)
             atlas.set(x, y, 1.0f, 1.0f, 1.0f, 0.0f);

@@ -19,9 +19,9 @@ float HeightField::clamped(int x, int y) const
 // Tangent-space convention of every normal map we make: RGB = n * 0.5 + 0.5 with x towards the
 // image's right, y towards the image's top (rows grow downwards, so y is minus the row slope) and
 // z out of the surface; alpha is opaque.
-Image HeightField::toNormalMap(float strength) const
+Picture HeightField::toNormalMap(float strength) const
 {
-    Image image(w, h);
+    Picture image(w, h);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const float slopeRight = (clamped(x + 1, y) - clamped(x - 1, y)) * 0.5f * strength;

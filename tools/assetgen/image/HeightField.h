@@ -1,7 +1,7 @@
 // A grid of surface heights, measured in pixels, from which tangent-space normal maps are made.
 #pragma once
 
-#include "image/Image.h"
+#include "picture/Picture.h"
 
 #include <vector>
 
@@ -16,7 +16,7 @@ public:
     float clamped(int x, int y) const;
 
     // The normal map of the surface; a larger strength exaggerates the relief.
-    Image toNormalMap(float strength) const;
+    Picture toNormalMap(float strength) const;
 
 private:
     int w;

@@ -45,9 +45,9 @@ void Painter::paintAll(const std::function<Color(float x, float y, float& alpha)
     }
 }
 
-Image Painter::toImage() const
+Picture Painter::toImage() const
 {
-    Image image(w, h);
+    Picture image(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const size_t i = static_cast<size_t>(y) * w + x;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "image/Color.h"
-#include "image/Image.h"
+#include "picture/Picture.h"
 
 #include <functional>
 #include <vector>
@@ -25,7 +25,7 @@ public:
     // Every pixel, as a colour and coverage of the point.
     void paintAll(const std::function<Color(float x, float y, float& alpha)>& paint);
 
-    Image toImage() const;
+    Picture toImage() const;
 
 private:
     int w;

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <png.h>
 
-bool writePng(const Image& image, const std::string& path)
+bool writePng(const Picture& image, const std::string& path)
 {
     FILE* file = fopen(path.c_str(), "wb");
     if (file == nullptr)
@@ -19,11 +19,11 @@ bool writePng(const Image& image, const std::string& path)
     png_init_io(png, file);
     // Noisy procedural pictures barely shrink at higher levels, which cost four times the time.
     png_set_compression_level(png, 1);
-    png_set_IHDR(png, info, image.width(), image.height(), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     // No time stamp or other varying chunk: the same picture gives the same bytes.
     png_write_info(png, info);
-    for (int y = 0; y < image.height(); ++y)
+    for (int y = 0; y < image.height; ++y)
         png_write_row(png, const_cast<png_bytep>(image.pixel(0, y)));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);

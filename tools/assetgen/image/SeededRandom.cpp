@@ -1,4 +1,4 @@
-// A small seeded random generator for the procedural images.
+// A small seeded random generator for the procedural images and models.
 #include "image/SeededRandom.h"
 
 uint64_t SeededRandom::next()

@@ -1,4 +1,4 @@
-// A small seeded random generator for the procedural images: the same seed gives the same sequence everywhere.
+// SplitMix64, seeded: the same sequence everywhere, for the procedural images and the scattered model parts.
 #pragma once
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 // The dragon statue: a seated stone dragon, head raised with open jaws, wings folded, tail curled on its plinth.
+#include "image/SeededRandom.h"
 #include "models/Box.h"
 #include "models/Extrusion.h"
 #include "models/Lathe.h"
 #include "models/LevelModels.h"
-#include "models/ScatterRandom.h"
 #include "models/SweptTube.h"
 
 #include <glm/geometric.hpp>
@@ -123,7 +123,7 @@ public:
     }
 
     MeshBuilder& mesh;
-    ScatterRandom random;
+    SeededRandom random;
 };
 
 void addPlinth(DragonSculptor& s)

@@ -1,10 +1,10 @@
 // The treasure: an uneven heap of gold strewn thick with coins, more spilled and stacked on the floor, and ingots.
 // The coins that make up the heap's surface are painted in its image; modelled coins stand only where the eye
 // meets them one by one: on the heap's slopes, where they break its outline, and spilled on the floor.
+#include "image/SeededRandom.h"
 #include "models/Extrusion.h"
 #include "models/Lathe.h"
 #include "models/LevelModels.h"
-#include "models/ScatterRandom.h"
 #include "models/SurfaceGrid.h"
 #include "textures/GoldImageLayout.h"
 
@@ -107,7 +107,7 @@ glm::mat4 frameOn(const glm::vec3& normal, float spin)
     return frame * glm::rotate(glm::mat4(1.0f), spin, glm::vec3(0, 1, 0));
 }
 
-glm::vec3 tilted(const glm::vec3& normal, ScatterRandom& random, float maxDegrees)
+glm::vec3 tilted(const glm::vec3& normal, SeededRandom& random, float maxDegrees)
 {
     const float tilt = glm::radians(random.uniform(0.0f, maxDegrees));
     const float towards = random.uniform(0.0f, 2.0f * pi);
@@ -127,7 +127,7 @@ float restingLift(const glm::vec3& normal)
 
 // A few pixels across where it is seen, a coin needs no more than six sides; each shows its own small patch of
 // the image's plain gold.
-void addCoin(MeshBuilder& mesh, const glm::vec3& centre, const glm::vec3& normal, float spin, ScatterRandom& random)
+void addCoin(MeshBuilder& mesh, const glm::vec3& centre, const glm::vec3& normal, float spin, SeededRandom& random)
 {
     const float half = coinThickness * 0.5f;
     const std::vector<LathePoint> profile = {
@@ -142,7 +142,7 @@ void addCoin(MeshBuilder& mesh, const glm::vec3& centre, const glm::vec3& normal
 }
 
 void addIngot(MeshBuilder& mesh, const glm::vec3& restingPoint, const glm::vec3& normal, float spin,
-              ScatterRandom& random)
+              SeededRandom& random)
 {
     const std::vector<glm::vec2> section = {{-0.045f, 0.0f}, {0.045f, 0.0f}, {0.034f, 0.035f}, {-0.034f, 0.035f}};
     const glm::mat4 placement = glm::translate(glm::mat4(1.0f), restingPoint) * frameOn(normal, spin);
@@ -150,7 +150,7 @@ void addIngot(MeshBuilder& mesh, const glm::vec3& restingPoint, const glm::vec3&
     addExtrusion(mesh, placement, section, 0.16f, 0.6f, uvCentre);
 }
 
-void addCoinsOnHeap(MeshBuilder& mesh, ScatterRandom& random)
+void addCoinsOnHeap(MeshBuilder& mesh, SeededRandom& random)
 {
     for (int i = 0; i < coinsOnHeap; ++i) {
         const float angle = random.uniform(0.0f, 2.0f * pi);
@@ -165,7 +165,7 @@ void addCoinsOnHeap(MeshBuilder& mesh, ScatterRandom& random)
     }
 }
 
-void addCoinsOnFloor(MeshBuilder& mesh, ScatterRandom& random)
+void addCoinsOnFloor(MeshBuilder& mesh, SeededRandom& random)
 {
     for (int i = 0; i < coinsOnFloor; ++i) {
         const float angle = random.uniform(0.0f, 2.0f * pi);
@@ -190,7 +190,7 @@ void addCoinsOnFloor(MeshBuilder& mesh, ScatterRandom& random)
     }
 }
 
-void addIngots(MeshBuilder& mesh, ScatterRandom& random)
+void addIngots(MeshBuilder& mesh, SeededRandom& random)
 {
     // Two lying on the heap's slope.
     for (const float s : {0.45f, 0.65f}) {
@@ -218,12 +218,12 @@ void addIngots(MeshBuilder& mesh, ScatterRandom& random)
 MeshBuilder buildGold()
 {
     MeshBuilder mesh;
-    ScatterRandom random(0x601dC01u);
+    SeededRandom random(0x601dC01u);
     addHeap(mesh);
     addCoinsOnHeap(mesh, random);
     addCoinsOnFloor(mesh, random);
     // The ingots draw from their own sequence, so they stay put when the number of coins is changed.
-    ScatterRandom ingotRandom(0x1A907u);
+    SeededRandom ingotRandom(0x1A907u);
     addIngots(mesh, ingotRandom);
     return mesh;
 }

@@ -1,8 +1,8 @@
 // Authors every model and stores it in the frame the level's fixed correction expects.
 #include "models/ModelCatalog.h"
 
+#include "LevelPlacement.h"
 #include "models/LevelModels.h"
-#include "models/LevelPlacement.h"
 
 #include <glm/matrix.hpp>
 

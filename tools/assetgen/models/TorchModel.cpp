@@ -1,7 +1,7 @@
 // The torch: a tapering wooden stick and a head of wound cloth, turned about its long axis.
+#include "LevelPlacement.h"
 #include "models/Lathe.h"
 #include "models/LevelModels.h"
-#include "models/LevelPlacement.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>

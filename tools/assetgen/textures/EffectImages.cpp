@@ -66,10 +66,10 @@ Color flameColor(float density, float rise)
 
 } // namespace
 
-Image paintFlameAtlas()
+Picture paintFlameAtlas()
 {
     const int side = flameCellSize * flameAtlasCells;
-    Image image(side, side);
+    Picture image(side, side);
     for (int row = 0; row < flameAtlasCells; ++row) {
         for (int column = 0; column < flameAtlasCells; ++column) {
             FlameShape flame;
@@ -109,10 +109,10 @@ Image paintFlameAtlas()
     return image;
 }
 
-Image paintSmokePuff()
+Picture paintSmokePuff()
 {
     const int side = 128;
-    Image image(side, side);
+    Picture image(side, side);
     const Noise billow(701), detail(702);
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x) {
@@ -136,10 +136,10 @@ Image paintSmokePuff()
     return image;
 }
 
-Image paintGlitter()
+Picture paintGlitter()
 {
     const int side = 64;
-    Image image(side, side);
+    Picture image(side, side);
     const float centre = side * 0.5f;
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x) {

@@ -1,7 +1,7 @@
 // Painters of the billboard effects' images: the flame atlas, the smoke puff and the glitter sparkle.
 #pragma once
 
-#include "image/Image.h"
+#include "picture/Picture.h"
 
 // Side of one flame frame and the number of frames along each side of the atlas.
 constexpr int flameCellSize = 64;
@@ -9,8 +9,8 @@ constexpr int flameAtlasCells = 4;
 
 // A 4 x 4 atlas of flames on a transparent ground, each flame standing on the lower part of its cell;
 // the first row is one flicker cycle, the other rows more flames of other shapes.
-Image paintFlameAtlas();
+Picture paintFlameAtlas();
 // A soft grey puff that fades out towards its rim.
-Image paintSmokePuff();
+Picture paintSmokePuff();
 // A small four-pointed silver sparkle.
-Image paintGlitter();
+Picture paintGlitter();

@@ -6,9 +6,9 @@ MaterialCanvas::MaterialCanvas(int size)
 {
 }
 
-Image MaterialCanvas::diffuseImage() const
+Picture MaterialCanvas::diffuseImage() const
 {
-    Image image(side, side);
+    Picture image(side, side);
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) {
             const Color& c = colors[index(x, y)];
@@ -17,14 +17,14 @@ Image MaterialCanvas::diffuseImage() const
     return image;
 }
 
-Image MaterialCanvas::normalImage() const
+Picture MaterialCanvas::normalImage() const
 {
     return relief.toNormalMap(normalStrength);
 }
 
-Image MaterialCanvas::specularImage() const
+Picture MaterialCanvas::specularImage() const
 {
-    Image image(side, side);
+    Picture image(side, side);
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) {
             const float s = shine[index(x, y)];

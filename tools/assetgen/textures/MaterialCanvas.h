@@ -16,9 +16,9 @@ public:
     float& height(int x, int y) { return relief.at(x, y); }
     float& specular(int x, int y) { return shine[index(x, y)]; }
 
-    Image diffuseImage() const;
-    Image normalImage() const;
-    Image specularImage() const;
+    Picture diffuseImage() const;
+    Picture normalImage() const;
+    Picture specularImage() const;
 
     // Relief is painted in pixels; this scales its slopes into the normal map.
     float normalStrength = 1.0f;

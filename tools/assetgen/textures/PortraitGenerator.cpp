@@ -11,7 +11,7 @@
 namespace {
 
 struct PortraitFile {
-    Image (*paint)();
+    Picture (*paint)();
     const char* file;
 };
 

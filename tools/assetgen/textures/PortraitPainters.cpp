@@ -278,7 +278,7 @@ void paintHairFront(Painter& p, const HumanLook& look, const Noise& strands)
     }
 }
 
-Image paintHuman(const HumanLook& look)
+Picture paintHuman(const HumanLook& look)
 {
     Painter p(portraitSize, portraitSize);
     const Noise strands(look.seed), grain(look.seed + 1), cloth(look.seed + 2);
@@ -329,7 +329,7 @@ float minotaurHead(float x, float y)
     return smoothUnion(ellipseShape(x, y, 0.5f, 0.4f, 0.19f, 0.19f), ellipseShape(x, y, 0.5f, 0.6f, 0.135f, 0.12f), 0.07f);
 }
 
-Image paintMinotaur(const MinotaurLook& look)
+Picture paintMinotaur(const MinotaurLook& look)
 {
     Painter p(portraitSize, portraitSize);
     const Noise fur(look.seed), grain(look.seed + 1);
@@ -430,54 +430,54 @@ Image paintMinotaur(const MinotaurLook& look)
 
 } // namespace
 
-Image paintHumanFemale1()
+Picture paintHumanFemale1()
 {
     return paintHuman({1001, true, Color::bytes(236, 196, 170), Color::bytes(150, 62, 28), Color::bytes(60, 120, 70),
                        Color::bytes(40, 100, 60), Color::bytes(70, 60, 52), HairStyle::Long, Beard::None, Clothing::Dress,
                        0.185f, 0.45f, false, false});
 }
 
-Image paintHumanFemale2()
+Picture paintHumanFemale2()
 {
     return paintHuman({1002, true, Color::bytes(168, 116, 82), Color::bytes(34, 26, 24), Color::bytes(70, 45, 25),
                        Color::bytes(50, 70, 140), Color::bytes(58, 56, 70), HairStyle::Bun, Beard::None, Clothing::Dress,
                        0.18f, 0.5f, true, false});
 }
 
-Image paintHumanMale1()
+Picture paintHumanMale1()
 {
     return paintHuman({1003, false, Color::bytes(220, 170, 135), Color::bytes(92, 60, 34), Color::bytes(70, 90, 120),
                        Color::bytes(110, 72, 40), Color::bytes(64, 58, 50), HairStyle::Short, Beard::Stubble, Clothing::Leather,
                        0.2f, 0.25f, false, false});
 }
 
-Image paintHumanMale2()
+Picture paintHumanMale2()
 {
     return paintHuman({1004, false, Color::bytes(226, 182, 150), Color::bytes(200, 160, 80), Color::bytes(80, 120, 160),
                        Color::bytes(150, 150, 155), Color::bytes(54, 56, 64), HairStyle::Short, Beard::Full, Clothing::Chainmail,
                        0.205f, 0.2f, false, false});
 }
 
-Image paintHumanMale3()
+Picture paintHumanMale3()
 {
     return paintHuman({1005, false, Color::bytes(214, 170, 140), Color::bytes(215, 212, 205), Color::bytes(90, 90, 100),
                        Color::bytes(80, 40, 110), Color::bytes(50, 46, 60), HairStyle::Bald, Beard::Long, Clothing::Robe,
                        0.19f, 0.3f, false, true});
 }
 
-Image paintMinotaurFemale()
+Picture paintMinotaurFemale()
 {
     return paintMinotaur({1101, true, Color::bytes(170, 120, 76), Color::bytes(150, 112, 96), Color::bytes(225, 215, 190),
                           Color::bytes(66, 54, 48), 0.7f});
 }
 
-Image paintMinotaurMale()
+Picture paintMinotaurMale()
 {
     return paintMinotaur({1102, false, Color::bytes(88, 56, 34), Color::bytes(78, 62, 58), Color::bytes(215, 200, 170),
                           Color::bytes(60, 44, 40), 1.0f});
 }
 
-Image paintDeadPortrait()
+Picture paintDeadPortrait()
 {
     Painter p(portraitSize, portraitSize);
     const Noise bone(1201);

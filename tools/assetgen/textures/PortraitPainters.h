@@ -1,16 +1,16 @@
 // Painters of the eight character portraits, each a square head-and-shoulders picture.
 #pragma once
 
-#include "image/Image.h"
+#include "picture/Picture.h"
 
 // Side of every portrait in pixels.
 constexpr int portraitSize = 128;
 
-Image paintHumanFemale1();
-Image paintHumanFemale2();
-Image paintHumanMale1();
-Image paintHumanMale2();
-Image paintHumanMale3();
-Image paintMinotaurFemale();
-Image paintMinotaurMale();
-Image paintDeadPortrait();
+Picture paintHumanFemale1();
+Picture paintHumanFemale2();
+Picture paintHumanMale1();
+Picture paintHumanMale2();
+Picture paintHumanMale3();
+Picture paintMinotaurFemale();
+Picture paintMinotaurMale();
+Picture paintDeadPortrait();

@@ -32,7 +32,7 @@ const MaterialFiles materialFiles[] = {
 };
 
 struct EffectFile {
-    Image (*paint)();
+    Picture (*paint)();
     const char* file;
 };
 

@@ -1,5 +1,5 @@
 // Progress on a terminal, redrawn in place on one line.
-#include "app/ProgressReporter.h"
+#include "ProgressReporter.h"
 
 #include <cmath>
 #include <unistd.h>

@@ -1,35 +1,10 @@
-// Reading pictures back from GL, and keeping them as test artefacts.
+// Pictures read from files, compared, and kept as test artefacts.
 #include "support/BuildPaths.h"
-#include "support/Screenshot.h"
+#include "support/PictureFiles.h"
 
-#include <GL/glew.h>
 #include <algorithm>
 #include <SDL_image.h>
 #include <sys/stat.h>
-
-double Picture::meanBrightness(int x, int y, int w, int h) const
-{
-    double sum = 0;
-    for (int row = y; row < y + h; ++row)
-        for (int col = x; col < x + w; ++col)
-            sum += (at(col, row, 0) + at(col, row, 1) + at(col, row, 2)) / 3.0;
-    return sum / (static_cast<double>(w) * h);
-}
-
-Picture readPicture(int width, int height)
-{
-    Picture picture;
-    picture.width = width;
-    picture.height = height;
-    std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * height * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    picture.rgba.resize(bottomUp.size());
-    const size_t rowBytes = static_cast<size_t>(width) * 4;
-    for (int row = 0; row < height; ++row)
-        std::copy_n(bottomUp.data() + (height - 1 - row) * rowBytes, rowBytes, picture.rgba.data() + row * rowBytes);
-    return picture;
-}
 
 Picture loadPicture(const std::string& path)
 {

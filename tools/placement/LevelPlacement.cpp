@@ -1,5 +1,5 @@
 // Each correction is the level's own matrix product for the model, without the translation that puts it in a tile.
-#include "models/LevelPlacement.h"
+#include "LevelPlacement.h"
 
 #include "game/Placement.h"
 #include "game/Tile.h"

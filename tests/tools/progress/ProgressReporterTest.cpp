@@ -1,5 +1,5 @@
 // Progress lines: what they say, and that they reach a terminal but never a pipe or a file.
-#include "app/ProgressReporter.h"
+#include "ProgressReporter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The level's placement of each model, from the same corrections that the generator uses.
-#include "models/ModelPlacement.h"
+#include "ModelPlacement.h"
 
+#include "LevelPlacement.h"
 #include "game/Placement.h"
 #include "game/Tile.h"
-#include "models/LevelPlacement.h"
 
 #include <glm/common.hpp>
 #include <glm/vector_relational.hpp>

@@ -1,0 +1,61 @@
+// An 8-bit RGBA picture in memory, and the one read-back of a picture from GL.
+#include "picture/Picture.h"
+
+#include <GL/glew.h>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+uint8_t toByte(float value)
+{
+    return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
+
+} // namespace
+
+Picture::Picture(int w, int h)
+    : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0)
+{
+}
+
+void Picture::set(int x, int y, float r, float g, float b, float a)
+{
+    uint8_t* p = pixel(x, y);
+    p[0] = toByte(r);
+    p[1] = toByte(g);
+    p[2] = toByte(b);
+    p[3] = toByte(a);
+}
+
+double Picture::meanBrightness(int x, int y, int w, int h) const
+{
+    double sum = 0;
+    for (int row = y; row < y + h; ++row)
+        for (int col = x; col < x + w; ++col)
+            sum += (at(col, row, 0) + at(col, row, 1) + at(col, row, 2)) / 3.0;
+    return sum / (static_cast<double>(w) * h);
+}
+
+Picture Picture::readFramebuffer(int width, int height)
+{
+    Picture picture(width, height);
+    std::vector<uint8_t> bottomUp(picture.rgba.size());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    // GL's rows start at the bottom.
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    for (int row = 0; row < height; ++row)
+        std::copy_n(bottomUp.data() + (height - 1 - row) * rowBytes, rowBytes, picture.rgba.data() + row * rowBytes);
+    return picture;
+}
+
+Picture Picture::readBackBuffer(int width, int height)
+{
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    Picture picture = readFramebuffer(width, height);
+    for (size_t i = 3; i < picture.rgba.size(); i += 4)
+        picture.rgba[i] = 255;
+    return picture;
+}
