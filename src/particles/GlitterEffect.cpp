@@ -1,9 +1,9 @@
 // The sparkle of the light spell.
 #include "particles/GlitterEffect.h"
 
+#include "base/Random.h"
 #include "particles/BillboardQuad.h"
 #include "particles/EffectTexture.h"
-#include "particles/Random.h"
 
 namespace {
 

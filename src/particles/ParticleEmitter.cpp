@@ -1,9 +1,9 @@
 // A population of billboard particles kept around a moving point.
 #include "particles/ParticleEmitter.h"
 
+#include "base/Random.h"
 #include "particles/BillboardQuad.h"
 #include "particles/EffectTexture.h"
-#include "particles/Random.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 // The animated flame of a torch.
 #include "particles/TorchFlames.h"
 
+#include "base/Random.h"
 #include "particles/BillboardQuad.h"
 #include "particles/EffectTexture.h"
-#include "particles/Random.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
 // The renderer's set-up, teardown and the passes of one frame: shadow cube map, lit scene, billboards, bloom, overlay.
 #include "render/GameRenderer.h"
 
-#include "app/Window.h"
 #include "assets/Material.h"
 #include "assets/Mesh.h"
+#include "base/GlDiagnostics.h"
+#include "base/SdlFatal.h"
 #include "game/Camera.h"
 #include "game/ILight.h"
 #include "gui/Canvas.h"
@@ -16,7 +17,9 @@
 #include "particles/ParticleEmitter.h"
 #include "particles/ParticleSystem.h"
 #include "particles/TorchFlames.h"
-#include "render/GlDiagnostics.h"
+#include "platform/GlDialect.h"
+#include "platform/Window.h"
+#include "platform/WindowSize.h"
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
@@ -25,14 +28,8 @@
 namespace {
 
 constexpr int32_t shadowMapSize = 1024;
-constexpr int32_t targetWidth = 1280;
-constexpr int32_t targetHeight = 800;
-#ifdef __EMSCRIPTEN__
-// OpenGL ES takes 24-bit depth only as unsigned integers.
-constexpr GLenum shadowDepthType = GL_UNSIGNED_INT;
-#else
-constexpr GLenum shadowDepthType = GL_FLOAT;
-#endif
+constexpr int32_t targetWidth = platform::windowWidth;
+constexpr int32_t targetHeight = platform::windowHeight;
 // The lit shader's light arrays hold four lights; further lights of the list are left out.
 constexpr size_t maxLights = 4;
 
@@ -129,17 +126,17 @@ void GameRenderer::loadProgram(std::unique_ptr<ShaderProgram>& program, const ch
 void GameRenderer::bindSceneOutputs(const ShaderProgram& program, const char* failureMessage)
 {
     // The page's GLSL ES places both outputs by their layout qualifiers; there is nothing to bind.
-#ifndef __EMSCRIPTEN__
+    if (!platform::bindsOutputsByName)
+        return;
     // Without explicit locations the linker may put the two outputs either way round; a GL 3.2 core driver takes
     // the binding by name, which counts from the next link on.
-    glBindFragDataLocation(program.programId, 0, "sceneColor");
-    glBindFragDataLocation(program.programId, 1, "brightColor");
+    platform::bindFragDataLocation(program.programId, 0, "sceneColor");
+    platform::bindFragDataLocation(program.programId, 1, "brightColor");
     glLinkProgram(program.programId);
     GLint linked = GL_FALSE;
     glGetProgramiv(program.programId, GL_LINK_STATUS, &linked);
     if (linked != GL_TRUE)
         sdlFatal(failureMessage);
-#endif
 }
 
 void GameRenderer::init(Window* targetWindow)
@@ -148,10 +145,7 @@ void GameRenderer::init(Window* targetWindow)
     glDepthFunc(GL_LEQUAL);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glViewport(0, 0, targetWindow->width, targetWindow->height);
-#ifndef __EMSCRIPTEN__
-    // Shadow taps near a cube edge filter across the neighbouring face instead of clamping at the seam (ES always does).
-    glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
-#endif
+    platform::enableSeamlessCubes();
     window = targetWindow;
     reportGlError(__LINE__);
 
@@ -272,20 +266,12 @@ void GameRenderer::createShadowTarget()
     glTexParameterf(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_COMPARE_FUNC, static_cast<GLfloat>(GL_LEQUAL));
     for (GLenum face = 0; face < 6; ++face)
         glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_DEPTH_COMPONENT24, shadowMapSize, shadowMapSize, 0,
-                     GL_DEPTH_COMPONENT, shadowDepthType, nullptr);
+                     GL_DEPTH_COMPONENT, platform::depth24Type, nullptr);
     reportGlError(__LINE__);
 
     glGenFramebuffers(1, &shadowFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
-#ifdef __EMSCRIPTEN__
-    // OpenGL ES attaches one face at a time and names draw buffers only as a list; the pass attaches each face.
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_CUBE_MAP_POSITIVE_X, shadowCubeMap, 0);
-    const GLenum noColor = GL_NONE;
-    glDrawBuffers(1, &noColor);
-#else
-    glFramebufferTexture(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, shadowCubeMap, 0);
-    glDrawBuffer(GL_NONE);
-#endif
+    platform::attachDepthCube(shadowCubeMap);
     if (!checkFramebuffer())
         sdlFatal("FBO fuckup");
     reportGlError(__LINE__);

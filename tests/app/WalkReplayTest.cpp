@@ -75,13 +75,11 @@ protected:
             }
             recorder.endFrame();
             if (n % 10 != 0) {
-                scene.frame(dt);
+                stepScene(scene, dt);
                 continue;
             }
             Screenshot shot(window->width, window->height);
-            scene.setPassObserver(&shot);
-            scene.frame(dt);
-            scene.setPassObserver(nullptr);
+            stepScene(scene, dt, &shot);
             std::string path;
             ASSERT_TRUE(shot.write(directory + "/live/" + std::to_string(n), path, problem)) << problem;
             livePictures[n] = path;

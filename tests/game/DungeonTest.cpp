@@ -116,7 +116,7 @@ protected:
         GlTest::SetUpTestSuite();
         renderer = new GameRenderer();
         dungeon = new game::Dungeon();
-        dungeon->build(renderer);
+        dungeon->build(renderer->materials, renderer->meshes);
     }
 
     static void TearDownTestSuite()
@@ -488,7 +488,7 @@ void reportWhatWasMade()
     dyingRenderer = new GameRenderer();
     dyingDungeon = new game::Dungeon();
     std::atexit(reportWhatWasMade);
-    dyingDungeon->build(dyingRenderer);
+    dyingDungeon->build(dyingRenderer->materials, dyingRenderer->meshes);
     std::_Exit(98);
 }
 

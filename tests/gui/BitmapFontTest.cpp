@@ -288,7 +288,7 @@ protected:
 
     FixtureFiles files;
     GameRenderer renderer;
-    BitmapFont font{&renderer};
+    BitmapFont font{&renderer.overlayText};
 };
 
 TEST_F(LayoutTest, EachCharacterStartsWhereThePreviousAdvancesLeftOff)
@@ -378,7 +378,7 @@ TEST(LayoutExtremesTest, MetricsAtTheEndsOfTheirRangeDoNotOverflow)
 {
     FixtureFiles files;
     GameRenderer renderer;
-    BitmapFont font(&renderer);
+    BitmapFont font(&renderer.overlayText);
     font.loadDescription(files.write("extremes", description(glyphEntry("W", "2147483647", "0 -2147483648",
                                                                         "0 0 1 2147483647") +
                                                              glyphEntry("w", "-2147483648", "0 2147483647",
@@ -422,7 +422,7 @@ TEST(LayoutOwnershipTest, FontTakesItsTextOutOfTheRendererAsItGoes)
 {
     FixtureFiles files;
     GameRenderer renderer;
-    auto font = std::make_unique<BitmapFont>(&renderer);
+    auto font = std::make_unique<BitmapFont>(&renderer.overlayText);
     font->loadDescription(files.write("owner", description(glyphEntry("D", "12", "1 -4", "0 0 11 13"))).c_str());
     font->layoutText("DD", 320, 640);
     font->layoutText("D", 320, 667);

@@ -95,9 +95,7 @@ TEST_F(RoutePicture, UnlitCorridorIsDimButTheTorchLitRoomKeepsItsContrast)
                 scene.update(dt);
                 continue;
             }
-            scene.setPassObserver(&grabber);
-            scene.frame(dt);
-            scene.setPassObserver(nullptr);
+            stepScene(scene, dt, &grabber);
             (n == torchLitFrame ? torchLit : corridor) = grabber.picture;
         }
     }
