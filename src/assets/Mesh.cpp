@@ -68,6 +68,19 @@ std::unique_ptr<Mesh> createQuadMesh(const QuadVertex* vertices, const uint32_t*
     return mesh;
 }
 
+void releaseMesh(Mesh& mesh)
+{
+    if (mesh.indexBuffer != 0)
+        glDeleteBuffers(1, &mesh.indexBuffer);
+    if (mesh.vertexArray != 0)
+        glDeleteVertexArrays(1, &mesh.vertexArray);
+    if (mesh.vertexBuffer != 0)
+        glDeleteBuffers(1, &mesh.vertexBuffer);
+    mesh.indexBuffer = 0;
+    mesh.vertexArray = 0;
+    mesh.vertexBuffer = 0;
+}
+
 std::unique_ptr<Mesh> createModelMesh(const std::vector<Material*>& materials, const ModelData& model)
 {
     if (model.meshes.empty())

@@ -70,3 +70,10 @@ std::unique_ptr<Texture> createTexture(const MaterialImages& images)
     reportGlError(__LINE__);
     return texture;
 }
+
+void releaseTexture(Texture& texture)
+{
+    if (texture.id != 0)
+        glDeleteTextures(1, &texture.id);
+    texture.id = 0;
+}

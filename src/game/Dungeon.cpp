@@ -216,6 +216,19 @@ void Dungeon::build(std::vector<Material*>& drawnMaterials, std::vector<Mesh*>& 
         set.release();
 }
 
+Dungeon::~Dungeon()
+{
+    // The meshes point at the materials, so they go first; each list goes last made first.
+    for (auto prop = propMeshes.rbegin(); prop != propMeshes.rend(); ++prop)
+        releaseMesh(**prop);
+    for (const std::unique_ptr<Mesh>* mesh : {&ceilingMesh, &floorMesh, &wallMesh}) {
+        if (*mesh)
+            releaseMesh(**mesh);
+    }
+    for (auto material = materials.rbegin(); material != materials.rend(); ++material)
+        releaseMaterial(**material);
+}
+
 ResourceName Dungeon::copyName(const char* text)
 {
     const size_t length = std::strlen(text);

@@ -16,6 +16,9 @@ namespace game {
 
 class Dungeon {
 public:
+    // Releases the meshes and materials that build made; the tiles' copies only name them.
+    ~Dungeon();
+
     // Loads the level's materials and models, creates and links its tiles, and appends its materials and every tile
     // mesh to the renderer's lists. Needs the GL context; any asset failure ends the process.
     void build(std::vector<Material*>& drawnMaterials, std::vector<Mesh*>& drawnMeshes);

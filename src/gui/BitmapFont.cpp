@@ -142,11 +142,16 @@ bool hasSlot(char c)
 
 BitmapFont::BitmapFont(std::vector<Mesh*>* overlayText) : overlayText(overlayText) {}
 
-// The renderer's text list points into the arrays that go with the font.
+// The renderer's text list points into the arrays that go with the font. The glyph quads, laid out or not, are
+// copies of the base quad, made after the atlas.
 BitmapFont::~BitmapFont()
 {
     if (overlayText != nullptr)
         releaseLaidOutText();
+    if (baseQuad)
+        releaseMesh(*baseQuad);
+    if (texture)
+        releaseTexture(*texture);
 }
 
 void BitmapFont::loadDescription()

@@ -22,11 +22,18 @@ GlitterEffect::GlitterEffect()
     texture = loadEffectTexture("assets/texture/glitter_silver.png",
                                 ResourceName{sizeof(glitterTextureName) - 1, glitterTextureName});
     quadMesh = createBillboardQuad(1.0f);
+    madeOnGpu = true;
 }
 
 GlitterEffect::GlitterEffect(std::unique_ptr<Mesh> quadMesh, std::unique_ptr<Texture> texture)
     : quadMesh(std::move(quadMesh)), texture(std::move(texture))
 {
+}
+
+GlitterEffect::~GlitterEffect()
+{
+    if (madeOnGpu)
+        releaseBillboard(*quadMesh, *texture);
 }
 
 void GlitterEffect::placeAt(float x, float y, float z)

@@ -25,12 +25,19 @@ ParticleEmitter::ParticleEmitter(const char* texturePath, float atlasDivisions)
 {
     texture = loadEffectTexture(texturePath, ResourceName{sizeof(emitterTextureName) - 1, emitterTextureName});
     quadMesh = createBillboardQuad(1.0f / atlasDivisions);
+    madeOnGpu = true;
 }
 
 ParticleEmitter::ParticleEmitter(std::unique_ptr<Mesh> quadMesh, std::unique_ptr<Texture> texture,
                                  float atlasDivisions)
     : atlasDivisions(atlasDivisions), quadMesh(std::move(quadMesh)), texture(std::move(texture))
 {
+}
+
+ParticleEmitter::~ParticleEmitter()
+{
+    if (madeOnGpu)
+        releaseBillboard(*quadMesh, *texture);
 }
 
 Particle ParticleEmitter::spawnParticle()

@@ -17,11 +17,18 @@ TorchFlames::TorchFlames()
                                 ResourceName{sizeof(flameTextureName) - 1, flameTextureName});
     // The animation plays the first row of a 4 x 4 atlas.
     quadMesh = createBillboardQuad(0.25f);
+    madeOnGpu = true;
 }
 
 TorchFlames::TorchFlames(std::unique_ptr<Mesh> quadMesh, std::unique_ptr<Texture> texture)
     : quadMesh(std::move(quadMesh)), texture(std::move(texture))
 {
+}
+
+TorchFlames::~TorchFlames()
+{
+    if (madeOnGpu)
+        releaseBillboard(*quadMesh, *texture);
 }
 
 void TorchFlames::addFlame(float x, float y, float z)
