@@ -6,7 +6,6 @@ set(DUNGEON_WEB_ASSETS "" CACHE PATH "The native run tree's assets/, made by the
 set_source_files_properties(src/app/Screenshot.cpp TARGET_DIRECTORY dungeon_app PROPERTIES HEADER_FILE_ONLY ON)
 
 add_executable(dungeon web/main.cpp web/PageRun.cpp web/ImageLoad.cpp web/GlibcRandom.cpp)
-target_compile_options(dungeon PRIVATE ${DUNGEON_WARNINGS})
 target_link_libraries(dungeon PRIVATE dungeon_core)
 set_target_properties(dungeon PROPERTIES SUFFIX .html RUNTIME_OUTPUT_DIRECTORY ${DUNGEON_WEB_PAGE_DIR})
 target_link_options(dungeon PRIVATE

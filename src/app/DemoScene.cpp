@@ -68,8 +68,8 @@ const float fireballShadowX = 17.0f;
 
 }
 
-DemoScene::DemoScene(Window* window, bool withRoute)
-    : window(window)
+DemoScene::DemoScene(Window* targetWindow, bool withRoute)
+    : window(targetWindow)
 {
     // 1. The renderer: shaders, uniforms, render targets.
     renderer = std::make_unique<GameRenderer>();

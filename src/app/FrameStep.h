@@ -11,7 +11,7 @@ public:
     // Whether the window's key releases reach the scene; a tool or a test that steers the scene itself drops them.
     enum class WindowKeys { ToScene, Dropped };
 
-    explicit FrameStep(WindowKeys keys = WindowKeys::ToScene) : keys(keys) {}
+    explicit FrameStep(WindowKeys windowKeys = WindowKeys::ToScene) : keys(windowKeys) {}
     virtual ~FrameStep() = default;
 
     // Drains the window's events, then updates, draws and presents the scene's frame of dt with `observer` watching

@@ -21,7 +21,7 @@ namespace {
 // The program's turn of the loop: F12 asks for a screenshot of the frame, and a recording keeps every key the scene has.
 class ProgramFrame : public FrameStep {
 public:
-    ProgramFrame(Screenshot& screenshot, WalkRecorder* recorder) : screenshot(screenshot), recorder(recorder) {}
+    ProgramFrame(Screenshot& shot, WalkRecorder* walkRecorder) : screenshot(shot), recorder(walkRecorder) {}
 
     bool screenshotWanted = false;
 

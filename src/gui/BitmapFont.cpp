@@ -140,7 +140,7 @@ bool hasSlot(char c)
 
 } // namespace
 
-BitmapFont::BitmapFont(std::vector<Mesh*>* overlayText) : overlayText(overlayText) {}
+BitmapFont::BitmapFont(std::vector<Mesh*>* textList) : overlayText(textList) {}
 
 // The renderer's text list points into the arrays that go with the font. The glyph quads, laid out or not, are
 // copies of the base quad, made after the atlas.

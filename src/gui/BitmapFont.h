@@ -19,7 +19,7 @@ public:
     static constexpr int32_t lineHeight = 27;
 
     // The laid-out text goes into the renderer's overlay list; without one the font only measures and builds.
-    explicit BitmapFont(std::vector<Mesh*>* overlayText);
+    explicit BitmapFont(std::vector<Mesh*>* textList);
     // Takes what is still laid out off the renderer's list before freeing it.
     ~BitmapFont();
 

@@ -25,8 +25,8 @@ GlitterEffect::GlitterEffect()
     madeOnGpu = true;
 }
 
-GlitterEffect::GlitterEffect(std::unique_ptr<Mesh> quadMesh, std::unique_ptr<Texture> texture)
-    : quadMesh(std::move(quadMesh)), texture(std::move(texture))
+GlitterEffect::GlitterEffect(std::unique_ptr<Mesh> quad, std::unique_ptr<Texture> picture)
+    : quadMesh(std::move(quad)), texture(std::move(picture))
 {
 }
 

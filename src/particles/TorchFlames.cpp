@@ -20,8 +20,8 @@ TorchFlames::TorchFlames()
     madeOnGpu = true;
 }
 
-TorchFlames::TorchFlames(std::unique_ptr<Mesh> quadMesh, std::unique_ptr<Texture> texture)
-    : quadMesh(std::move(quadMesh)), texture(std::move(texture))
+TorchFlames::TorchFlames(std::unique_ptr<Mesh> quad, std::unique_ptr<Texture> picture)
+    : quadMesh(std::move(quad)), texture(std::move(picture))
 {
 }
 

@@ -194,7 +194,7 @@ const UnusableCase unusableCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, UnusableRecordings, testing::ValuesIn(unusableCases),
-                         [](const testing::TestParamInfo<UnusableCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<UnusableCase>& test) { return std::string(test.param.name); });
 
 TEST(WalkReplayFile, MissingFileIsNamedWithTheSystemsReason)
 {

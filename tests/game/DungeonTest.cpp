@@ -552,4 +552,4 @@ INSTANTIATE_TEST_SUITE_P(
                     "Image load error: ", true, "made:; models 0;"},
         FailureCase{"MissingTorchSpecular", "assets/texture/torch_spec.png", nullptr, false, "Image load error: ",
                     true, "made: wall floo pillar; models 4;"}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FailureCase>& test) { return std::string(test.param.name); });

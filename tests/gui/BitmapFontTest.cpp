@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                     glyphEntry("A", "1", "0 0", "0 0 1 1") + glyphEntry("B", "2", "0 0", "0 0 1 1") +
                         glyphEntry("A", "3", "0 0", "9 9 1 1"),
                     {{'A', 3, 0, 0, 9, 9, 1, 1}, {'A', 1, 0, 0, 0, 0, 1, 1}, {'B', 2, 0, 0, 0, 0, 1, 1}}}),
-    [](const ::testing::TestParamInfo<ParsingCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ParsingCase>& test) { return std::string(test.param.name); });
 
 TEST(BitmapFontLookupTest, ShortcutsPointAtTheLatestZeroCapitalAAndSmallA)
 {
@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"RectOfFiveNumbers", description(glyphEntry("B", "1", "0 0", "0 0  1 1")),
                   "\"rect\" \"0 0  1 1\" .* is not four numbers"},
         FaultCase{"TextInChars", description(oneGlyph + "    stray words\n"), "is not an element"}),
-    [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FaultCase>& test) { return std::string(test.param.name); });
 
 TEST(BitmapFontDescriptionTest, CommentsAmongTheGlyphsAreSkipped)
 {

@@ -21,8 +21,8 @@ long residentMiB()
 
 } // namespace
 
-ImportBudget::ImportBudget(std::string program, std::string input)
-    : program(std::move(program)), input(std::move(input)), report(dup(2)), watcher([this] { watch(); })
+ImportBudget::ImportBudget(std::string programName, std::string inputPath)
+    : program(std::move(programName)), input(std::move(inputPath)), report(dup(2)), watcher([this] { watch(); })
 {
 }
 
