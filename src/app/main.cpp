@@ -18,7 +18,7 @@
 
 namespace {
 
-// The program's turn of the loop: F12 asks for a screenshot of the frame, and a recording keeps every key the scene has.
+// The program's turn of the loop: F12 asks for a screenshot of the frame; a recording keeps the scene's keys.
 class ProgramFrame : public FrameStep {
 public:
     ProgramFrame(Screenshot& shot, WalkRecorder* walkRecorder) : screenshot(shot), recorder(walkRecorder) {}

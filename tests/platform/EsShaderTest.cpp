@@ -3,6 +3,7 @@
 #include "support/GlTest.h"
 
 #include <GL/glew.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -42,25 +43,25 @@ using EsShader = GlTest;
 
 TEST_F(EsShader, EveryShaderFileCompilesAsGlslEs)
 {
-    const char* const names[] = {
-        "bloomShader.frag", "bloomShader.vert", "blur.frag", "brightPassShader.frag", "brightPassShader.vert",
-        "fontShader.frag", "fontShader.vert", "guiShader.frag", "guiShader.vert", "hBlur.vert",
-        "multiLight.frag", "multiLight.vert", "particleShader.frag", "particleShader.vert", "shadowMap.frag",
-        "shadowMap.vert", "torchParticle.frag", "torchParticle.vert", "vBlur.vert",
-    };
-    for (const char* name : names) {
-        const std::string text = fileText(std::string("assets/shader/") + name);
+    int files = 0;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("assets/shader")) {
+        const std::string name = entry.path().filename().string();
+        const std::string text = fileText(entry.path().string());
         ASSERT_FALSE(text.empty()) << name;
-        const GLenum stage = std::string(name).find(".frag") != std::string::npos ? GL_FRAGMENT_SHADER : GL_VERTEX_SHADER;
+        const GLenum stage = entry.path().extension() == ".frag" ? GL_FRAGMENT_SHADER : GL_VERTEX_SHADER;
         const Compiled compiled = compileAsEs(stage, text);
         EXPECT_TRUE(compiled.ok) << name << ":\n" << compiled.log;
+        ++files;
     }
+    // At least the stages of the renderer's ten programs, the two blurs sharing one fragment stage.
+    EXPECT_GE(files, 19);
 }
 
 // The prologue's #line makes the driver count the file's lines: the fault on the file's third line is reported there.
 TEST_F(EsShader, ReportsTheFilesOwnLine)
 {
-    const Compiled compiled = compileAsEs(GL_FRAGMENT_SHADER, "#version 150\nout vec4 color;\nvoid main() { nonsense; }\n");
+    const char* const faulty = "#version 150\nout vec4 color;\nvoid main() { nonsense; }\n";
+    const Compiled compiled = compileAsEs(GL_FRAGMENT_SHADER, faulty);
     ASSERT_FALSE(compiled.ok);
     EXPECT_NE(compiled.log.find("0:3("), std::string::npos) << compiled.log;
 }
