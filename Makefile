@@ -22,7 +22,7 @@ deps:
 	@bash scripts/install-deps.sh
 
 configure: deps
-	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUNGEON_WERROR=ON
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -40,7 +40,7 @@ test-main: build
 # The generated data is the main build's: the generator makes the same bytes, and its pieces are tested here too.
 test-sanitize: build
 	@test -f $(SANITIZE_BUILD)/CMakeCache.txt || \
-		cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUNGEON_SANITIZE=ON \
+		cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUNGEON_SANITIZE=ON -DDUNGEON_WERROR=ON \
 			-DDUNGEON_GENERATED_FROM=$(CURDIR)/$(BUILD)
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && $(SANITIZER_ENV) $(XVFB) $(CTEST)

@@ -8,7 +8,7 @@
 #define STBI_NO_STDIO
 #include <stb/stb_image.h>
 
-SDL_Surface* IMG_LoadTyped_RW(SDL_RWops* src, int freesrc, const char* type)
+SDL_Surface* IMG_LoadTyped_RW(SDL_RWops* src, int freesrc, const char*)
 {
     if (src == nullptr)
         return nullptr;
@@ -36,4 +36,9 @@ SDL_Surface* IMG_LoadTyped_RW(SDL_RWops* src, int freesrc, const char* type)
     }
     stbi_image_free(pixels);
     return surface;
+}
+
+int IMG_Init(int flags)
+{
+    return flags & IMG_INIT_PNG;
 }

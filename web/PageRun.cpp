@@ -2,7 +2,8 @@
 #include "PageRun.h"
 
 #include "app/DemoScene.h"
-#include "app/Window.h"
+#include "app/FrameStep.h"
+#include "platform/Window.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -79,9 +80,6 @@ PageRun::PageRun(const PageOptions& pageOptions)
 PageRun::~PageRun()
 {
     scene.reset();
-    SDL_GL_DeleteContext(window->glContext);
-    SDL_DestroyWindow(window->sdlWindow);
-    SDL_Quit();
     window.reset();
 }
 
@@ -92,16 +90,8 @@ void PageRun::frame()
     const uint64_t now = SDL_GetPerformanceCounter();
     const float dt = options.fixedStep > 0.0f ? options.fixedStep : clock.secondsBetween(previous, now);
 
-    bool running = true;
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT)
-            running = false;
-        else if (event.type == SDL_KEYUP)
-            scene->handleKeyUp(event);
-    }
-
-    scene->frame(dt);
+    FrameStep step;
+    const bool running = step.run(*scene, dt);
     ++framesDrawn;
     elapsed += dt;
 

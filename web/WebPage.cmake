@@ -3,10 +3,9 @@ set(DUNGEON_WEB_PAGE_DIR ${CMAKE_BINARY_DIR}/page CACHE PATH "Where the page is 
 set(DUNGEON_WEB_ASSETS "" CACHE PATH "The native run tree's assets/, made by the generator")
 
 # The F12 screenshot writes PNG files, which a page has nowhere to keep; its loop never asks for one.
-set_source_files_properties(src/app/Screenshot.cpp TARGET_DIRECTORY dungeon_core PROPERTIES HEADER_FILE_ONLY ON)
+set_source_files_properties(src/app/Screenshot.cpp TARGET_DIRECTORY dungeon_app PROPERTIES HEADER_FILE_ONLY ON)
 
 add_executable(dungeon web/main.cpp web/PageRun.cpp web/ImageLoad.cpp web/GlibcRandom.cpp)
-target_compile_options(dungeon PRIVATE ${DUNGEON_WARNINGS})
 target_link_libraries(dungeon PRIVATE dungeon_core)
 set_target_properties(dungeon PROPERTIES SUFFIX .html RUNTIME_OUTPUT_DIRECTORY ${DUNGEON_WEB_PAGE_DIR})
 target_link_options(dungeon PRIVATE

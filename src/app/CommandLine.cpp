@@ -33,8 +33,8 @@ std::string oneLine(std::string text)
 
 } // namespace
 
-CommandLine::CommandLine(const std::string& program, const std::string& description)
-    : program(program), app(description, program)
+CommandLine::CommandLine(const std::string& programName, const std::string& description)
+    : program(programName), app(description, programName)
 {
     app.set_version_flag("--version", program + " " + version());
 }

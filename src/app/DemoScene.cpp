@@ -2,7 +2,6 @@
 #include "app/DemoScene.h"
 
 #include "app/StartupScript.h"
-#include "app/Window.h"
 #include "assets/ImageFile.h"
 #include "assets/MaterialImages.h"
 #include "assets/Texture.h"
@@ -22,6 +21,7 @@
 #include "particles/ParticleEmitter.h"
 #include "particles/ParticleSystem.h"
 #include "particles/TorchFlames.h"
+#include "platform/WindowSize.h"
 #include "render/GameRenderer.h"
 
 #include <SDL.h>
@@ -31,16 +31,23 @@ namespace {
 // The built-in walk, as runs of one command code: (count, code).
 struct RouteRun {
     int count;
-    int32_t code;
+    game::Player::Command code;
 };
 
+// The codes by their names, short enough that the route stays a table.
+using C = game::Player::Command;
 const RouteRun route[] = {
-    {4, 6}, {1, 0}, {3, 6}, {1, 9}, {2, 0}, {2, 6}, {1, 9}, {1, 2}, {2, 6}, {1, 0},
-    {2, 6}, {1, 3}, {2, 6}, {1, 0}, {4, 6}, {1, 9}, {1, 2}, {2, 6}, {1, 0}, {2, 6},
-    {1, 0}, {4, 6}, {1, 9}, {1, 7}, {1, 6}, {1, 2}, {2, 6}, {1, 3}, {5, 0}, {1, 6},
-    {2, 3}, {1, 6}, {1, 8}, {1, 0}, {1, 6}, {1, 2}, {1, 6}, {1, 0}, {3, 6}, {1, 9},
-    {1, 0}, {3, 6}, {1, 9}, {3, 6}, {1, 0}, {3, 6}, {1, 5}, {26, 6}, {1, 0}, {3, 6},
-    {1, 2}, {6, 6},
+    {4, C::DismissMessage}, {1, C::Forward}, {3, C::DismissMessage}, {1, C::WaitCommand}, {2, C::Forward},
+    {2, C::DismissMessage}, {1, C::WaitCommand}, {1, C::TurnLeft}, {2, C::DismissMessage}, {1, C::Forward},
+    {2, C::DismissMessage}, {1, C::TurnRight}, {2, C::DismissMessage}, {1, C::Forward}, {4, C::DismissMessage},
+    {1, C::WaitCommand}, {1, C::TurnLeft}, {2, C::DismissMessage}, {1, C::Forward}, {2, C::DismissMessage},
+    {1, C::Forward}, {4, C::DismissMessage}, {1, C::WaitCommand}, {1, C::CastSpell}, {1, C::DismissMessage},
+    {1, C::TurnLeft}, {2, C::DismissMessage}, {1, C::TurnRight}, {5, C::Forward}, {1, C::DismissMessage},
+    {2, C::TurnRight}, {1, C::DismissMessage}, {1, C::EndSpellLight}, {1, C::Forward}, {1, C::DismissMessage},
+    {1, C::TurnLeft}, {1, C::DismissMessage}, {1, C::Forward}, {3, C::DismissMessage}, {1, C::WaitCommand},
+    {1, C::Forward}, {3, C::DismissMessage}, {1, C::WaitCommand}, {3, C::DismissMessage}, {1, C::Forward},
+    {3, C::DismissMessage}, {1, C::StrafeRight}, {26, C::DismissMessage}, {1, C::Forward}, {3, C::DismissMessage},
+    {1, C::TurnLeft}, {6, C::DismissMessage},
 };
 
 // The fireball's square: where the flame turns, and the drifts it and its smoke take from there.
@@ -61,8 +68,8 @@ const float fireballShadowX = 17.0f;
 
 }
 
-DemoScene::DemoScene(Window* window, bool withRoute)
-    : window(window)
+DemoScene::DemoScene(Window* targetWindow, bool withRoute)
+    : window(targetWindow)
 {
     // 1. The renderer: shaders, uniforms, render targets.
     renderer = std::make_unique<GameRenderer>();
@@ -70,15 +77,15 @@ DemoScene::DemoScene(Window* window, bool withRoute)
 
     // 2. The level, whose materials and meshes go into the renderer's lists.
     dungeon = std::make_unique<game::Dungeon>();
-    dungeon->build(renderer.get());
+    dungeon->build(renderer->materials, renderer->meshes);
 
     // 3. The eye; the player moves it to its start.
     camera = std::make_unique<Camera>();
     camera->position = glm::vec3(0.0f, 2.0f, 0.0f);
     camera->viewDirty = true;
     camera->projectionDirty = true;
-    camera->viewportWidth = 1280;
-    camera->viewportHeight = 800;
+    camera->viewportWidth = platform::windowWidth;
+    camera->viewportHeight = platform::windowHeight;
 
     // 4. The start-up script, in a state that lives only for its run.
     startupScript = std::make_unique<StartupScript>();
@@ -130,7 +137,7 @@ DemoScene::DemoScene(Window* window, bool withRoute)
 
 void DemoScene::loadFont()
 {
-    font = std::make_unique<BitmapFont>(renderer.get());
+    font = std::make_unique<BitmapFont>(&renderer->overlayText);
     font->loadDescription();
     // A missing or damaged atlas ends the process inside createTexture with the image error.
     SDL_Surface* atlas = loadImage("assets/fonts/averia_bold_17.PNG");

@@ -11,8 +11,8 @@
 #include <system_error>
 #include <vector>
 
-Screenshot::Screenshot(int width, int height)
-    : width(width), height(height)
+Screenshot::Screenshot(int imageWidth, int imageHeight)
+    : width(imageWidth), height(imageHeight)
 {
 }
 

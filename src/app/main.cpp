@@ -3,9 +3,10 @@
 #include "app/CommandLine.h"
 #include "app/DemoScene.h"
 #include "app/FrameClock.h"
+#include "app/FrameStep.h"
 #include "app/Screenshot.h"
 #include "app/WalkRecorder.h"
-#include "app/Window.h"
+#include "platform/Window.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -14,6 +15,42 @@
 #include <memory>
 #include <optional>
 #include <string>
+
+namespace {
+
+// The program's turn of the loop: F12 asks for a screenshot of the frame; a recording keeps the scene's keys.
+class ProgramFrame : public FrameStep {
+public:
+    ProgramFrame(Screenshot& shot, WalkRecorder* walkRecorder) : screenshot(shot), recorder(walkRecorder) {}
+
+    bool screenshotWanted = false;
+
+protected:
+    void keyReleased(DemoScene& scene, const SDL_Event& event) override
+    {
+        if (event.key.keysym.sym == SDLK_F12) {
+            screenshotWanted = true;
+            return;
+        }
+        scene.handleKeyUp(event);
+        if (recorder)
+            recorder->keyReleased(event.key.keysym.sym);
+    }
+
+    // The frame is on record before it is drawn, so that a crash while drawing it keeps it.
+    void eventsDrained() override
+    {
+        if (recorder)
+            recorder->endFrame();
+        observer = screenshotWanted ? &screenshot : nullptr;
+    }
+
+private:
+    Screenshot& screenshot;
+    WalkRecorder* recorder;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -54,36 +91,19 @@ int main(int argc, char** argv)
     if (recorder)
         recorder->writeHeader(seed, !withoutRoute, scene->boundKeys());
     Screenshot screenshot(window->width, window->height);
+    ProgramFrame step(screenshot, recorder.get());
 
     const FrameClock clock(SDL_GetPerformanceFrequency());
     uint64_t previous = SDL_GetPerformanceCounter();
-    bool running = true;
     for (;;) {
         const uint64_t now = SDL_GetPerformanceCounter();
         const float dt = clock.secondsBetween(previous, now);
 
         if (recorder)
             recorder->beginFrame(dt);
-        bool screenshotWanted = false;
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_QUIT) {
-                running = false;
-            } else if (event.type == SDL_KEYUP && event.key.keysym.sym == SDLK_F12) {
-                screenshotWanted = true;
-            } else if (event.type == SDL_KEYUP) {
-                scene->handleKeyUp(event);
-                if (recorder)
-                    recorder->keyReleased(event.key.keysym.sym);
-            }
-        }
-        // The frame is on record before it is drawn, so that a crash while drawing it keeps it.
-        if (recorder)
-            recorder->endFrame();
-
-        scene->setPassObserver(screenshotWanted ? &screenshot : nullptr);
-        scene->frame(dt);
-        if (screenshotWanted) {
+        step.screenshotWanted = false;
+        const bool running = step.run(*scene, dt);
+        if (step.screenshotWanted) {
             std::string path;
             std::string problem;
             if (screenshot.write("screenshots", path, problem))
@@ -99,9 +119,6 @@ int main(int argc, char** argv)
     }
 
     scene.reset();
-    SDL_GL_DeleteContext(window->glContext);
-    SDL_DestroyWindow(window->sdlWindow);
-    SDL_Quit();
     window.reset();
 
     if (recorder) {

@@ -3,7 +3,9 @@
 
 #include "assets/ImageFile.h"
 #include "assets/MaterialImages.h"
-#include "render/GlDiagnostics.h"
+#include "base/GlDiagnostics.h"
+
+#include <initializer_list>
 
 std::unique_ptr<Material> createMaterial(const MaterialImages& images)
 {
@@ -19,4 +21,13 @@ std::unique_ptr<Material> createMaterial(const MaterialImages& images)
     material->specular = uploadSurface(images.specular);
     reportGlError(__LINE__);
     return material;
+}
+
+void releaseMaterial(Material& material)
+{
+    for (GLuint* texture : {&material.specular, &material.normal, &material.id}) {
+        if (*texture != 0)
+            glDeleteTextures(1, texture);
+        *texture = 0;
+    }
 }

@@ -10,3 +10,5 @@ struct Material : Texture {
 
 // Takes images.name and uploads the diffuse, normal and specular images, in that order.
 std::unique_ptr<Material> createMaterial(const MaterialImages& images);
+// Deletes the three textures that createMaterial made, the last made first, and zeroes their handles.
+void releaseMaterial(Material& material);

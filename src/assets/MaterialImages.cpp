@@ -2,11 +2,10 @@
 #include "assets/MaterialImages.h"
 
 #include "assets/ImageFile.h"
+#include "platform/GlDialect.h"
 
-#include <initializer_list>
-
-#ifndef __EMSCRIPTEN__
 #include <SDL_image.h>
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -62,7 +61,6 @@ void settleErrorText(const std::string& before, const ImageDecode (&decodes)[3])
 }
 
 } // namespace
-#endif
 
 void MaterialImages::release()
 {
@@ -76,23 +74,23 @@ void MaterialImages::release()
 bool loadMaterialImages(MaterialImages& images, const char* diffusePath, const char* normalPath,
                         const char* specularPath, ResourceName name)
 {
-#ifdef __EMSCRIPTEN__
-    // The page has no threads: the three are loaded one after the other.
-    images.diffuse = loadImage(diffusePath);
-    images.normal = loadImage(normalPath);
-    images.specular = loadImage(specularPath);
-#else
-    const std::string errorBefore = SDL_GetError();
-    ImageDecode decodes[3];
-    decodes[0].path = diffusePath;
-    decodes[1].path = normalPath;
-    decodes[2].path = specularPath;
-    decodeTogether(decodes);
-    settleErrorText(errorBefore, decodes);
-    images.diffuse = decodes[0].surface;
-    images.normal = decodes[1].surface;
-    images.specular = decodes[2].surface;
-#endif
+    // Without threads the three are loaded one after the other.
+    if (!platform::decodesOnThreads) {
+        images.diffuse = loadImage(diffusePath);
+        images.normal = loadImage(normalPath);
+        images.specular = loadImage(specularPath);
+    } else {
+        const std::string errorBefore = SDL_GetError();
+        ImageDecode decodes[3];
+        decodes[0].path = diffusePath;
+        decodes[1].path = normalPath;
+        decodes[2].path = specularPath;
+        decodeTogether(decodes);
+        settleErrorText(errorBefore, decodes);
+        images.diffuse = decodes[0].surface;
+        images.normal = decodes[1].surface;
+        images.specular = decodes[2].surface;
+    }
     images.name = name;
     if (images.diffuse == nullptr || images.normal == nullptr || images.specular == nullptr)
         imageLoadFault();

@@ -4,7 +4,7 @@
 #include "assets/Material.h"
 #include "assets/ModelData.h"
 #include "assets/QuadVertex.h"
-#include "render/GlDiagnostics.h"
+#include "base/GlDiagnostics.h"
 
 #include <cstddef>
 
@@ -66,6 +66,19 @@ std::unique_ptr<Mesh> createQuadMesh(const QuadVertex* vertices, const uint32_t*
     mesh->indexBuffer = createBuffer(GL_ELEMENT_ARRAY_BUFFER, 6 * sizeof(uint32_t), indices);
     reportGlError(__LINE__);
     return mesh;
+}
+
+void releaseMesh(Mesh& mesh)
+{
+    if (mesh.indexBuffer != 0)
+        glDeleteBuffers(1, &mesh.indexBuffer);
+    if (mesh.vertexArray != 0)
+        glDeleteVertexArrays(1, &mesh.vertexArray);
+    if (mesh.vertexBuffer != 0)
+        glDeleteBuffers(1, &mesh.vertexBuffer);
+    mesh.indexBuffer = 0;
+    mesh.vertexArray = 0;
+    mesh.vertexBuffer = 0;
 }
 
 std::unique_ptr<Mesh> createModelMesh(const std::vector<Material*>& materials, const ModelData& model)

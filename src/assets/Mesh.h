@@ -29,3 +29,7 @@ std::unique_ptr<Mesh> createQuadMesh(const QuadVertex* vertices, const uint32_t*
 // The first mesh record of the model, with the last material of the list whose name matches its slot 0.
 // Returns null when the model holds no mesh record.
 std::unique_ptr<Mesh> createModelMesh(const std::vector<Material*>& materials, const ModelData& model);
+
+// Deletes the GL objects that createQuadMesh or createModelMesh made for this mesh and zeroes its handles; only
+// whoever made the mesh calls it, for its copies go on naming the deleted objects. A mesh without them is left alone.
+void releaseMesh(Mesh& mesh);

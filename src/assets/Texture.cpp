@@ -3,7 +3,8 @@
 
 #include "assets/ImageFile.h"
 #include "assets/MaterialImages.h"
-#include "render/GlDiagnostics.h"
+#include "base/GlDiagnostics.h"
+#include "platform/GlDialect.h"
 
 #include <SDL.h>
 
@@ -14,12 +15,6 @@ const char fontName[] = "Font";
 
 constexpr Uint32 redFirstMask = 0x000000FF;
 constexpr Uint32 blueFirstRedMask = 0x00FF0000;
-#ifdef __EMSCRIPTEN__
-// WebGL takes no BGRA uploads; such images are converted to RGBA first.
-constexpr bool uploadsBgra = false;
-#else
-constexpr bool uploadsBgra = true;
-#endif
 
 void setSampling()
 {
@@ -42,7 +37,7 @@ bool hasUploadableLayout(const SDL_Surface* surface)
 {
     const SDL_PixelFormat* format = surface->format;
     return format->BytesPerPixel == 4 && format->Amask != 0 &&
-           (format->Rmask == redFirstMask || (uploadsBgra && format->Rmask == blueFirstRedMask));
+           (format->Rmask == redFirstMask || (platform::uploadsBgra && format->Rmask == blueFirstRedMask));
 }
 
 } // namespace
@@ -74,4 +69,11 @@ std::unique_ptr<Texture> createTexture(const MaterialImages& images)
     texture->id = uploadSurface(images.diffuse);
     reportGlError(__LINE__);
     return texture;
+}
+
+void releaseTexture(Texture& texture)
+{
+    if (texture.id != 0)
+        glDeleteTextures(1, &texture.id);
+    texture.id = 0;
 }

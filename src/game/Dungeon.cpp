@@ -4,7 +4,6 @@
 #include "assets/MaterialImages.h"
 #include "assets/ModelData.h"
 #include "game/Placement.h"
-#include "render/GameRenderer.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -128,7 +127,7 @@ const TileLayout tileLayouts[] = {
 
 }
 
-void Dungeon::build(GameRenderer* renderer)
+void Dungeon::build(std::vector<Material*>& drawnMaterials, std::vector<Mesh*>& drawnMeshes)
 {
     MaterialImages images[materialTotal];
 
@@ -139,11 +138,11 @@ void Dungeon::build(GameRenderer* renderer)
     for (int model : {wallModel, floorModel, ceilingModel, pillarModel})
         readModel(firstModels[model], model);
     for (int material : {wallMaterial, floorMaterial, pillarMaterial})
-        createAndAppendMaterial(renderer, images[material]);
-    wallMesh = createMesh(renderer, firstModels[wallModel], wallModel);
-    floorMesh = createMesh(renderer, firstModels[floorModel], floorModel);
-    ceilingMesh = createMesh(renderer, firstModels[ceilingModel], ceilingModel);
-    const Mesh* pillar = keepPropMesh(createMesh(renderer, firstModels[pillarModel], pillarModel));
+        createAndAppendMaterial(drawnMaterials, images[material]);
+    wallMesh = createMesh(drawnMaterials, firstModels[wallModel], wallModel);
+    floorMesh = createMesh(drawnMaterials, firstModels[floorModel], floorModel);
+    ceilingMesh = createMesh(drawnMaterials, firstModels[ceilingModel], ceilingModel);
+    const Mesh* pillar = keepPropMesh(createMesh(drawnMaterials, firstModels[pillarModel], pillarModel));
     for (ModelData& model : firstModels)
         model.release();
 
@@ -151,14 +150,14 @@ void Dungeon::build(GameRenderer* renderer)
     for (int material : {torchHolderMaterial, torchMaterial, portcullisMaterial})
         loadImages(images[material], material);
     for (int material : {torchHolderMaterial, torchMaterial, portcullisMaterial})
-        createAndAppendMaterial(renderer, images[material]);
+        createAndAppendMaterial(drawnMaterials, images[material]);
     ModelData propModels[3];
     const int propSources[3] = {torchHolderModel, torchModel, portcullisModel};
     for (int i = 0; i < 3; ++i)
         readModel(propModels[i], propSources[i]);
-    const Mesh* torchHolder = keepPropMesh(createMesh(renderer, propModels[0], torchHolderModel));
-    const Mesh* torch = keepPropMesh(createMesh(renderer, propModels[1], torchModel));
-    const Mesh* portcullis = keepPropMesh(createMesh(renderer, propModels[2], portcullisModel));
+    const Mesh* torchHolder = keepPropMesh(createMesh(drawnMaterials, propModels[0], torchHolderModel));
+    const Mesh* torch = keepPropMesh(createMesh(drawnMaterials, propModels[1], torchModel));
+    const Mesh* portcullis = keepPropMesh(createMesh(drawnMaterials, propModels[2], portcullisModel));
     for (ModelData& model : propModels)
         model.release();
 
@@ -166,16 +165,16 @@ void Dungeon::build(GameRenderer* renderer)
     loadImages(images[goldMaterial], goldMaterial);
     ModelData goldData;
     readModel(goldData, goldModel);
-    createAndAppendMaterial(renderer, images[goldMaterial]);
-    const Mesh* gold = keepPropMesh(createMesh(renderer, goldData, goldModel));
+    createAndAppendMaterial(drawnMaterials, images[goldMaterial]);
+    const Mesh* gold = keepPropMesh(createMesh(drawnMaterials, goldData, goldModel));
     goldData.release();
 
     // 8: the dragon statue.
     loadImages(images[dragonMaterial], dragonMaterial);
     ModelData dragonData;
     readModel(dragonData, dragonModel);
-    createAndAppendMaterial(renderer, images[dragonMaterial]);
-    const Mesh* dragon = keepPropMesh(createMesh(renderer, dragonData, dragonModel));
+    createAndAppendMaterial(drawnMaterials, images[dragonMaterial]);
+    const Mesh* dragon = keepPropMesh(createMesh(drawnMaterials, dragonData, dragonModel));
     dragonData.release();
 
     // 9: the tiles with their geometry, then what stands and is said on them, then the links.
@@ -209,11 +208,24 @@ void Dungeon::build(GameRenderer* renderer)
     firstTile = tiles.front().get();
 
     // 10: the renderer draws the tiles' meshes from here on.
-    registerMeshes(renderer);
+    registerMeshes(drawnMeshes);
 
     // 11: every texture is on the GPU now.
     for (MaterialImages& set : images)
         set.release();
+}
+
+Dungeon::~Dungeon()
+{
+    // The meshes point at the materials, so they go first; each list goes last made first.
+    for (auto prop = propMeshes.rbegin(); prop != propMeshes.rend(); ++prop)
+        releaseMesh(**prop);
+    for (const std::unique_ptr<Mesh>* mesh : {&ceilingMesh, &floorMesh, &wallMesh}) {
+        if (*mesh)
+            releaseMesh(**mesh);
+    }
+    for (auto material = materials.rbegin(); material != materials.rend(); ++material)
+        releaseMaterial(**material);
 }
 
 ResourceName Dungeon::copyName(const char* text)
@@ -247,15 +259,16 @@ void Dungeon::readModel(ModelData& model, int source)
         failModel(entry);
 }
 
-void Dungeon::createAndAppendMaterial(GameRenderer* renderer, const MaterialImages& images)
+void Dungeon::createAndAppendMaterial(std::vector<Material*>& drawnMaterials, const MaterialImages& images)
 {
     materials.push_back(createMaterial(images));
-    renderer->materials.push_back(materials.back().get());
+    drawnMaterials.push_back(materials.back().get());
 }
 
-std::unique_ptr<Mesh> Dungeon::createMesh(GameRenderer* renderer, const ModelData& model, int source)
+std::unique_ptr<Mesh> Dungeon::createMesh(const std::vector<Material*>& drawnMaterials, const ModelData& model,
+                                          int source)
 {
-    std::unique_ptr<Mesh> mesh = createModelMesh(renderer->materials, model);
+    std::unique_ptr<Mesh> mesh = createModelMesh(drawnMaterials, model);
     // A model file without a usable mesh record is as unusable as a missing one.
     if (!mesh)
         failModel(modelSources[source]);
@@ -308,13 +321,13 @@ void Dungeon::addMessage(int32_t column, int32_t row, const char* text, int32_t 
     tileAt(column, row)->addMessageList(messageLists.back().get());
 }
 
-void Dungeon::registerMeshes(GameRenderer* renderer) const
+void Dungeon::registerMeshes(std::vector<Mesh*>& drawnMeshes) const
 {
     for (Tile* tile = firstTile; tile != nullptr; tile = tile->next) {
         for (int32_t i = 0; i < tile->instanceCount; ++i)
-            renderer->meshes.push_back(&tile->instances[i]);
+            drawnMeshes.push_back(&tile->instances[i]);
         for (const std::unique_ptr<Mesh>& prop : tile->props)
-            renderer->meshes.push_back(prop.get());
+            drawnMeshes.push_back(prop.get());
     }
 }
 

@@ -12,15 +12,16 @@
 #include <memory>
 #include <vector>
 
-class GameRenderer;
-
 namespace game {
 
 class Dungeon {
 public:
-    // Loads the level's materials and models, creates and links its tiles and hands every tile mesh to the renderer.
-    // Needs the GL context; any asset failure ends the process.
-    void build(GameRenderer* renderer);
+    // Releases the meshes and materials that build made; the tiles' copies only name them.
+    ~Dungeon();
+
+    // Loads the level's materials and models, creates and links its tiles, and appends its materials and every tile
+    // mesh to the renderer's lists. Needs the GL context; any asset failure ends the process.
+    void build(std::vector<Material*>& drawnMaterials, std::vector<Mesh*>& drawnMeshes);
 
     std::unique_ptr<Mesh> wallMesh;
     std::unique_ptr<Mesh> ceilingMesh;
@@ -40,15 +41,15 @@ private:
     ResourceName copyName(const char* text);
     void loadImages(MaterialImages& images, int material);
     void readModel(ModelData& model, int source);
-    void createAndAppendMaterial(GameRenderer* renderer, const MaterialImages& images);
-    std::unique_ptr<Mesh> createMesh(GameRenderer* renderer, const ModelData& model, int source);
+    void createAndAppendMaterial(std::vector<Material*>& drawnMaterials, const MaterialImages& images);
+    std::unique_ptr<Mesh> createMesh(const std::vector<Material*>& drawnMaterials, const ModelData& model, int source);
     Mesh* keepPropMesh(std::unique_ptr<Mesh> mesh);
     void createTiles(const Mesh& pillar);
     Tile* tileAt(int32_t column, int32_t row) const;
     // Stands the mesh at the spot's point in its tile, after the correction.
     void addProp(const Mesh& mesh, const placement::PropSpot& spot, const glm::mat4& correction);
     void addMessage(int32_t column, int32_t row, const char* text, int32_t y);
-    void registerMeshes(GameRenderer* renderer) const;
+    void registerMeshes(std::vector<Mesh*>& drawnMeshes) const;
 };
 
 // The cell lookup through the links: down the rows along nextRow, then along the row along next.

@@ -16,8 +16,8 @@ int32_t InputHandler::* const keyFields[KeyBindings::actionCount] = {
 
 }
 
-InputHandler::InputHandler(Player* player)
-    : player(player)
+InputHandler::InputHandler(Player* controlled)
+    : player(controlled)
 {
     bindKeys(KeyBindings());
 }

@@ -31,12 +31,12 @@ int32_t cellIndex(float coordinate)
 
 }
 
-Player::Player(Camera* camera, Dungeon* dungeon, BitmapFont* font, GlitterEffect* glitter, float tileSize)
-    : tileSize(tileSize)
-    , camera(camera)
-    , dungeon(dungeon)
-    , font(font)
-    , glitter(glitter)
+Player::Player(Camera* eye, Dungeon* level, BitmapFont* messageFont, GlitterEffect* spellGlitter, float cellSize)
+    : tileSize(cellSize)
+    , camera(eye)
+    , dungeon(level)
+    , font(messageFont)
+    , glitter(spellGlitter)
 {
     camera->position = startPosition;
     camera->viewDirty = true;

@@ -18,9 +18,9 @@ constexpr float halfSide = Tile::spacing * 0.5f;
 
 }
 
-Tile::Tile(int32_t column, int32_t row)
-    : column(column),
-      row(row),
+Tile::Tile(int32_t cellColumn, int32_t cellRow)
+    : column(cellColumn),
+      row(cellRow),
       modelScale(propScale()),
       modelOrientation(rotation(180.0f, axisY) * rotation(90.0f, axisX)),
       pillarFlip(rotation(180.0f, axisZ))

@@ -1,7 +1,7 @@
 // The torch's flicker: one random step per frame, held within half a unit of the base power.
 #include "game/TorchLight.h"
 
-#include "particles/Random.h"
+#include "base/Random.h"
 
 #include <algorithm>
 

@@ -2,7 +2,6 @@
 #include "gui/BitmapFont.h"
 
 #include "assets/QuadVertex.h"
-#include "render/GameRenderer.h"
 
 #include <algorithm>
 #include <cctype>
@@ -141,13 +140,18 @@ bool hasSlot(char c)
 
 } // namespace
 
-BitmapFont::BitmapFont(GameRenderer* renderer) : renderer(renderer) {}
+BitmapFont::BitmapFont(std::vector<Mesh*>* textList) : overlayText(textList) {}
 
-// The renderer's text list points into the arrays that go with the font.
+// The renderer's text list points into the arrays that go with the font. The glyph quads, laid out or not, are
+// copies of the base quad, made after the atlas.
 BitmapFont::~BitmapFont()
 {
-    if (renderer != nullptr)
+    if (overlayText != nullptr)
         releaseLaidOutText();
+    if (baseQuad)
+        releaseMesh(*baseQuad);
+    if (texture)
+        releaseTexture(*texture);
 }
 
 void BitmapFont::loadDescription()
@@ -313,12 +317,13 @@ void BitmapFont::layoutText(const char* text, int32_t x, int32_t y)
         quads[i].modelMatrix = glm::translate(glm::mat4(1.0f), glm::vec3(left, bottom, 1.0f)) * glyphMesh.modelMatrix;
         penX += glyph->advance;
     }
-    renderer->addOverlayText(quads.get(), static_cast<int32_t>(count));
+    for (size_t i = 0; i < count; ++i)
+        overlayText->push_back(&quads[i]);
     laidOutTexts.push_back(std::move(quads));
 }
 
 void BitmapFont::releaseLaidOutText()
 {
-    renderer->overlayText.clear();
+    overlayText->clear();
     laidOutTexts.clear();
 }

@@ -4,6 +4,7 @@
 #include "assets/Mesh.h"
 #include "assets/Texture.h"
 #include "gui/Glyph.h"
+#include "platform/WindowSize.h"
 
 #include <array>
 #include <cstdint>
@@ -11,15 +12,14 @@
 #include <string>
 #include <vector>
 
-class GameRenderer;
-
 class BitmapFont {
 public:
     static constexpr int32_t firstCode = 32;
     static constexpr int32_t lastCode = 126;
     static constexpr int32_t lineHeight = 27;
 
-    explicit BitmapFont(GameRenderer* renderer);
+    // The laid-out text goes into the renderer's overlay list; without one the font only measures and builds.
+    explicit BitmapFont(std::vector<Mesh*>* textList);
     // Takes what is still laid out off the renderer's list before freeing it.
     ~BitmapFont();
 
@@ -40,8 +40,8 @@ public:
     // Empties the renderer's text list and frees every array that layoutText made.
     void releaseLaidOutText();
 
-    int32_t screenWidth = 1280;
-    int32_t screenHeight = 800;
+    int32_t screenWidth = platform::windowWidth;
+    int32_t screenHeight = platform::windowHeight;
     int32_t textureWidth = 0;
     int32_t textureHeight = 0;
     Glyph* glyphs = nullptr;
@@ -51,7 +51,7 @@ public:
     std::unique_ptr<Texture> texture;
     std::unique_ptr<Mesh> baseQuad;
     std::array<Mesh, lastCode - firstCode + 1> glyphMeshes;
-    GameRenderer* renderer;
+    std::vector<Mesh*>* overlayText;
     // What a laid-out position without a glyph holds: once the quads are built, the base quad shrunk to nothing,
     // so that the renderer can draw it like any other.
     Mesh emptyQuad;

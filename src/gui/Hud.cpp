@@ -39,7 +39,16 @@ const glm::vec4 quadColors[4] = {
 
 Hud::Hud() = default;
 
-Hud::~Hud() = default;
+// The quads were made after the portraits; each goes in the reverse of its making.
+Hud::~Hud()
+{
+    for (auto quad = quadStorage.rbegin(); quad != quadStorage.rend(); ++quad) {
+        if (*quad)
+            releaseMesh(**quad);
+    }
+    for (auto portrait = portraitStorage.rbegin(); portrait != portraitStorage.rend(); ++portrait)
+        releaseTexture(**portrait);
+}
 
 void Hud::loadAssets()
 {

@@ -3,6 +3,7 @@
 
 #include "assets/Mesh.h"
 #include "assets/QuadVertex.h"
+#include "assets/Texture.h"
 
 std::unique_ptr<Mesh> createBillboardQuad(float cell)
 {
@@ -15,4 +16,10 @@ std::unique_ptr<Mesh> createBillboardQuad(float cell)
     };
     const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
     return createQuadMesh(vertices, indices);
+}
+
+void releaseBillboard(Mesh& quad, Texture& texture)
+{
+    releaseMesh(quad);
+    releaseTexture(texture);
 }

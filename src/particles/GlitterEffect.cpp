@@ -1,10 +1,10 @@
 // The sparkle of the light spell.
 #include "particles/GlitterEffect.h"
 
+#include "base/Random.h"
 #include "particles/AgeAndReplace.h"
 #include "particles/BillboardQuad.h"
 #include "particles/EffectTexture.h"
-#include "particles/Random.h"
 
 namespace {
 
@@ -23,11 +23,18 @@ GlitterEffect::GlitterEffect()
     texture = loadEffectTexture("assets/texture/glitter_silver.png",
                                 ResourceName{sizeof(glitterTextureName) - 1, glitterTextureName});
     quadMesh = createBillboardQuad(1.0f);
+    madeOnGpu = true;
 }
 
-GlitterEffect::GlitterEffect(std::unique_ptr<Mesh> quadMesh, std::unique_ptr<Texture> texture)
-    : quadMesh(std::move(quadMesh)), texture(std::move(texture))
+GlitterEffect::GlitterEffect(std::unique_ptr<Mesh> quad, std::unique_ptr<Texture> picture)
+    : quadMesh(std::move(quad)), texture(std::move(picture))
 {
+}
+
+GlitterEffect::~GlitterEffect()
+{
+    if (madeOnGpu)
+        releaseBillboard(*quadMesh, *texture);
 }
 
 void GlitterEffect::placeAt(float x, float y, float z)

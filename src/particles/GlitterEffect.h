@@ -19,6 +19,8 @@ public:
     GlitterEffect();
     // Takes a quad and a texture made elsewhere; simulating needs neither on the GPU.
     GlitterEffect(std::unique_ptr<Mesh> quadMesh, std::unique_ptr<Texture> texture);
+    // Releases the quad and the texture that the loading constructor made; those handed in stay their maker's.
+    ~GlitterEffect();
 
     // Restarts the cloud at (x, y, z) with a single particle; leaves `active` as it is.
     void placeAt(float x, float y, float z);
@@ -37,4 +39,7 @@ public:
 private:
     // A sparkle at `point` with a freshly drawn lifetime and starting offset.
     GlitterParticle makeParticle();
+
+    // Set by the loading constructor, which made the quad and the texture on the GPU.
+    bool madeOnGpu = false;
 };

@@ -1,10 +1,10 @@
 // A population of billboard particles kept around a moving point.
 #include "particles/ParticleEmitter.h"
 
+#include "base/Random.h"
 #include "particles/AgeAndReplace.h"
 #include "particles/BillboardQuad.h"
 #include "particles/EffectTexture.h"
-#include "particles/Random.h"
 
 #include <algorithm>
 
@@ -21,17 +21,23 @@ const char emitterTextureName[] = "emitter";
 
 }
 
-ParticleEmitter::ParticleEmitter(const char* texturePath, float atlasDivisions)
-    : atlasDivisions(atlasDivisions)
+ParticleEmitter::ParticleEmitter(const char* texturePath, float divisions)
+    : atlasDivisions(divisions)
 {
     texture = loadEffectTexture(texturePath, ResourceName{sizeof(emitterTextureName) - 1, emitterTextureName});
     quadMesh = createBillboardQuad(1.0f / atlasDivisions);
+    madeOnGpu = true;
 }
 
-ParticleEmitter::ParticleEmitter(std::unique_ptr<Mesh> quadMesh, std::unique_ptr<Texture> texture,
-                                 float atlasDivisions)
-    : atlasDivisions(atlasDivisions), quadMesh(std::move(quadMesh)), texture(std::move(texture))
+ParticleEmitter::ParticleEmitter(std::unique_ptr<Mesh> quad, std::unique_ptr<Texture> picture, float divisions)
+    : atlasDivisions(divisions), quadMesh(std::move(quad)), texture(std::move(picture))
 {
+}
+
+ParticleEmitter::~ParticleEmitter()
+{
+    if (madeOnGpu)
+        releaseBillboard(*quadMesh, *texture);
 }
 
 Particle ParticleEmitter::spawnParticle()

@@ -23,6 +23,8 @@ public:
     ParticleEmitter(const char* texturePath, float atlasDivisions);
     // Takes a quad and a texture made elsewhere; simulating needs neither on the GPU.
     ParticleEmitter(std::unique_ptr<Mesh> quadMesh, std::unique_ptr<Texture> texture, float atlasDivisions);
+    // Releases the quad and the texture that the loading constructor made; those handed in stay their maker's.
+    ~ParticleEmitter();
 
     // One new particle in the spawn box around `position`, not yet added.
     Particle spawnParticle();
@@ -51,4 +53,7 @@ public:
 private:
     // Storage for the whole population up to its limit, so replacing and topping up never reallocate.
     void reserveStorage(size_t extra);
+
+    // Set by the loading constructor, which made the quad and the texture on the GPU.
+    bool madeOnGpu = false;
 };

@@ -1,10 +1,10 @@
 // The animated flame of a torch.
 #include "particles/TorchFlames.h"
 
+#include "base/Random.h"
 #include "particles/AgeAndReplace.h"
 #include "particles/BillboardQuad.h"
 #include "particles/EffectTexture.h"
-#include "particles/Random.h"
 
 namespace {
 
@@ -18,11 +18,18 @@ TorchFlames::TorchFlames()
                                 ResourceName{sizeof(flameTextureName) - 1, flameTextureName});
     // The animation plays the first row of a 4 x 4 atlas.
     quadMesh = createBillboardQuad(0.25f);
+    madeOnGpu = true;
 }
 
-TorchFlames::TorchFlames(std::unique_ptr<Mesh> quadMesh, std::unique_ptr<Texture> texture)
-    : quadMesh(std::move(quadMesh)), texture(std::move(texture))
+TorchFlames::TorchFlames(std::unique_ptr<Mesh> quad, std::unique_ptr<Texture> picture)
+    : quadMesh(std::move(quad)), texture(std::move(picture))
 {
+}
+
+TorchFlames::~TorchFlames()
+{
+    if (madeOnGpu)
+        releaseBillboard(*quadMesh, *texture);
 }
 
 void TorchFlames::addFlame(float x, float y, float z)

@@ -15,6 +15,8 @@ public:
     TorchFlames();
     // Takes a quad and a texture made elsewhere; simulating needs neither on the GPU.
     TorchFlames(std::unique_ptr<Mesh> quadMesh, std::unique_ptr<Texture> texture);
+    // Releases the quad and the texture that the loading constructor made; those handed in stay their maker's.
+    ~TorchFlames();
 
     // A new flame at (x, y, z), which also becomes the point where every replacement burns.
     void addFlame(float x, float y, float z);
@@ -28,4 +30,7 @@ public:
 
 private:
     Flame makeFlame(glm::vec3 position, float lifetime) const;
+
+    // Set by the loading constructor, which made the quad and the texture on the GPU.
+    bool madeOnGpu = false;
 };

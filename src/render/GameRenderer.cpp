@@ -1,9 +1,10 @@
 // The renderer's set-up, teardown and the passes of one frame: shadow cube map, lit scene, billboards, bloom, overlay.
 #include "render/GameRenderer.h"
 
-#include "app/Window.h"
 #include "assets/Material.h"
 #include "assets/Mesh.h"
+#include "base/GlDiagnostics.h"
+#include "base/SdlFatal.h"
 #include "game/Camera.h"
 #include "game/ILight.h"
 #include "gui/Canvas.h"
@@ -16,21 +17,17 @@
 #include "particles/ParticleEmitter.h"
 #include "particles/ParticleSystem.h"
 #include "particles/TorchFlames.h"
-#include "render/GlDiagnostics.h"
+#include "platform/GlDialect.h"
+#include "platform/Window.h"
+#include "platform/WindowSize.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace {
 
 constexpr int32_t shadowMapSize = 1024;
-constexpr int32_t targetWidth = 1280;
-constexpr int32_t targetHeight = 800;
-#ifdef __EMSCRIPTEN__
-// OpenGL ES takes 24-bit depth only as unsigned integers.
-constexpr GLenum shadowDepthType = GL_UNSIGNED_INT;
-#else
-constexpr GLenum shadowDepthType = GL_FLOAT;
-#endif
+constexpr int32_t targetWidth = platform::windowWidth;
+constexpr int32_t targetHeight = platform::windowHeight;
 
 // The programs' files, attribute layouts and the message that ends the process if one cannot be made.
 const ProgramFiles litFiles{"assets/shader/multiLight.vert", "assets/shader/multiLight.frag", AttributeLayout::Model,
@@ -155,10 +152,7 @@ void GameRenderer::init(Window* targetWindow)
     glDepthFunc(GL_LEQUAL);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glViewport(0, 0, targetWindow->width, targetWindow->height);
-#ifndef __EMSCRIPTEN__
-    // Shadow taps near a cube edge filter across the neighbouring face instead of clamping at the seam (ES always does).
-    glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
-#endif
+    platform::enableSeamlessCubes();
     window = targetWindow;
     reportGlError(__LINE__);
 
@@ -201,20 +195,12 @@ void GameRenderer::createShadowTarget()
     glTexParameterf(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_COMPARE_FUNC, static_cast<GLfloat>(GL_LEQUAL));
     for (GLenum face = 0; face < 6; ++face)
         glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_DEPTH_COMPONENT24, shadowMapSize, shadowMapSize, 0,
-                     GL_DEPTH_COMPONENT, shadowDepthType, nullptr);
+                     GL_DEPTH_COMPONENT, platform::depth24Type, nullptr);
     reportGlError(__LINE__);
 
     glGenFramebuffers(1, &shadowFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
-#ifdef __EMSCRIPTEN__
-    // OpenGL ES attaches one face at a time and names draw buffers only as a list; the pass attaches each face.
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_CUBE_MAP_POSITIVE_X, shadowCubeMap, 0);
-    const GLenum noColor = GL_NONE;
-    glDrawBuffers(1, &noColor);
-#else
-    glFramebufferTexture(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, shadowCubeMap, 0);
-    glDrawBuffer(GL_NONE);
-#endif
+    platform::attachDepthCube(shadowCubeMap);
     if (!checkFramebuffer())
         sdlFatal("FBO fuckup");
     reportGlError(__LINE__);

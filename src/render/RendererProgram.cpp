@@ -1,7 +1,8 @@
 // Loading, using and releasing one of the renderer's programs.
 #include "render/RendererProgram.h"
 
-#include "app/Window.h"
+#include "base/SdlFatal.h"
+#include "platform/GlDialect.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -10,17 +11,17 @@ namespace {
 void bindSceneOutputs(const ShaderProgram& program, const char* failureMessage)
 {
     // The page's GLSL ES places both outputs by their layout qualifiers; there is nothing to bind.
-#ifndef __EMSCRIPTEN__
+    if (!platform::bindsOutputsByName)
+        return;
     // Without explicit locations the linker may put the two outputs either way round; a GL 3.2 core driver takes
     // the binding by name, which counts from the next link on.
-    glBindFragDataLocation(program.programId, 0, "sceneColor");
-    glBindFragDataLocation(program.programId, 1, "brightColor");
+    platform::bindFragDataLocation(program.programId, 0, "sceneColor");
+    platform::bindFragDataLocation(program.programId, 1, "brightColor");
     glLinkProgram(program.programId);
     GLint linked = GL_FALSE;
     glGetProgramiv(program.programId, GL_LINK_STATUS, &linked);
     if (linked != GL_TRUE)
         sdlFatal(failureMessage);
-#endif
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // Compiling and linking one GLSL program from two source files.
 #include "render/ShaderProgram.h"
 
+#include "platform/GlDialect.h"
+
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -39,32 +40,12 @@ void bindAttributes(GLuint program, AttributeLayout layout)
     }
 }
 
-#ifdef __EMSCRIPTEN__
-// WebGL reads GLSL ES 3.00, where every float and sampler needs a precision.
-constexpr char esPrologue[] = "#version 300 es\n"
-                              "precision highp float;\n"
-                              "precision highp int;\n"
-                              "precision highp sampler2D;\n"
-                              "precision highp samplerCube;\n"
-                              "precision highp samplerCubeShadow;\n"
-                              "#line 2\n";
-
-// The files' desktop version line gives way to the ES prologue, whose #line keeps the reported lines true.
+// The dialect decides whether the file goes to the compiler as it is or behind the ES prologue.
 void setSource(GLuint shader, const char* source)
 {
-    const char* body = source;
-    const char* lineEnd = strchr(source, '\n');
-    if (strncmp(source, "#version", 8) == 0 && lineEnd != nullptr)
-        body = lineEnd + 1;
-    const GLchar* parts[] = {esPrologue, body};
-    glShaderSource(shader, 2, parts, nullptr);
+    const platform::ShaderSource pieces = platform::shaderSource(source);
+    glShaderSource(shader, pieces.count, pieces.parts, nullptr);
 }
-#else
-void setSource(GLuint shader, const char* source)
-{
-    glShaderSource(shader, 1, &source, nullptr);
-}
-#endif
 
 // Reads the file into the buffer and compiles it into the shader; prints why when it cannot.
 bool compileFile(GLuint shader, const char* path, char (&buffer)[bufferBytes])

@@ -88,7 +88,7 @@ protected:
 TEST_F(DemoSceneTest, FirstFrameLightsTheWallTorchFirstWithTheSpellOff)
 {
     ASSERT_EQ(scene->getPlayer().commandQueue.size(), routeLength);
-    scene->frame(frameTime);
+    stepScene(*scene, frameTime);
     const std::vector<game::ILight*>& lights = scene->getLights();
     ASSERT_EQ(lights.size(), 3u);
     EXPECT_EQ(lights[0], static_cast<const game::ILight*>(&scene->getWallTorch()));
@@ -337,7 +337,7 @@ int brightPixels(const Picture& picture)
 
 TEST_F(DemoSceneTest, SpellKeyPutsGlitterInFrontOfTheEye)
 {
-    scene->frame(frameTime);
+    stepScene(*scene, frameTime);
     const Picture before = drawnPicture(*scene, *window);
     const glm::vec3 eye = scene->getCamera()->position;
     scene->handleKeyUp(keyRelease(SDLK_l, SDL_SCANCODE_L));

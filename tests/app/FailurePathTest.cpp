@@ -317,8 +317,8 @@ TEST_P(FailurePath, EndsCleanlyWithItsMessage)
 }
 
 INSTANTIATE_TEST_SUITE_P(BrokenRunTree, FailurePath, ::testing::ValuesIn(allCases()),
-                         [](const ::testing::TestParamInfo<FailureCase>& info) {
-                             std::string name = info.param.name;
+                         [](const ::testing::TestParamInfo<FailureCase>& test) {
+                             std::string name = test.param.name;
                              for (char& c : name)
                                  if (!std::isalnum(static_cast<unsigned char>(c)))
                                      c = '_';

@@ -62,7 +62,7 @@ const MistakeCase mistakeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Arguments, ProgramMistakes, testing::ValuesIn(mistakeCases),
-                         [](const testing::TestParamInfo<MistakeCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<MistakeCase>& test) { return std::string(test.param.name); });
 
 TEST(ProgramOptions, OwnWalkWithRebindingIsRecordedScreenshotAndFilmedFrameForFrame)
 {
@@ -118,13 +118,13 @@ TEST(ProgramOptions, OwnWalkWithRebindingIsRecordedScreenshotAndFilmedFrameForFr
     const ProgramResult filmed = film.run(runTimeout);
     ASSERT_EQ(filmed.exitStatus, 0) << filmed.out << filmed.err;
     for (const Picture& screenshot : screenshots) {
-        bool filmed = false;
-        for (size_t n = 1; n <= recording.frames.size() && !filmed; ++n) {
+        bool inFilm = false;
+        for (size_t n = 1; n <= recording.frames.size() && !inFilm; ++n) {
             char frame[64];
             snprintf(frame, sizeof frame, "/film/frame_%06zu.png", n);
-            filmed = differingPixels(loadPicture(tree.directory() + frame), screenshot) == 0;
+            inFilm = differingPixels(loadPicture(tree.directory() + frame), screenshot) == 0;
         }
-        EXPECT_TRUE(filmed) << "no frame of the film is the screenshot";
+        EXPECT_TRUE(inFilm) << "no frame of the film is the screenshot";
     }
 }
 

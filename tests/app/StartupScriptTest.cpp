@@ -107,7 +107,7 @@ const ScriptCase scriptCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Scripts, StartupScriptCases, testing::ValuesIn(scriptCases),
-                         [](const testing::TestParamInfo<ScriptCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<ScriptCase>& test) { return std::string(test.param.name); });
 
 TEST(StartupScript, ScriptSeesTheStandardLibrariesAndPrintsOnStandardOutput)
 {
@@ -196,7 +196,7 @@ const KeysCase keysCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Scripts, StartupScriptKeys, testing::ValuesIn(keysCases),
-                         [](const testing::TestParamInfo<KeysCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<KeysCase>& test) { return std::string(test.param.name); });
 
 TEST(StartupScript, ShippedScriptGreetsWithTheLuaVersion)
 {

@@ -191,6 +191,6 @@ const BrokenCase brokenCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, BrokenRecordings, testing::ValuesIn(brokenCases),
-                         [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<BrokenCase>& test) { return std::string(test.param.name); });
 
 }

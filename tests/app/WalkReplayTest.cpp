@@ -76,13 +76,11 @@ protected:
             }
             recorder.endFrame();
             if (n % 10 != 0) {
-                scene.frame(dt);
+                stepScene(scene, dt);
                 continue;
             }
             Screenshot shot(window->width, window->height);
-            scene.setPassObserver(&shot);
-            scene.frame(dt);
-            scene.setPassObserver(nullptr);
+            stepScene(scene, dt, &shot);
             std::string path;
             ASSERT_TRUE(shot.write(directory + "/live/" + std::to_string(n), path, problem)) << problem;
             livePictures[n] = path;
@@ -197,7 +195,7 @@ const UnusableCase unusableCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, UnusableRecordings, testing::ValuesIn(unusableCases),
-                         [](const testing::TestParamInfo<UnusableCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<UnusableCase>& test) { return std::string(test.param.name); });
 
 TEST(WalkReplayFile, MissingFileIsNamedWithTheSystemsReason)
 {

@@ -41,7 +41,7 @@ protected:
         Scene()
         {
             renderer.init(window);
-            dungeon.build(&renderer);
+            dungeon.build(renderer.materials, renderer.meshes);
             hud.loadAssets();
             screenQuad.reset(hud.createRectangle(-1.0f, -1.0f, 2.0f, 2.0f));
             screenQuad->setTextured(true);

@@ -117,7 +117,7 @@ protected:
         GlTest::SetUpTestSuite();
         renderer = new GameRenderer();
         dungeon = new game::Dungeon();
-        dungeon->build(renderer);
+        dungeon->build(renderer->materials, renderer->meshes);
     }
 
     static void TearDownTestSuite()
@@ -489,7 +489,7 @@ void reportWhatWasMade()
     dyingRenderer = new GameRenderer();
     dyingDungeon = new game::Dungeon();
     std::atexit(reportWhatWasMade);
-    dyingDungeon->build(dyingRenderer);
+    dyingDungeon->build(dyingRenderer->materials, dyingRenderer->meshes);
     std::_Exit(98);
 }
 
@@ -553,4 +553,4 @@ INSTANTIATE_TEST_SUITE_P(
                     "Image load error: ", true, "made:; models 0;"},
         FailureCase{"MissingTorchSpecular", "assets/texture/torch_spec.png", nullptr, false, "Image load error: ",
                     true, "made: wall floo pillar; models 4;"}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FailureCase>& test) { return std::string(test.param.name); });

@@ -99,7 +99,7 @@ const KeyCase keyCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyBindings, testing::ValuesIn(keyCases),
-                         [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<KeyCase>& test) { return std::string(test.param.name); });
 
 TEST(KeyBindingsPress, PressedMovementKeyDoesNotMove)
 {

@@ -92,7 +92,7 @@ const RebindCase rebindCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Requests, Rebinding, testing::ValuesIn(rebindCases),
-                         [](const testing::TestParamInfo<RebindCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<RebindCase>& test) { return std::string(test.param.name); });
 
 TEST(KeyBindings, DefaultsAreTheKeysOfAFreshInputHandler)
 {

@@ -1,7 +1,7 @@
 // The torch flicker's steps and band, and the spell light's externally driven values.
+#include "base/Random.h"
 #include "game/SpellLight.h"
 #include "game/TorchLight.h"
-#include "particles/Random.h"
 
 #include <algorithm>
 #include <cstdlib>

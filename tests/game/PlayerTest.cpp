@@ -75,7 +75,7 @@ const QueueCase queueCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Codes, PlayerQueue, testing::ValuesIn(queueCases),
-                         [](const testing::TestParamInfo<QueueCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<QueueCase>& test) { return std::string(test.param.name); });
 
 TEST(PlayerQueue, BlockedWaitIsTakenWithOneMoreWaitOnceTheBlockEnds)
 {
@@ -128,7 +128,7 @@ const StepCase stepCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, PlayerStep, testing::ValuesIn(stepCases),
-                         [](const testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<StepCase>& test) { return std::string(test.param.name); });
 
 struct ActionCase {
     const char* name;
@@ -169,7 +169,7 @@ const ActionCase actionCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PlayerAction, testing::ValuesIn(actionCases),
-                         [](const testing::TestParamInfo<ActionCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<ActionCase>& test) { return std::string(test.param.name); });
 
 TEST(PlayerAction, StartPutsTheEyeAtTheStartHeight)
 {
@@ -283,7 +283,7 @@ const ArrivalCase arrivalCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cells, PlayerArrival, testing::ValuesIn(arrivalCases),
-                         [](const testing::TestParamInfo<ArrivalCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<ArrivalCase>& test) { return std::string(test.param.name); });
 
 TEST(PlayerArrival, StartCellShowsItsMessagesAtConstruction)
 {

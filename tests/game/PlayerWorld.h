@@ -27,7 +27,7 @@ class PlayerWorld {
 public:
     // The renderer is never initialised: laying out text only appends to its overlay list.
     explicit PlayerWorld(const std::vector<CellPlan>& cells)
-        : font(&renderer)
+        : font(&renderer.overlayText)
         , glitter(std::make_unique<Mesh>(), std::make_unique<Texture>())
     {
         font.loadDescription();

@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                     glyphEntry("A", "1", "0 0", "0 0 1 1") + glyphEntry("B", "2", "0 0", "0 0 1 1") +
                         glyphEntry("A", "3", "0 0", "9 9 1 1"),
                     {{'A', 3, 0, 0, 9, 9, 1, 1}, {'A', 1, 0, 0, 0, 0, 1, 1}, {'B', 2, 0, 0, 0, 0, 1, 1}}}),
-    [](const ::testing::TestParamInfo<ParsingCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ParsingCase>& test) { return std::string(test.param.name); });
 
 TEST(BitmapFontLookupTest, ShortcutsPointAtTheLatestZeroCapitalAAndSmallA)
 {
@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"RectOfFiveNumbers", description(glyphEntry("B", "1", "0 0", "0 0  1 1")),
                   "\"rect\" \"0 0  1 1\" .* is not four numbers"},
         FaultCase{"TextInChars", description(oneGlyph + "    stray words\n"), "is not an element"}),
-    [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FaultCase>& test) { return std::string(test.param.name); });
 
 TEST(BitmapFontDescriptionTest, CommentsAmongTheGlyphsAreSkipped)
 {
@@ -288,7 +288,7 @@ protected:
 
     FixtureFiles files;
     GameRenderer renderer;
-    BitmapFont font{&renderer};
+    BitmapFont font{&renderer.overlayText};
 };
 
 TEST_F(LayoutTest, EachCharacterStartsWhereThePreviousAdvancesLeftOff)
@@ -378,7 +378,7 @@ TEST(LayoutExtremesTest, MetricsAtTheEndsOfTheirRangeDoNotOverflow)
 {
     FixtureFiles files;
     GameRenderer renderer;
-    BitmapFont font(&renderer);
+    BitmapFont font(&renderer.overlayText);
     font.loadDescription(files.write("extremes", description(glyphEntry("W", "2147483647", "0 -2147483648",
                                                                         "0 0 1 2147483647") +
                                                              glyphEntry("w", "-2147483648", "0 2147483647",
@@ -422,7 +422,7 @@ TEST(LayoutOwnershipTest, FontTakesItsTextOutOfTheRendererAsItGoes)
 {
     FixtureFiles files;
     GameRenderer renderer;
-    auto font = std::make_unique<BitmapFont>(&renderer);
+    auto font = std::make_unique<BitmapFont>(&renderer.overlayText);
     font->loadDescription(files.write("owner", description(glyphEntry("D", "12", "1 -4", "0 0 11 13"))).c_str());
     font->layoutText("DD", 320, 640);
     font->layoutText("D", 320, 667);

@@ -82,7 +82,7 @@ protected:
     // The font as the program makes it, from the generated description and atlas.
     std::unique_ptr<BitmapFont> makeFont()
     {
-        auto font = std::make_unique<BitmapFont>(renderer.get());
+        auto font = std::make_unique<BitmapFont>(&renderer->overlayText);
         font->loadDescription();
         MaterialImages images;
         images.diffuse = IMG_Load("assets/fonts/averia_bold_17.PNG");

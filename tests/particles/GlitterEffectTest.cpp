@@ -1,6 +1,6 @@
 // The glitter cloud: placing, spawn cadence, replacement and the off switch, with a seeded generator.
+#include "base/Random.h"
 #include "particles/GlitterEffect.h"
-#include "particles/Random.h"
 #include "SeededDraws.h"
 
 #include <gtest/gtest.h>

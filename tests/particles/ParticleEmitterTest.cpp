@@ -1,7 +1,7 @@
 // Spawning, ageing, replacement and topping up of an emitter, with a seeded generator and fixed frame times.
+#include "base/Random.h"
 #include "particles/ParticleEmitter.h"
 #include "particles/ParticleSystem.h"
-#include "particles/Random.h"
 #include "SeededDraws.h"
 
 #include <cmath>

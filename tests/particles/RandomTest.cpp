@@ -1,5 +1,5 @@
 // The shared random source: range and reproducibility.
-#include "particles/Random.h"
+#include "base/Random.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The draws a seeded generator will hand out, taken in advance so tests can predict each effect's values.
 #pragma once
 
-#include "particles/Random.h"
+#include "base/Random.h"
 
 #include <cstdlib>
 #include <vector>

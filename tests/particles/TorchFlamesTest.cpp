@@ -1,5 +1,5 @@
 // Torch flames: lifetimes, replacement at the respawn point and the atlas frame, with a seeded generator.
-#include "particles/Random.h"
+#include "base/Random.h"
 #include "particles/TorchFlames.h"
 #include "SeededDraws.h"
 

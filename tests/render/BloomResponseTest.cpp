@@ -92,7 +92,7 @@ private:
 // its mirror image about the block's centre is (1 - dx, 1 - dy).
 class ScreenGlow {
 public:
-    explicit ScreenGlow(Picture picture) : picture(std::move(picture)) {}
+    explicit ScreenGlow(Picture image) : picture(std::move(image)) {}
     int operator()(int dx, int dy) const { return picture.at(2 * blockX + dx, height - 1 - (2 * blockY + dy), 0); }
 
     Picture picture;

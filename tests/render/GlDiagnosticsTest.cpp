@@ -1,5 +1,5 @@
 // GL error and framebuffer reports on a real context.
-#include "render/GlDiagnostics.h"
+#include "base/GlDiagnostics.h"
 #include "support/GlTest.h"
 
 #include <GL/glew.h>

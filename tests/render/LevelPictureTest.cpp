@@ -94,7 +94,7 @@ TEST_F(LevelPicture, ReliefShowsOnEveryModelThatTheLevelScales)
     };
     RenderTestScene scene(window);
     game::Dungeon dungeon;
-    dungeon.build(&scene.renderer);
+    dungeon.build(scene.renderer.materials, scene.renderer.meshes);
     const GLuint flat = flatNormalMap();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.material);

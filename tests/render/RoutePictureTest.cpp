@@ -17,7 +17,7 @@ namespace {
 // Reads the window's back buffer when the overlay is done, before the frame is presented, as the film does.
 class FrameGrabber : public PassObserver {
 public:
-    explicit FrameGrabber(const Window& window) : window(window) {}
+    explicit FrameGrabber(const Window& target) : window(target) {}
     void passBegins(RenderPass) override {}
     void passEnds(RenderPass pass) override
     {
@@ -95,9 +95,7 @@ TEST_F(RoutePicture, UnlitCorridorIsDimButTheTorchLitRoomKeepsItsContrast)
                 scene.update(dt);
                 continue;
             }
-            scene.setPassObserver(&grabber);
-            scene.frame(dt);
-            scene.setPassObserver(nullptr);
+            stepScene(scene, dt, &grabber);
             (n == torchLitFrame ? torchLit : corridor) = grabber.picture;
         }
     }

@@ -1,6 +1,8 @@
 // A real SDL window with an OpenGL 3.2 core context for the tests that need GL.
 #include "support/GlTest.h"
 
+#include "app/FrameStep.h"
+
 #include <GL/glew.h>
 
 Window* GlTest::window = nullptr;
@@ -16,11 +18,6 @@ void GlTest::SetUpTestSuite()
 
 void GlTest::TearDownTestSuite()
 {
-    if (window == nullptr)
-        return;
-    SDL_GL_DeleteContext(window->glContext);
-    SDL_DestroyWindow(window->sdlWindow);
-    SDL_Quit();
     delete window;
     window = nullptr;
 }
@@ -31,4 +28,11 @@ void GlTest::SetUp()
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, window->width, window->height);
+}
+
+void GlTest::stepScene(DemoScene& scene, float dt, PassObserver* observer)
+{
+    FrameStep step(FrameStep::WindowKeys::Dropped);
+    step.observer = observer;
+    step.run(scene, dt);
 }

@@ -1,9 +1,12 @@
 // A real SDL window with an OpenGL 3.2 core context for the tests that need GL.
 #pragma once
 
-#include "app/Window.h"
+#include "platform/Window.h"
 
 #include <gtest/gtest.h>
+
+class DemoScene;
+class PassObserver;
 
 class GlTest : public ::testing::Test {
 protected:
@@ -13,6 +16,9 @@ protected:
 
     // Each test starts with no GL error pending and the default framebuffer bound.
     void SetUp() override;
+
+    // One frame of the scene as the program's loop steps it; the window's keys are dropped, the test steers.
+    static void stepScene(DemoScene& scene, float dt, PassObserver* observer = nullptr);
 
     static Window* window;
 };

@@ -49,8 +49,8 @@ Window findByTitle(Display* display, Window window, const std::string& title)
 
 } // namespace
 
-ProgramRunner::ProgramRunner(std::string executable, std::string workingDirectory, std::vector<std::string> arguments)
-    : executable(std::move(executable)), workingDirectory(std::move(workingDirectory)), arguments(std::move(arguments))
+ProgramRunner::ProgramRunner(std::string program, std::string directory, std::vector<std::string> programArguments)
+    : executable(std::move(program)), workingDirectory(std::move(directory)), arguments(std::move(programArguments))
 {
     static int counter = 0;
     const std::string stem = "/tmp/dungeon-run-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
@@ -172,33 +172,33 @@ ProgramResult ProgramRunner::run(double timeoutSeconds)
 
 unsigned long ProgramRunner::waitForWindow(const std::string& title, double timeoutSeconds)
 {
-    Display* display = XOpenDisplay(this->display.c_str());
-    if (display == nullptr)
+    Display* connection = XOpenDisplay(display.c_str());
+    if (connection == nullptr)
         return 0;
     XSetErrorHandler(ignoreXError);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     Window found = 0;
     while (found == 0 && std::chrono::steady_clock::now() < deadline) {
-        found = findByTitle(display, DefaultRootWindow(display), title);
+        found = findByTitle(connection, DefaultRootWindow(connection), title);
         if (found == 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    XCloseDisplay(display);
+    XCloseDisplay(connection);
     return found;
 }
 
 bool ProgramRunner::windowSize(unsigned long window, int& width, int& height) const
 {
-    Display* display = XOpenDisplay(this->display.c_str());
-    if (display == nullptr)
+    Display* connection = XOpenDisplay(display.c_str());
+    if (connection == nullptr)
         return false;
     XWindowAttributes attributes;
-    const bool ok = XGetWindowAttributes(display, window, &attributes) != 0;
+    const bool ok = XGetWindowAttributes(connection, window, &attributes) != 0;
     if (ok) {
         width = attributes.width;
         height = attributes.height;
     }
-    XCloseDisplay(display);
+    XCloseDisplay(connection);
     return ok;
 }
 
@@ -223,19 +223,19 @@ void ProgramRunner::sendKey(unsigned long window, const char* keyName) const
 
 void ProgramRunner::requestClose(unsigned long window) const
 {
-    Display* display = XOpenDisplay(this->display.c_str());
-    if (display == nullptr)
+    Display* connection = XOpenDisplay(display.c_str());
+    if (connection == nullptr)
         return;
     XEvent event = {};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.message_type = XInternAtom(connection, "WM_PROTOCOLS", False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(connection, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
-    XCloseDisplay(display);
+    XSendEvent(connection, window, False, NoEventMask, &event);
+    XFlush(connection);
+    XCloseDisplay(connection);
 }
 
 std::string readFile(const std::string& path)

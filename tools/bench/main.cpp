@@ -8,7 +8,7 @@
 #include "TwoThreadRerun.h"
 
 #include "app/CommandLine.h"
-#include "app/Window.h"
+#include "platform/Window.h"
 #include "render/GameRenderer.h"
 
 #include <chrono>

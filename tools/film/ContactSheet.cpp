@@ -30,8 +30,8 @@ Picture shrinkImage(const Picture& image, int factor)
     return small;
 }
 
-ContactSheet::ContactSheet(int columns, int shrink)
-    : columns(columns), shrink(shrink)
+ContactSheet::ContactSheet(int sheetColumns, int shrinkBy)
+    : columns(sheetColumns), shrink(shrinkBy)
 {
 }
 

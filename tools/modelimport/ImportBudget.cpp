@@ -22,8 +22,8 @@ long residentMiB()
 
 } // namespace
 
-ImportBudget::ImportBudget(std::string program, std::string input, long memoryMiB, int seconds)
-    : program(std::move(program)), input(std::move(input)), residentLimitMiB(memoryMiB), secondsLimit(seconds),
+ImportBudget::ImportBudget(std::string programName, std::string inputPath, long memoryMiB, int seconds)
+    : program(std::move(programName)), input(std::move(inputPath)), residentLimitMiB(memoryMiB), secondsLimit(seconds),
       report(dup(2)), watcher([this] { watch(); })
 {
 }

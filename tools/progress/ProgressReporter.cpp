@@ -22,9 +22,9 @@ const std::chrono::milliseconds redrawInterval(200);
 
 } // namespace
 
-ProgressReporter::ProgressReporter(std::string program, std::string unit, long total, std::FILE* stream)
-    : program(std::move(program)), unit(std::move(unit)), total(total),
-      stream(stream != nullptr && isatty(fileno(stream)) ? stream : nullptr), start(std::chrono::steady_clock::now()),
+ProgressReporter::ProgressReporter(std::string programName, std::string unitName, long totalCount, std::FILE* output)
+    : program(std::move(programName)), unit(std::move(unitName)), total(totalCount),
+      stream(output != nullptr && isatty(fileno(output)) ? output : nullptr), start(std::chrono::steady_clock::now()),
       lastDrawn(start)
 {
 }

@@ -1,7 +1,8 @@
 // The demo scene run by a tool with a fixed seed and caller-stepped frames.
 #include "SceneRun.h"
 
-#include "app/Window.h"
+#include "app/FrameStep.h"
+#include "platform/Window.h"
 
 #include <cstdlib>
 
@@ -30,19 +31,14 @@ void SceneRun::endScene()
 SceneRun::~SceneRun()
 {
     demo.reset();
-    SDL_GL_DeleteContext(display->glContext);
-    SDL_DestroyWindow(display->sdlWindow);
-    SDL_Quit();
+    display.reset();
 }
 
 void SceneRun::frame(float dt, bool capture)
 {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-    }
-    demo->setPassObserver(capture ? &grabber : nullptr);
-    demo->frame(dt);
-    demo->setPassObserver(nullptr);
+    FrameStep step(FrameStep::WindowKeys::Dropped);
+    step.observer = capture ? &grabber : nullptr;
+    step.run(*demo, dt);
 }
 
 void SceneRun::FrameGrabber::passEnds(RenderPass pass)

@@ -41,7 +41,7 @@ private:
     // Reads the window's back buffer when the overlay, the frame's last pass, is done, before the swap.
     class FrameGrabber : public PassObserver {
     public:
-        explicit FrameGrabber(SceneRun& run) : run(run) {}
+        explicit FrameGrabber(SceneRun& owner) : run(owner) {}
         void passBegins(RenderPass) override {}
         void passEnds(RenderPass pass) override;
 

@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Probes, BrickLayoutProbes,
                              Probe{"horizontalJoint", 150.0f, 40.0f, 3, 3.0f},
                              // A rounded corner: the point at the inset corner lies outside the rounded outline.
                              Probe{"insetCorner", 3.0f, 3.0f, 0, 4.0f * std::sqrt(2.0f) - 4.0f}),
-                         [](const testing::TestParamInfo<Probe>& info) { return std::string(info.param.where); });
+                         [](const testing::TestParamInfo<Probe>& test) { return std::string(test.param.where); });
 
 // Points beyond the layout belong to its outermost stones, so warped coordinates never fall through.
 TEST(BrickLayout, PointsOutsideBelongToTheNearestCourseAndStone)

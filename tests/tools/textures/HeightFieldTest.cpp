@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Slopes, HeightFieldSlopes,
                          testing::Values(Slope{"flat", 0.0f, 0.0f, 0, 0}, Slope{"risingRight", 1.0f, 0.0f, -1, 0},
                                          Slope{"risingLeft", -1.0f, 0.0f, 1, 0}, Slope{"risingDown", 0.0f, 0.5f, 0, 1},
                                          Slope{"risingUp", 0.0f, -0.5f, 0, -1}, Slope{"diagonal", 0.5f, 0.5f, -1, 1}),
-                         [](const testing::TestParamInfo<Slope>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Slope>& test) { return std::string(test.param.name); });
 
 // Heights are read clamped at the border, as a clamped texture reads its edge, so edge pixels see no cliff.
 TEST(HeightField, EdgePixelsOfAPlaneMatchItsInterior)

@@ -5,7 +5,7 @@
 
 class Noise {
 public:
-    explicit Noise(uint32_t seed) : seed(seed) {}
+    explicit Noise(uint32_t noiseSeed) : seed(noiseSeed) {}
 
     // Gradient noise with a lattice spacing of 1, roughly in -1..1.
     float gradient(float x, float y) const;

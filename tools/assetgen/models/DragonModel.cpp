@@ -28,7 +28,7 @@ using Sections = std::vector<TubeSection>;
 // Builds the parts with their own patches of the stone image, the same patches on every run.
 class DragonSculptor {
 public:
-    explicit DragonSculptor(MeshBuilder& mesh) : mesh(mesh), random(0xD2A60Du) {}
+    explicit DragonSculptor(MeshBuilder& builder) : mesh(builder), random(0xD2A60Du) {}
 
     UvRect patch(float width, float height, float metresPerImage = stoneMetres)
     {

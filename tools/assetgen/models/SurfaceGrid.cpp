@@ -16,7 +16,7 @@ glm::vec3 quadNormal(const glm::vec3& topLeft, const glm::vec3& topRight, const 
 
 class GridView {
 public:
-    explicit GridView(const SurfaceGrid& grid) : grid(grid) {}
+    explicit GridView(const SurfaceGrid& viewed) : grid(viewed) {}
 
     glm::vec3 point(int column, int row) const
     {
@@ -193,8 +193,8 @@ void addFlat(MeshBuilder& mesh, const GridView& view)
 
 } // namespace
 
-SurfaceGrid::SurfaceGrid(int columns, int rows)
-    : columns(columns), rows(rows), points(static_cast<size_t>(columns * rows)), uvs(points.size())
+SurfaceGrid::SurfaceGrid(int gridColumns, int gridRows)
+    : columns(gridColumns), rows(gridRows), points(static_cast<size_t>(gridColumns * gridRows)), uvs(points.size())
 {
 }
 

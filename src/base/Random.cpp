@@ -1,5 +1,5 @@
 // The one random source of the effects.
-#include "particles/Random.h"
+#include "base/Random.h"
 
 #include <cstdlib>
 

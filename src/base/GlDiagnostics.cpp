@@ -1,5 +1,5 @@
 // GL error and framebuffer status reports on standard output.
-#include "render/GlDiagnostics.h"
+#include "base/GlDiagnostics.h"
 
 #include <GL/glew.h>
 #include <cstdio>

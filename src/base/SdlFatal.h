@@ -1,0 +1,8 @@
+// The fatal-error path of the window's and the renderer's set-up, and SDL's own error reports.
+#pragma once
+
+// Prints the message with SDL's current error text, shuts SDL down and ends the process with status 1.
+[[noreturn]] void sdlFatal(const char* message);
+
+// Reports and clears a pending SDL error, tagged with the caller's source line.
+void checkSdlError(int line);

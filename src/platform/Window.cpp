@@ -1,0 +1,75 @@
+// The one SDL window with its GL context.
+#include "platform/Window.h"
+
+#include "base/SdlFatal.h"
+#include "platform/GlDialect.h"
+#include "platform/WindowSize.h"
+
+#include <GL/glew.h>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Without a context GL has no strings to give, and printf is not to be handed a null pointer for "%s".
+const char* glText(GLenum name)
+{
+    const GLubyte* text = glGetString(name);
+    return text != nullptr ? reinterpret_cast<const char*>(text) : "(null)";
+}
+
+} // namespace
+
+Window::Window()
+    : sdlWindow(nullptr), glContext(nullptr), width(0), height(0)
+{
+    if (SDL_Init(SDL_INIT_VIDEO) < 0)
+        sdlFatal("Unable to initialize SDL");
+}
+
+Window::~Window()
+{
+    if (glContext != nullptr)
+        SDL_GL_DeleteContext(glContext);
+    if (sdlWindow != nullptr)
+        SDL_DestroyWindow(sdlWindow);
+    SDL_Quit();
+}
+
+void Window::createWindow()
+{
+    width = platform::windowWidth;
+    height = platform::windowHeight;
+
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    platform::setContextAttributes();
+    SDL_GL_SetAttribute(SDL_GL_ACCELERATED_VISUAL, 1);
+
+    sdlWindow = SDL_CreateWindow("Hello GL", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                 SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    if (sdlWindow == nullptr)
+        sdlFatal("Unable to create window");
+    checkSdlError(__LINE__);
+}
+
+void Window::createContext()
+{
+    // A failed context is not tested here: on the desktop it surfaces as GLEW's failure below.
+    glContext = SDL_GL_CreateContext(sdlWindow);
+    checkSdlError(__LINE__);
+
+    // Without GLEW to notice it, a page that got no WebGL 2 context fails as the desktop does without GL 3.2.
+    if (platform::glEs && glContext == nullptr) {
+        printf("GLEW_Error: Missing GL version\n");
+        fflush(stdout);
+        exit(255);
+    }
+    SDL_GL_SetSwapInterval(1);
+
+    printf("GL_VERSION: %s\n", glText(GL_VERSION));
+    printf("GL_SHADER_VERISON: %s\n", glText(GL_SHADING_LANGUAGE_VERSION));
+
+    platform::loadEntryPoints();
+    fflush(stdout);
+}
