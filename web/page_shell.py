@@ -6,7 +6,7 @@ import sys
 MARK = "<!-- keys from the README -->"
 # What a key does in the page where it differs from the desktop; None leaves the key out.
 PAGE_ACTIONS = {
-    "Escape": "end the walk; any key or a click starts it again (in fullscreen, Escape leaves fullscreen)",
+    "Escape": "end the walk, then a key or a click starts it again; in fullscreen, leave fullscreen",
     # The page has no folder to save screenshots in.
     "F12": None,
 }
