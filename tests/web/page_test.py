@@ -442,11 +442,13 @@ class Page(unittest.TestCase):
     def test_keys_move_the_player_in_a_free_walk(self):
         self.open_free_walk()
         shots = {}
-        # Forward and back again: the view changes, then comes back to where it was.
-        for name, key in (("start", None), ("forward", ("w", "KeyW", 87)), ("back", ("s", "KeyS", 83))):
-            if key:
+        # Forward, where a message holds the walk until Enter, and back again: the view changes, then comes back.
+        steps = (("start", []), ("forward", [("w", "KeyW", 87)]), ("back", [("Enter", "Enter", 13), ("s", "KeyS", 83)]))
+        for name, keys in steps:
+            for key in keys:
                 self.browser.press(*key)
-            wait_frames(self.browser, 40)
+                wait_frames(self.browser, 20)
+            wait_frames(self.browser, 20)
             shots[name] = os.path.join(options.out, "page_free_walk_%s.png" % name)
             canvas_shot(self, self.browser, shots[name])
         _, moved = compare(shots["start"], shots["forward"])
@@ -484,6 +486,17 @@ class Page(unittest.TestCase):
                 within, mean = compare(first, again)
                 self.assertGreaterEqual(within, 0.9, "mean difference %.2f" % mean)
                 self.assertEqual(shown(self.browser, "fatal"), "")
+
+
+    def test_a_trap_in_the_program_shows_on_the_page(self):
+        self.open_free_walk()
+        # A stack pointer past the end of memory: the next frame's first store traps in the machine code.
+        self.browser.evaluate("Module.stackRestore(-64)")
+        text = self.browser.wait_for("(function(){var f=document.getElementById('fatal');"
+                                     "return f.offsetParent !== null && f.textContent;})()", 60)
+        self.browser.screenshot(os.path.join(options.out, "page_trap.png"))
+        self.assertEqual(text, "The program crashed: memory access out of bounds")
+        self.assertEqual(shown(self.browser, "advice"), "Reload the page to try again.")
 
 
 class Loading(unittest.TestCase):
@@ -533,16 +546,6 @@ class Loading(unittest.TestCase):
 class FailedDownloads(unittest.TestCase):
     """Every download that does not arrive ends in a message on the page, never in black."""
 
-    def setUp(self):
-        self.folder = tempfile.mkdtemp(prefix="dungeon-page-")
-        self.profile = tempfile.mkdtemp(prefix="dungeon-chromium-")
-        for name in os.listdir(options.page):
-            os.symlink(os.path.join(options.page, name), os.path.join(self.folder, name))
-
-    def tearDown(self):
-        shutil.rmtree(self.folder, ignore_errors=True)
-        shutil.rmtree(self.profile, ignore_errors=True)
-
     def open_and_wait_for_failure(self, browser, server, seconds=120):
         browser.open(server.url("?dt=%s&seed=%s" % (STEP, SEED)))
         text = browser.wait_for("(function(){var f=document.getElementById('fatal');"
@@ -550,32 +553,39 @@ class FailedDownloads(unittest.TestCase):
         return text, shown(browser, "advice")
 
     def test_failures(self):
-        def blocked(browser):
+        def blocked(browser, folder):
             browser.call("Network.setBlockedURLs", session=True, urls=["*assets.data"])
 
         def remove(name):
-            return lambda browser: os.remove(os.path.join(self.folder, name))
+            return lambda browser, folder: os.remove(os.path.join(folder, name))
 
         cases = [
             ("blocked", blocked, 0, "The dungeon could not be downloaded: the connection failed."),
             ("missing", remove("assets.data"), 0,
              "The dungeon could not be downloaded: the server answered 404 File not found."),
-            ("stalled", None, None, "The dungeon could not be downloaded: the download stalled: no data came for 30 seconds."),
+            ("stalled", None, None,
+             "The dungeon could not be downloaded: the download stalled: no data came for 30 seconds."),
             ("program missing", remove("dungeon.js"), 0, "Part of the page, dungeon.js, could not be downloaded."),
             ("machine code missing", remove("dungeon.wasm"), 0, "The program stopped: "),
         ]
         for name, spoil, rate, expected in cases:
             with self.subTest(failure=name):
-                server = PageServer(self.folder, package_rate=rate)
-                browser = Browser(self.profile)
+                folder = tempfile.mkdtemp(prefix="dungeon-page-")
+                profile = tempfile.mkdtemp(prefix="dungeon-chromium-")
+                for part in os.listdir(options.page):
+                    os.symlink(os.path.abspath(os.path.join(options.page, part)), os.path.join(folder, part))
+                server = PageServer(folder, package_rate=rate)
+                browser = Browser(profile)
                 try:
                     if spoil:
-                        spoil(browser)
+                        spoil(browser, folder)
                     text, advice = self.open_and_wait_for_failure(browser, server)
                     browser.screenshot(os.path.join(options.out, "page_failed_%s.png" % name.replace(" ", "_")))
                 finally:
                     browser.close()
                     server.close()
+                    shutil.rmtree(folder, ignore_errors=True)
+                    shutil.rmtree(profile, ignore_errors=True)
                 self.assertTrue(text and text.startswith(expected), text)
                 self.assertTrue(advice, name)
 
