@@ -25,6 +25,10 @@ target_link_options(dungeon PRIVATE
   # Debian's emscripten cannot run its HTML minifier; the page is small as it is.
   -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -sMINIFY_HTML=0 --shell-file ${DUNGEON_WEB_SHELL})
 set_property(TARGET dungeon APPEND PROPERTY LINK_DEPENDS ${DUNGEON_WEB_SHELL})
+# Precompressed copies beside the two big files, for a server that sends them with their encoding.
+find_program(GZIP gzip REQUIRED)
+add_custom_command(TARGET dungeon POST_BUILD
+  COMMAND ${GZIP} -9 -n -k -f ${DUNGEON_WEB_PAGE_DIR}/dungeon.wasm)
 
 # The assets go in a package of their own, so that a page can be served with another set.
 find_program(FILE_PACKAGER file_packager PATHS /usr/share/emscripten/tools REQUIRED)
@@ -33,5 +37,6 @@ add_custom_target(page_assets ALL
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${DUNGEON_WEB_ASSETS} ${CMAKE_BINARY_DIR}/assets
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets ${CMAKE_BINARY_DIR}/assets
   COMMAND ${FILE_PACKAGER} ${DUNGEON_WEB_PAGE_DIR}/assets.data --preload assets --js-output=${DUNGEON_WEB_PAGE_DIR}/assets.js
+  COMMAND ${GZIP} -9 -n -k -f ${DUNGEON_WEB_PAGE_DIR}/assets.data
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   COMMENT "Packing the page's assets")

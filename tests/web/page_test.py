@@ -19,6 +19,9 @@ import unittest
 
 from PIL import Image, ImageChops
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web"))
+from serve import PageHandler  # noqa: E402
+
 # A coarser step than the native loop's usual one keeps the software rasterisers' work within minutes.
 STEP = "0.1"
 SEED = "1"
@@ -40,7 +43,7 @@ def frame_number(seconds):
     return round(seconds / float(STEP))
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
+class QuietHandler(PageHandler):
     # Bytes per tenth of a second for the package, 0 for full speed; None sends its headers and then nothing.
     package_rate = 0
 
@@ -557,7 +560,11 @@ class FailedDownloads(unittest.TestCase):
             browser.call("Network.setBlockedURLs", session=True, urls=["*assets.data"])
 
         def remove(name):
-            return lambda browser, folder: os.remove(os.path.join(folder, name))
+            def spoil(browser, folder):
+                for path in (os.path.join(folder, name), os.path.join(folder, name + ".gz")):
+                    if os.path.lexists(path):
+                        os.remove(path)
+            return spoil
 
         cases = [
             ("blocked", blocked, 0, "The dungeon could not be downloaded: the connection failed."),
@@ -588,6 +595,36 @@ class FailedDownloads(unittest.TestCase):
                     shutil.rmtree(profile, ignore_errors=True)
                 self.assertTrue(text and text.startswith(expected), text)
                 self.assertTrue(advice, name)
+
+
+class Caching(unittest.TestCase):
+    """The big files come compressed on a first visit and from the browser's cache on the next."""
+
+    def test_repeat_visit(self):
+        profile = tempfile.mkdtemp(prefix="dungeon-chromium-")
+        server = PageServer(options.page)
+        browser = Browser(profile)
+        sizes = "(function(){var e=performance.getEntriesByType('resource').filter(function(e){" \
+                "return e.name.endsWith('/%s');})[0];return e && [e.transferSize, e.encodedBodySize, e.decodedBodySize];})()"
+        try:
+            visits = []
+            for _ in range(2):
+                browser.open(server.url("?dt=%s&seed=%s&stop=%s" % (STEP, SEED, STEP)))
+                wait_until_started(self, browser)
+                visits.append({name: browser.evaluate(sizes % name)
+                               for name in ("assets.data", "dungeon.wasm")})
+        finally:
+            browser.close()
+            server.close()
+            shutil.rmtree(profile, ignore_errors=True)
+        for name in ("assets.data", "dungeon.wasm"):
+            first, again = visits[0][name], visits[1][name]
+            decoded = os.path.getsize(os.path.join(options.page, name))
+            self.assertEqual(first[2], decoded, name)
+            self.assertLess(first[1], decoded * 0.9, "%s did not come compressed" % name)
+            # A revalidated answer: headers only.
+            self.assertLess(again[0], 2000, "%s came again" % name)
+            self.assertEqual(again[2], decoded, name)
 
 
 class NoWebGL2(unittest.TestCase):
