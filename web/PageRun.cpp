@@ -13,8 +13,8 @@
 
 namespace {
 
-// A tenth of a second: a slow frame on a software rasteriser still counts in full, a stall does not.
-constexpr double longestFrameSeconds = 0.1;
+// Slower than four frames a second the walk slows down rather than jumps: a longer gap was a pause or a stall.
+constexpr double longestFrameSeconds = 0.25;
 
 } // namespace
 

@@ -31,7 +31,7 @@ public:
     void restart();
     // After the tab was hidden: the next frame measures its time from now, not from before the pause.
     void resumeClock();
-    // A measured frame time is kept to this at most, so that a stall does not throw the walk forward.
+    // A measured frame time counts a quarter of a second at most, so that a stall does not throw the walk forward.
     void clampFrameTime();
 
 private:

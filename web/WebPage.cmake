@@ -25,10 +25,10 @@ target_link_options(dungeon PRIVATE
   # Debian's emscripten cannot run its HTML minifier; the page is small as it is.
   -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -sMINIFY_HTML=0 --shell-file ${DUNGEON_WEB_SHELL})
 set_property(TARGET dungeon APPEND PROPERTY LINK_DEPENDS ${DUNGEON_WEB_SHELL})
-# Precompressed copies beside the two big files, for a server that sends them with their encoding.
+# Precompressed copies beside the program and its package, for a server that sends them with their encoding.
 find_program(GZIP gzip REQUIRED)
 add_custom_command(TARGET dungeon POST_BUILD
-  COMMAND ${GZIP} -9 -n -k -f ${DUNGEON_WEB_PAGE_DIR}/dungeon.wasm)
+  COMMAND ${GZIP} -9 -n -k -f ${DUNGEON_WEB_PAGE_DIR}/dungeon.wasm ${DUNGEON_WEB_PAGE_DIR}/dungeon.js)
 
 # The assets go in a package of their own, so that a page can be served with another set.
 find_program(FILE_PACKAGER file_packager PATHS /usr/share/emscripten/tools REQUIRED)

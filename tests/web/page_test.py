@@ -491,6 +491,26 @@ class Page(unittest.TestCase):
                 self.assertEqual(shown(self.browser, "fatal"), "")
 
 
+    def test_fullscreen_keeps_escape_for_leaving_it(self):
+        self.open_free_walk()
+        button = box(self.browser, "#fullscreen")
+        self.browser.click(button["x"] + button["width"] / 2, button["y"] + button["height"] / 2)
+        self.assertEqual(self.browser.wait_for("document.fullscreenElement && document.fullscreenElement.id", 30),
+                         "stage")
+        wait_frames(self.browser, 5)
+        self.browser.screenshot(os.path.join(options.out, "page_fullscreen.png"))
+        canvas, window = box(self.browser, "#canvas"), self.browser.evaluate("[innerWidth, innerHeight]")
+        self.assertTrue(canvas["width"] == window[0] or canvas["height"] == window[1], (canvas, window))
+        self.browser.press("Escape", "Escape", 27)
+        self.assertTrue(self.browser.wait_for("!document.fullscreenElement", 30))
+        wait_frames(self.browser, 10)
+        self.assertEqual(shown(self.browser, "ended"), "")
+        # Once out of fullscreen, Escape is the walk's again.
+        time.sleep(1.5)
+        self.browser.press("Escape", "Escape", 27)
+        self.assertEqual(self.browser.wait_for("(function(){var e=document.getElementById('ended');"
+                                               "return !e.hidden && e.textContent;})()", 60), ENDED)
+
     def test_a_trap_in_the_program_shows_on_the_page(self):
         self.open_free_walk()
         # A stack pointer past the end of memory: the next frame's first store traps in the machine code.
