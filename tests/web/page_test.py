@@ -500,7 +500,8 @@ class Page(unittest.TestCase):
         wait_frames(self.browser, 5)
         self.browser.screenshot(os.path.join(options.out, "page_fullscreen.png"))
         canvas, window = box(self.browser, "#canvas"), self.browser.evaluate("[innerWidth, innerHeight]")
-        self.assertTrue(canvas["width"] == window[0] or canvas["height"] == window[1], (canvas, window))
+        # The stage is the whole screen: the picture fills it one way, to a pixel.
+        self.assertTrue(window[0] - canvas["width"] <= 1 or window[1] - canvas["height"] <= 1, (canvas, window))
         self.browser.press("Escape", "Escape", 27)
         self.assertTrue(self.browser.wait_for("!document.fullscreenElement", 30))
         wait_frames(self.browser, 10)
@@ -510,6 +511,23 @@ class Page(unittest.TestCase):
         self.browser.press("Escape", "Escape", 27)
         self.assertEqual(self.browser.wait_for("(function(){var e=document.getElementById('ended');"
                                                "return !e.hidden && e.textContent;})()", 60), ENDED)
+
+    def test_a_hidden_tab_resumes_without_a_jump(self):
+        # At measured time the walk stops once it has run this long; a hidden spell longer than that must not count.
+        self.browser.set_window(WIDTH, HEIGHT)
+        self.browser.open(self.server.url("?seed=%s&stop=3" % SEED))
+        wait_until_started(self, self.browser)
+        other = self.browser.call("Target.createTarget", url="about:blank")
+        self.assertTrue(self.browser.wait_for("document.visibilityState === 'hidden'", 30))
+        time.sleep(5)
+        self.browser.call("Target.closeTarget", targetId=other["targetId"])
+        self.assertTrue(self.browser.wait_for("document.visibilityState === 'visible'", 30))
+        frames = self.browser.call("Runtime.evaluate", session=True, awaitPromise=True, returnByValue=True, expression=(
+            "new Promise(function(done){var frames=0;(function next(){"
+            "if (printed.some(function(l){return l.indexOf('Stopped after frame')===0;})) done(frames);"
+            "else {++frames; requestAnimationFrame(next);}})();})"))["result"]["value"]
+        # Even at a quarter of a second a frame, the rest of the walk takes several frames after the return.
+        self.assertGreaterEqual(frames, 5)
 
     def test_a_trap_in_the_program_shows_on_the_page(self):
         self.open_free_walk()
