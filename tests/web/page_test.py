@@ -267,11 +267,14 @@ def compare(page_path, native_path):
     return within, mean
 
 
+def shown_text(element_id):
+    """An expression for the element's text while the page shows it, '' while it is hidden."""
+    return ("(function(){var e=document.getElementById('%s');"
+            "return e && !e.hidden && e.offsetParent !== null ? e.textContent : '';})()" % element_id)
+
+
 def shown(browser, element_id):
-    """The element's text while the page shows it, '' while it is hidden."""
-    return browser.evaluate(
-        "(function(){var e=document.getElementById('%s');"
-        "return e && !e.hidden && e.offsetParent !== null ? e.textContent : '';})()" % element_id) or ""
+    return browser.evaluate(shown_text(element_id)) or ""
 
 
 def box(browser, selector):
@@ -401,8 +404,7 @@ class Page(unittest.TestCase):
         for query, argument in cases:
             with self.subTest(query=query):
                 self.browser.open(self.server.url("?utm_source=x&" + query))
-                text = self.browser.wait_for("(function(){var f=document.getElementById('fatal');"
-                                             "return f && f.offsetParent !== null && f.textContent;})()", 120)
+                text = self.browser.wait_for(shown_text("fatal"), 120)
                 self.assertEqual(text, "Page option not understood: " + argument)
                 self.assertIn("Check the address", shown(self.browser, "advice"))
         self.browser.screenshot(os.path.join(options.out, "page_bad_option.png"))
@@ -471,8 +473,7 @@ class Page(unittest.TestCase):
         for name, restart in restarts:
             with self.subTest(restart=name):
                 self.browser.press("Escape", "Escape", 27)
-                self.assertEqual(self.browser.wait_for("(function(){var e=document.getElementById('ended');"
-                                                       "return !e.hidden && e.textContent;})()", 60), ENDED)
+                self.assertEqual(self.browser.wait_for(shown_text("ended"), 60), ENDED)
                 self.browser.screenshot(os.path.join(options.out, "page_ended.png"))
                 # Ended, the page stays ended until asked: frames go by, the message stays.
                 wait_frames(self.browser, 10)
@@ -509,8 +510,7 @@ class Page(unittest.TestCase):
         # Once out of fullscreen, Escape is the walk's again.
         time.sleep(1.5)
         self.browser.press("Escape", "Escape", 27)
-        self.assertEqual(self.browser.wait_for("(function(){var e=document.getElementById('ended');"
-                                               "return !e.hidden && e.textContent;})()", 60), ENDED)
+        self.assertEqual(self.browser.wait_for(shown_text("ended"), 60), ENDED)
 
     def test_a_hidden_tab_resumes_without_a_jump(self):
         # At measured time the walk stops once it has run this long; a hidden spell longer than that must not count.
@@ -533,8 +533,7 @@ class Page(unittest.TestCase):
         self.open_free_walk()
         # A stack pointer past the end of memory: the next frame's first store traps in the machine code.
         self.browser.evaluate("Module.stackRestore(-64)")
-        text = self.browser.wait_for("(function(){var f=document.getElementById('fatal');"
-                                     "return f.offsetParent !== null && f.textContent;})()", 60)
+        text = self.browser.wait_for(shown_text("fatal"), 60)
         self.browser.screenshot(os.path.join(options.out, "page_trap.png"))
         self.assertEqual(text, "The program crashed: memory access out of bounds")
         self.assertEqual(shown(self.browser, "advice"), "Reload the page to try again.")
@@ -589,8 +588,7 @@ class FailedDownloads(unittest.TestCase):
 
     def open_and_wait_for_failure(self, browser, server, seconds=120):
         browser.open(server.url("?dt=%s&seed=%s" % (STEP, SEED)))
-        text = browser.wait_for("(function(){var f=document.getElementById('fatal');"
-                                "return f && f.offsetParent !== null && f.textContent;})()", seconds)
+        text = browser.wait_for(shown_text("fatal"), seconds)
         return text, shown(browser, "advice")
 
     def test_failures(self):
@@ -674,8 +672,7 @@ class NoWebGL2(unittest.TestCase):
         browser = Browser(profile, extra_flags=["--disable-webgl2"])
         try:
             browser.open(server.url(""))
-            text = browser.wait_for("(function(){var f=document.getElementById('fatal');"
-                                    "return f && f.offsetParent !== null && f.textContent;})()", 60)
+            text = browser.wait_for(shown_text("fatal"), 60)
             browser.screenshot(os.path.join(options.out, "page_no_webgl2.png"))
             self.assertTrue(text and "this browser or its settings give no WebGL 2; " in text, text)
             self.assertEqual(browser.evaluate("performance.getEntriesByType('resource').map(function(e){"
@@ -715,10 +712,9 @@ class MissingAsset(unittest.TestCase):
     def test_fatal_message_on_the_page(self):
         self.browser.open(self.server.url("?dt=%s&seed=%s" % (STEP, SEED)))
         expected = "Image load error: Couldn't open " + self.MISSING
-        shown_text = self.browser.wait_for("(function(){var f=document.getElementById('fatal');"
-                                           "return f && f.offsetParent !== null && f.textContent;})()", 120)
+        text = self.browser.wait_for(shown_text("fatal"), 120)
         self.browser.screenshot(os.path.join(options.out, "page_missing_asset.png"))
-        self.assertEqual(shown_text, expected)
+        self.assertEqual(text, expected)
         self.assertTrue(shown(self.browser, "advice"))
         self.assertEqual(self.browser.evaluate("document.getElementById('canvas').style.display"), "none")
 
