@@ -55,7 +55,7 @@ web-page: build web-deps
 
 web: web-page
 	@echo "The dungeon: http://127.0.0.1:$(WEB_PORT)/dungeon.html (Ctrl-C ends the server)"
-	/usr/bin/python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD)/page $(WEB_PORT)
+	/usr/bin/python3 web/serve.py $(WEB_BUILD)/page $(WEB_PORT)
 
 # The page in headless Chromium against dungeon-film's frames of the same moments; screenshots in $(WEB_BUILD)/test.
 test-web: web-page

@@ -10,55 +10,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 
 namespace {
 
-bool positiveSeconds(const char* text, float& seconds)
-{
-    char* end = nullptr;
-    const float value = std::strtof(text, &end);
-    if (end == text || *end != '\0' || !std::isfinite(value) || !(value > 0.0f))
-        return false;
-    seconds = value;
-    return true;
-}
-
-bool unsignedNumber(const char* text, unsigned& number)
-{
-    char* end = nullptr;
-    const unsigned long value = std::strtoul(text, &end, 10);
-    if (end == text || *end != '\0' || text[0] == '-' || value > 0xFFFFFFFFul)
-        return false;
-    number = static_cast<unsigned>(value);
-    return true;
-}
+// Slower than four frames a second the walk slows down rather than jumps: a longer gap was a pause or a stall.
+constexpr double longestFrameSeconds = 0.25;
 
 } // namespace
-
-bool parsePageOptions(int argc, char** argv, PageOptions& options, const char*& rejected)
-{
-    for (int i = 1; i < argc; ++i) {
-        const char* argument = argv[i];
-        rejected = argument;
-        if (std::strncmp(argument, "dt=", 3) == 0) {
-            if (!positiveSeconds(argument + 3, options.fixedStep))
-                return false;
-        } else if (std::strncmp(argument, "seed=", 5) == 0) {
-            if (!unsignedNumber(argument + 5, options.seed))
-                return false;
-            options.seeded = true;
-        } else if (std::strncmp(argument, "stop=", 5) == 0) {
-            if (!positiveSeconds(argument + 5, options.stopAfter))
-                return false;
-        } else {
-            return false;
-        }
-    }
-    rejected = nullptr;
-    return true;
-}
 
 PageRun::PageRun(const PageOptions& pageOptions)
     : options(pageOptions), clock(SDL_GetPerformanceFrequency()), previous(0)
@@ -69,7 +28,7 @@ PageRun::PageRun(const PageOptions& pageOptions)
     window->createWindow();
     window->createContext();
 
-    scene = std::make_unique<DemoScene>(window.get());
+    scene = std::make_unique<DemoScene>(window.get(), options.withRoute);
 
     // At a fixed step the stop falls on the frame that the native film writes for that moment.
     if (options.stopAfter > 0.0f && options.fixedStep > 0.0f)
@@ -105,4 +64,41 @@ void PageRun::frame()
         printf("Stopped after frame %ld\n", framesDrawn);
         fflush(stdout);
     }
+}
+
+void PageRun::endScene()
+{
+    scene.reset();
+}
+
+bool PageRun::restartAsked()
+{
+    bool asked = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        asked = asked || event.type == SDL_KEYUP || event.type == SDL_MOUSEBUTTONUP;
+    return asked;
+}
+
+void PageRun::restart()
+{
+    scene = std::make_unique<DemoScene>(window.get(), options.withRoute);
+    framesDrawn = 0;
+    elapsed = 0.0;
+    stopped = false;
+    quit = false;
+    resumeClock();
+}
+
+void PageRun::resumeClock()
+{
+    previous = SDL_GetPerformanceCounter();
+}
+
+void PageRun::clampFrameTime()
+{
+    const auto longest = static_cast<uint64_t>(longestFrameSeconds * static_cast<double>(SDL_GetPerformanceFrequency()));
+    const uint64_t now = SDL_GetPerformanceCounter();
+    if (now - previous > longest)
+        previous = now - longest;
 }

@@ -1,6 +1,7 @@
 // The program's run inside a page: the same window and scene, each frame handed out by the browser.
 #pragma once
 
+#include "PageOptions.h"
 #include "app/FrameClock.h"
 
 #include <cstdint>
@@ -8,19 +9,6 @@
 
 class DemoScene;
 class Window;
-
-// What the page's address may fix: dungeon.html?dt=0.0166667&seed=1&stop=10.5
-struct PageOptions {
-    // Seconds per frame; 0 measures each frame as the native loop does.
-    float fixedStep = 0.0f;
-    bool seeded = false;
-    unsigned seed = 0;
-    // Seconds of the route after which the frames stop and the last one stays; 0 runs on.
-    float stopAfter = 0.0f;
-};
-
-// Reads name=value arguments; false names the first one it does not understand.
-bool parsePageOptions(int argc, char** argv, PageOptions& options, const char*& rejected);
 
 class PageRun {
 public:
@@ -32,8 +20,19 @@ public:
 
     // One turn of the frame loop; once stopped, a turn draws nothing and the canvas keeps the last frame.
     void frame();
-    // Whether the loop ended as the native one does, so that the page may tear the run down.
+    // Whether the loop ended as the native one does, so that the page may tear the scene down.
     bool ended() const { return quit; }
+
+    // After the end: the scene goes, the window and its context stay for the next one.
+    void endScene();
+    // While ended: whether a key or a button was released since the last turn.
+    bool restartAsked();
+    // A new scene with the same options, its clock and frame count from zero.
+    void restart();
+    // After the tab was hidden: the next frame measures its time from now, not from before the pause.
+    void resumeClock();
+    // A measured frame time counts a quarter of a second at most, so that a stall does not throw the walk forward.
+    void clampFrameTime();
 
 private:
     PageOptions options;

@@ -5,20 +5,59 @@
 #include <SDL.h>
 #include <cstdio>
 #include <emscripten.h>
+#include <emscripten/html5.h>
 #include <memory>
 
 namespace {
 
 std::unique_ptr<PageRun> run;
+bool ended = false;
+
+// The shell page shows what the run is doing: "started" after the first frame, "ended" and "restarted".
+EM_JS(void, tellPage, (const char* what), {
+    if (Module.onPageEvent)
+        Module.onPageEvent(UTF8ToString(what));
+});
+
+// The quit action leaves the page open: the scene goes, and a key or a click brings a new one.
+void endOrRestart()
+{
+    if (!ended) {
+        run->endScene();
+        ended = true;
+        tellPage("ended");
+    } else if (run->restartAsked()) {
+        run->restart();
+        ended = false;
+        tellPage("restarted");
+    }
+}
 
 void frame()
 {
-    run->frame();
-    if (!run->ended())
+    static bool shown = false;
+    if (ended || run->ended()) {
+        endOrRestart();
         return;
-    emscripten_cancel_main_loop();
-    run.reset();
-    exit(0);
+    }
+    run->clampFrameTime();
+    run->frame();
+    if (!shown) {
+        shown = true;
+        tellPage("started");
+    }
+}
+
+// A hidden tab draws nothing; back in view, the walk goes on from where it was.
+EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, void*)
+{
+    if (event->hidden) {
+        emscripten_pause_main_loop();
+    } else {
+        run->resumeClock();
+        emscripten_resume_main_loop();
+    }
+    return EM_FALSE;
 }
 
 } // namespace
@@ -28,11 +67,16 @@ int main(int argc, char** argv)
     SDL_SetMainReady();
     PageOptions options;
     const char* rejected = nullptr;
-    if (!parsePageOptions(argc, argv, options, rejected)) {
+    std::vector<const char*> ignored;
+    const bool understood = parsePageOptions(argc, argv, options, rejected, ignored);
+    for (const char* argument : ignored)
+        printf("Page option ignored: %s\n", argument);
+    if (!understood) {
         printf("Page option not understood: %s\n", rejected);
         return 1;
     }
     run = std::make_unique<PageRun>(options);
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
     emscripten_set_main_loop(frame, 0, 1);
     return 0;
 }

@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-# The page in headless Chromium against the native program: its frames, its console and its fatal message.
+# The page in headless Chromium as a visitor meets it: its frames against the native program's, its loading, keys,
+# end and restart, address options, window sizes and failures.
 import argparse
 import base64
+import fcntl
 import functools
 import http.server
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -15,6 +18,9 @@ import time
 import unittest
 
 from PIL import Image, ImageChops
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web"))
+from serve import PageHandler  # noqa: E402
 
 # A coarser step than the native loop's usual one keeps the software rasterisers' work within minutes.
 STEP = "0.1"
@@ -27,6 +33,8 @@ PIXEL_TOLERANCE = 4
 MATCHING_SHARE = 0.99
 # Start-up, download and frames on a software rasteriser of two cores, with room to spare.
 PAGE_SECONDS = 900
+# What the page shows once the walk has ended, until a key or a click.
+ENDED = "Ended — press any key or click to start again"
 
 options = None
 
@@ -35,16 +43,36 @@ def frame_number(seconds):
     return round(seconds / float(STEP))
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
+class QuietHandler(PageHandler):
+    # Bytes per tenth of a second for the package, 0 for full speed; None sends its headers and then nothing.
+    package_rate = 0
+
     def log_message(self, format, *args):
         pass
 
+    def copyfile(self, source, destination):
+        if not self.path.startswith("/assets.data") or self.package_rate == 0:
+            return super().copyfile(source, destination)
+        try:
+            if self.package_rate is None:
+                destination.flush()
+                time.sleep(120)
+            while True:
+                chunk = source.read(self.package_rate)
+                if not chunk:
+                    return
+                destination.write(chunk)
+                destination.flush()
+                time.sleep(0.1)
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+
 
 class PageServer:
-    """Serves one folder on 127.0.0.1 at a port the system picks."""
+    """Serves one folder on 127.0.0.1 at a port the system picks; the package at the rate asked for."""
 
-    def __init__(self, folder):
-        handler = functools.partial(QuietHandler, directory=folder)
+    def __init__(self, folder, package_rate=0):
+        handler = functools.partial(type("Handler", (QuietHandler,), {"package_rate": package_rate}), directory=folder)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
         self.thread.start()
@@ -57,10 +85,22 @@ class PageServer:
         self.server.server_close()
 
 
+def hand_over_pipe(to_browser_read, from_browser_write):
+    """In the child: the two ends onto descriptors 3 and 4, wherever os.pipe() put them."""
+    # An end that is already 3 or 4 could be overwritten by the other's dup2, and a dup2 onto itself keeps the
+    # close-on-exec flag: copies above both move them safely.
+    reading = fcntl.fcntl(to_browser_read, fcntl.F_DUPFD, 5)
+    writing = fcntl.fcntl(from_browser_write, fcntl.F_DUPFD, 5)
+    os.dup2(reading, 3)
+    os.dup2(writing, 4)
+    os.close(reading)
+    os.close(writing)
+
+
 class Browser:
     """Headless Chromium driven through its DevTools pipe: one page, its console, its screenshots."""
 
-    def __init__(self, profile):
+    def __init__(self, profile, extra_flags=()):
         flags = [
             "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
             "--disable-background-networking", "--disable-component-update", "--disable-sync",
@@ -69,6 +109,7 @@ class Browser:
             # A page that renders for minutes in a hidden tab must not be slowed down.
             "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
         ]
+        flags += list(extra_flags)
         if os.geteuid() == 0:
             flags.append("--no-sandbox")
         to_browser_read, self.to_browser = os.pipe()
@@ -78,7 +119,7 @@ class Browser:
             # The pipe's ends become descriptors 3 and 4 in the child, where Chromium looks for them.
             close_fds=False,
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            preexec_fn=lambda: (os.dup2(to_browser_read, 3), os.dup2(from_browser_write, 4)))
+            preexec_fn=lambda: hand_over_pipe(to_browser_read, from_browser_write))
         os.close(to_browser_read)
         os.close(from_browser_write)
         self.pending = b""
@@ -88,10 +129,14 @@ class Browser:
         targets = self.call("Target.getTargets")["targetInfos"]
         page = next(t for t in targets if t["type"] == "page")
         self.session = self.call("Target.attachToTarget", targetId=page["targetId"], flatten=True)["sessionId"]
-        for domain in ("Runtime.enable", "Log.enable", "Page.enable"):
+        for domain in ("Runtime.enable", "Log.enable", "Page.enable", "Network.enable"):
             self.call(domain, session=True)
-        self.call("Emulation.setDeviceMetricsOverride", session=True, width=WIDTH, height=HEIGHT,
-                  deviceScaleFactor=1, mobile=False)
+        self.set_window(WIDTH, HEIGHT)
+
+    def set_window(self, width, height, scale=1):
+        self.width, self.height = width, height
+        self.call("Emulation.setDeviceMetricsOverride", session=True, width=width, height=height,
+                  deviceScaleFactor=scale, mobile=False)
 
     def send(self, method, session, params):
         self.next_id += 1
@@ -136,6 +181,25 @@ class Browser:
         self.browser_log = []
         self.call("Page.navigate", session=True, url=url)
 
+    def wait_for(self, expression, seconds):
+        """Waits until the expression is truthy in the page; returns its value, or None at the deadline."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            value = self.evaluate(expression)
+            if value:
+                return value
+            time.sleep(0.2)
+        return None
+
+    def press(self, key, code, key_code):
+        for kind in ("keyDown", "keyUp"):
+            self.call("Input.dispatchKeyEvent", session=True, type=kind, key=key, code=code,
+                      windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code)
+
+    def click(self, x, y):
+        for kind in ("mousePressed", "mouseReleased"):
+            self.call("Input.dispatchMouseEvent", session=True, type=kind, x=x, y=y, button="left", clickCount=1)
+
     def wait_for_console(self, predicate, seconds):
         """Waits until a console line meets the predicate; returns the line, or None at the deadline."""
         deadline = time.monotonic() + seconds
@@ -149,9 +213,10 @@ class Browser:
             self.evaluate("0")
         return None
 
-    def screenshot(self, path):
-        shot = self.call("Page.captureScreenshot", session=True, format="png",
-                         clip={"x": 0, "y": 0, "width": WIDTH, "height": HEIGHT, "scale": 1})
+    def screenshot(self, path, clip=None):
+        """The window, or the clip of it in CSS pixels, at one image pixel per CSS pixel."""
+        clip = clip or {"x": 0, "y": 0, "width": self.width, "height": self.height}
+        shot = self.call("Page.captureScreenshot", session=True, format="png", clip=dict(clip, scale=1))
         with open(path, "wb") as f:
             f.write(base64.b64decode(shot["data"]))
 
@@ -202,6 +267,51 @@ def compare(page_path, native_path):
     return within, mean
 
 
+def shown_text(element_id):
+    """An expression for the element's text while the page shows it, '' while it is hidden."""
+    return ("(function(){var e=document.getElementById('%s');"
+            "return e && !e.hidden && e.offsetParent !== null ? e.textContent : '';})()" % element_id)
+
+
+def shown(browser, element_id):
+    return browser.evaluate(shown_text(element_id)) or ""
+
+
+def box(browser, selector):
+    return browser.evaluate("(function(){var r=document.querySelector('%s').getBoundingClientRect();"
+                            "return {x: r.left, y: r.top, width: r.width, height: r.height};})()" % selector)
+
+
+def wait_until_started(test, browser):
+    """Waits for the first frame: the loading overlay goes once the program draws."""
+    started = browser.wait_for("(function(){var l=document.getElementById('loading');"
+                               "return l && l.hidden && document.getElementById('failure').hidden;})()", PAGE_SECONDS)
+    test.assertTrue(started, "loading %r, failure %r, console %s" % (
+        shown(browser, "loading"), shown(browser, "fatal"), [text for _, text in browser.console][-10:]))
+
+
+def wait_frames(browser, count):
+    """Waits for the browser to hand out this many more animation frames, one frame of the walk each."""
+    browser.call("Runtime.evaluate", session=True, awaitPromise=True, expression=(
+        "new Promise(function(done){var left=%d;"
+        "(function next(){if(--left<0) done(0); else requestAnimationFrame(next);})();})" % count))
+
+
+def fit_picture_at_full_size(browser):
+    """Sizes the window so that the page's stage, and so its canvas, is the picture's own 1280 x 800."""
+    browser.set_window(WIDTH + 400, HEIGHT + 200)
+    spare = browser.wait_for("(function(){var s=document.getElementById('stage');"
+                             "return s && [innerWidth - s.clientWidth, innerHeight - s.clientHeight];})()", 60)
+    browser.set_window(WIDTH + spare[0], HEIGHT + spare[1])
+
+
+def canvas_shot(test, browser, path):
+    """A screenshot of the canvas at its own size, which the window must have been fitted to."""
+    canvas = box(browser, "#canvas")
+    test.assertEqual((canvas["width"], canvas["height"]), (WIDTH, HEIGHT), canvas)
+    browser.screenshot(path, canvas)
+
+
 class Page(unittest.TestCase):
     """One browser for the whole class: its start-up is paid once."""
 
@@ -218,15 +328,22 @@ class Page(unittest.TestCase):
         cls.server.close()
         shutil.rmtree(cls.profile, ignore_errors=True)
 
-    def run_to(self, seconds):
+    def run_to(self, seconds, extra=""):
         """Opens the page at a fixed step and seed and waits for it to stop after the moment's frame."""
         frames = frame_number(seconds)
         started = time.monotonic()
-        self.browser.open(self.server.url("?dt=%s&seed=%s&stop=%s" % (STEP, SEED, seconds)))
+        self.browser.open(self.server.url("?%sdt=%s&seed=%s&stop=%s" % (extra, STEP, SEED, seconds)))
+        fit_picture_at_full_size(self.browser)
         stopped = self.browser.wait_for_console(lambda line: line.startswith("Stopped after frame"), PAGE_SECONDS)
         self.assertEqual(stopped, "Stopped after frame %d" % frames,
                          "console: %s" % [text for _, text in self.browser.console][-10:])
         return time.monotonic() - started
+
+    def open_free_walk(self):
+        self.browser.set_window(WIDTH, HEIGHT)
+        self.browser.open(self.server.url("?route=0&dt=%s&seed=%s" % (STEP, SEED)))
+        fit_picture_at_full_size(self.browser)
+        wait_until_started(self, self.browser)
 
     def test_start_up_prints_what_the_native_program_prints(self):
         elapsed = self.run_to(float(STEP))
@@ -241,13 +358,16 @@ class Page(unittest.TestCase):
         self.assertEqual(native[1].split(":")[0], "GL_SHADER_VERISON")
         self.assertEqual(printed[2], native[2])
         self.assertEqual(webgl_complaints(self.browser), [])
+        # A start-up without faults leaves no error on the console, blank or not.
+        self.assertEqual([text for kind, text in self.browser.console if kind == "error"], [])
+        self.assertEqual([entry for entry in self.browser.browser_log if entry[0] == "error"], [])
 
     def test_frames_show_the_native_scene(self):
         results = []
         for seconds in MOMENTS:
             elapsed = self.run_to(seconds)
             shot = os.path.join(options.out, "page_%05.2f.png" % seconds)
-            self.browser.screenshot(shot)
+            canvas_shot(self, self.browser, shot)
             self.assertEqual(webgl_complaints(self.browser), [], "at %.2f s" % seconds)
             native = os.path.join(self.native_frames, "frame_%06d.png" % frame_number(seconds))
             within, mean = compare(shot, native)
@@ -262,6 +382,306 @@ class Page(unittest.TestCase):
         within, _ = compare(os.path.join(options.out, "page_%05.2f.png" % last),
                             os.path.join(self.native_frames, "frame_%06d.png" % frame_number(first)))
         self.assertLess(within, MATCHING_SHARE)
+
+    def test_unknown_parameters_are_passed_over_with_one_line_each(self):
+        # A tracking parameter, one that is not even valid percent-encoding, and one repeated.
+        self.run_to(float(STEP), extra="utm_source=newsletter&x=%ZZ&fbclid=1&fbclid=1&")
+        ignored = [text for _, text in self.browser.console if text.startswith("Page option ignored")]
+        self.assertEqual(ignored, ["Page option ignored: utm_source=newsletter", "Page option ignored: x=%ZZ",
+                                   "Page option ignored: fbclid=1", "Page option ignored: fbclid=1"])
+        self.assertEqual(shown(self.browser, "fatal"), "")
+
+    def test_bad_values_of_known_options_are_refused_on_the_page(self):
+        cases = [
+            ("dt=abc", "dt=abc"),
+            ("route=2", "route=2"),
+            ("seed=-1", "seed=-1"),
+            ("stop=0", "stop=0"),
+            ("dt=%200.1", "dt= 0.1"),
+            # Not valid percent-encoding: handed over as written, and still refused.
+            ("dt=%E0%A4%A", "dt=%E0%A4%A"),
+        ]
+        for query, argument in cases:
+            with self.subTest(query=query):
+                self.browser.open(self.server.url("?utm_source=x&" + query))
+                text = self.browser.wait_for(shown_text("fatal"), 120)
+                self.assertEqual(text, "Page option not understood: " + argument)
+                self.assertIn("Check the address", shown(self.browser, "advice"))
+        self.browser.screenshot(os.path.join(options.out, "page_bad_option.png"))
+
+    def test_window_sizes(self):
+        # Wider and narrower than the picture, a HiDPI screen, and a tall narrow window that lists the keys below.
+        for width, height, scale in ((1024, 640, 1), (1920, 1080, 1), (1280, 800, 2), (700, 900, 1)):
+            with self.subTest(size="%dx%d@%d" % (width, height, scale)):
+                self.browser.set_window(width, height, scale)
+                self.browser.open(self.server.url("?dt=%s&seed=%s&stop=%s" % (STEP, SEED, STEP)))
+                wait_until_started(self, self.browser)
+                self.browser.screenshot(os.path.join(options.out, "page_window_%dx%d@%d.png" % (width, height, scale)))
+                layout = self.browser.evaluate(
+                    "[document.documentElement.scrollWidth, document.documentElement.scrollHeight,"
+                    " innerWidth, innerHeight, devicePixelRatio]")
+                self.assertLessEqual(layout[0], layout[2], "scrolls sideways")
+                self.assertLessEqual(layout[1], layout[3], "scrolls down")
+                canvas, stage = box(self.browser, "#canvas"), box(self.browser, "#stage")
+                pixel = 1 / scale
+                self.assertGreaterEqual(canvas["x"], stage["x"])
+                self.assertGreaterEqual(canvas["y"], stage["y"])
+                self.assertLessEqual(canvas["x"] + canvas["width"], stage["x"] + stage["width"] + 0.01)
+                self.assertLessEqual(canvas["y"] + canvas["height"], stage["y"] + stage["height"] + 0.01)
+                # The picture keeps its shape to a device pixel, fills the stage one way and is centred the other.
+                self.assertAlmostEqual(canvas["height"], canvas["width"] * HEIGHT / WIDTH, delta=pixel)
+                self.assertTrue(stage["width"] - canvas["width"] <= pixel or stage["height"] - canvas["height"] <= pixel,
+                                (canvas, stage))
+                self.assertAlmostEqual(canvas["x"] - stage["x"], stage["x"] + stage["width"] - canvas["x"] - canvas["width"],
+                                       delta=pixel)
+                # Whole device pixels: the browser scales the picture without a half-pixel blur.
+                self.assertAlmostEqual(canvas["width"] * scale, round(canvas["width"] * scale), places=3)
+                self.assertAlmostEqual(canvas["height"] * scale, round(canvas["height"] * scale), places=3)
+                # What the page is and which keys to press are in view too.
+                for selector in ("h1", "#fullscreen", "aside tr:first-child"):
+                    part = box(self.browser, selector)
+                    self.assertTrue(part["width"] > 0 and 0 <= part["y"] and part["y"] + part["height"] <= height,
+                                    (selector, part))
+        self.browser.set_window(WIDTH, HEIGHT)
+
+    def test_keys_move_the_player_in_a_free_walk(self):
+        self.open_free_walk()
+        shots = {}
+        # Forward, where a message holds the walk until Enter, and back again: the view changes, then comes back.
+        steps = (("start", []), ("forward", [("w", "KeyW", 87)]), ("back", [("Enter", "Enter", 13), ("s", "KeyS", 83)]))
+        for name, keys in steps:
+            for key in keys:
+                self.browser.press(*key)
+                wait_frames(self.browser, 20)
+            wait_frames(self.browser, 20)
+            shots[name] = os.path.join(options.out, "page_free_walk_%s.png" % name)
+            canvas_shot(self, self.browser, shots[name])
+        _, moved = compare(shots["start"], shots["forward"])
+        _, returned = compare(shots["start"], shots["back"])
+        print("\npage free walk: mean difference %.2f after a step, %.2f back again" % (moved, returned),
+              file=sys.stderr)
+        self.assertGreater(moved, 4 * returned)
+
+    def test_escape_ends_the_walk_and_a_key_or_click_starts_it_again(self):
+        self.open_free_walk()
+        first = os.path.join(options.out, "page_before_end.png")
+        canvas_shot(self, self.browser, first)
+        canvas = box(self.browser, "#canvas")
+        restarts = (("key", lambda: self.browser.press("x", "KeyX", 88)),
+                    ("click", lambda: self.browser.click(canvas["x"] + canvas["width"] / 2,
+                                                         canvas["y"] + canvas["height"] / 2)))
+        for name, restart in restarts:
+            with self.subTest(restart=name):
+                self.browser.press("Escape", "Escape", 27)
+                self.assertEqual(self.browser.wait_for(shown_text("ended"), 60), ENDED)
+                self.browser.screenshot(os.path.join(options.out, "page_ended.png"))
+                # Ended, the page stays ended until asked: frames go by, the message stays.
+                wait_frames(self.browser, 10)
+                self.assertEqual(shown(self.browser, "ended"), ENDED)
+                greetings = sum(text.startswith("Hello from") for _, text in self.browser.console)
+                restart()
+                self.assertTrue(self.browser.wait_for("document.getElementById('ended').hidden", 60))
+                self.assertTrue(self.browser.wait_for_console(lambda line: line.startswith("Hello from"), 60))
+                self.assertEqual(sum(text.startswith("Hello from") for _, text in self.browser.console), greetings + 1)
+                wait_frames(self.browser, 5)
+                again = os.path.join(options.out, "page_restarted_by_%s.png" % name)
+                canvas_shot(self, self.browser, again)
+                # The new scene starts where the first one did.
+                within, mean = compare(first, again)
+                self.assertGreaterEqual(within, 0.9, "mean difference %.2f" % mean)
+                self.assertEqual(shown(self.browser, "fatal"), "")
+
+
+    def test_fullscreen_keeps_escape_for_leaving_it(self):
+        self.open_free_walk()
+        button = box(self.browser, "#fullscreen")
+        self.browser.click(button["x"] + button["width"] / 2, button["y"] + button["height"] / 2)
+        self.assertEqual(self.browser.wait_for("document.fullscreenElement && document.fullscreenElement.id", 30),
+                         "stage")
+        wait_frames(self.browser, 5)
+        self.browser.screenshot(os.path.join(options.out, "page_fullscreen.png"))
+        canvas, window = box(self.browser, "#canvas"), self.browser.evaluate("[innerWidth, innerHeight]")
+        # The stage is the whole screen: the picture fills it one way, to a pixel.
+        self.assertTrue(window[0] - canvas["width"] <= 1 or window[1] - canvas["height"] <= 1, (canvas, window))
+        self.browser.press("Escape", "Escape", 27)
+        self.assertTrue(self.browser.wait_for("!document.fullscreenElement", 30))
+        wait_frames(self.browser, 10)
+        self.assertEqual(shown(self.browser, "ended"), "")
+        # Once out of fullscreen, Escape is the walk's again.
+        time.sleep(1.5)
+        self.browser.press("Escape", "Escape", 27)
+        self.assertEqual(self.browser.wait_for(shown_text("ended"), 60), ENDED)
+
+    def test_a_hidden_tab_resumes_without_a_jump(self):
+        # At measured time the walk stops once it has run this long; a hidden spell longer than that must not count.
+        self.browser.set_window(WIDTH, HEIGHT)
+        self.browser.open(self.server.url("?seed=%s&stop=3" % SEED))
+        wait_until_started(self, self.browser)
+        other = self.browser.call("Target.createTarget", url="about:blank")
+        self.assertTrue(self.browser.wait_for("document.visibilityState === 'hidden'", 30))
+        time.sleep(5)
+        self.browser.call("Target.closeTarget", targetId=other["targetId"])
+        self.assertTrue(self.browser.wait_for("document.visibilityState === 'visible'", 30))
+        frames = self.browser.call("Runtime.evaluate", session=True, awaitPromise=True, returnByValue=True, expression=(
+            "new Promise(function(done){var frames=0;(function next(){"
+            "if (printed.some(function(l){return l.indexOf('Stopped after frame')===0;})) done(frames);"
+            "else {++frames; requestAnimationFrame(next);}})();})"))["result"]["value"]
+        # Even at a quarter of a second a frame, the rest of the walk takes several frames after the return.
+        self.assertGreaterEqual(frames, 5)
+
+    def test_a_trap_in_the_program_shows_on_the_page(self):
+        self.open_free_walk()
+        # A stack pointer past the end of memory: the next frame's first store traps in the machine code.
+        self.browser.evaluate("Module.stackRestore(-64)")
+        text = self.browser.wait_for(shown_text("fatal"), 60)
+        self.browser.screenshot(os.path.join(options.out, "page_trap.png"))
+        self.assertEqual(text, "The program crashed: memory access out of bounds")
+        self.assertEqual(shown(self.browser, "advice"), "Reload the page to try again.")
+
+
+class Loading(unittest.TestCase):
+    """A package that comes slowly: the bar shows its bytes and share, then the page says it is starting."""
+
+    STATUS = re.compile(r"Downloading the dungeon: (\d+\.\d) MB of (\d+\.\d) MB \((\d+) %\)$")
+
+    def setUp(self):
+        self.profile = tempfile.mkdtemp(prefix="dungeon-chromium-")
+        # 2.5 MB a second: several seconds of download on any machine.
+        self.server = PageServer(options.page, package_rate=256 * 1024)
+        self.browser = Browser(self.profile)
+
+    def tearDown(self):
+        self.browser.close()
+        self.server.close()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+    def test_loading_bar(self):
+        # Every text the status line shows, as it changes.
+        self.browser.call("Page.addScriptToEvaluateOnNewDocument", session=True, source=(
+            "window.statuses = []; new MutationObserver(function() {"
+            " var s = document.getElementById('status');"
+            " if (s && statuses[statuses.length - 1] !== s.textContent) statuses.push(s.textContent);"
+            "}).observe(document, {subtree: true, childList: true, characterData: true});"))
+        self.browser.open(self.server.url("?dt=%s&seed=%s&stop=%s" % (STEP, SEED, STEP)))
+        bar = self.browser.wait_for("(function(){var b=document.querySelector('#bar div');"
+                                    "return b && parseFloat(b.style.width) > 20 && b.style.width;})()", 120)
+        self.assertTrue(bar)
+        self.browser.screenshot(os.path.join(options.out, "page_loading.png"))
+        wait_until_started(self, self.browser)
+        statuses = self.browser.evaluate("statuses")
+        package = os.path.getsize(os.path.join(options.page, "assets.data"))
+        shares = []
+        for status in statuses[1:-1]:
+            match = self.STATUS.match(status)
+            self.assertTrue(match, status)
+            self.assertEqual(match.group(2), "%.1f" % (package / 1e6))
+            shares.append(int(match.group(3)))
+        self.assertEqual(statuses[0], "Loading…")
+        self.assertEqual(statuses[-1], "Starting…")
+        self.assertGreater(len(shares), 3, statuses)
+        self.assertEqual(shares, sorted(shares))
+        self.assertTrue(any(0 < share < 100 for share in shares), shares)
+
+
+class FailedDownloads(unittest.TestCase):
+    """Every download that does not arrive ends in a message on the page, never in black."""
+
+    def open_and_wait_for_failure(self, browser, server, seconds=120):
+        browser.open(server.url("?dt=%s&seed=%s" % (STEP, SEED)))
+        text = browser.wait_for(shown_text("fatal"), seconds)
+        return text, shown(browser, "advice")
+
+    def test_failures(self):
+        def blocked(browser, folder):
+            browser.call("Network.setBlockedURLs", session=True, urls=["*assets.data"])
+
+        def remove(name):
+            def spoil(browser, folder):
+                for path in (os.path.join(folder, name), os.path.join(folder, name + ".gz")):
+                    if os.path.lexists(path):
+                        os.remove(path)
+            return spoil
+
+        cases = [
+            ("blocked", blocked, 0, "The dungeon could not be downloaded: the connection failed."),
+            ("missing", remove("assets.data"), 0,
+             "The dungeon could not be downloaded: the server answered 404 File not found."),
+            ("stalled", None, None,
+             "The dungeon could not be downloaded: the download stalled: no data came for 30 seconds."),
+            ("program missing", remove("dungeon.js"), 0, "Part of the page, dungeon.js, could not be downloaded."),
+            ("machine code missing", remove("dungeon.wasm"), 0, "The program stopped: "),
+        ]
+        for name, spoil, rate, expected in cases:
+            with self.subTest(failure=name):
+                folder = tempfile.mkdtemp(prefix="dungeon-page-")
+                profile = tempfile.mkdtemp(prefix="dungeon-chromium-")
+                for part in os.listdir(options.page):
+                    os.symlink(os.path.abspath(os.path.join(options.page, part)), os.path.join(folder, part))
+                server = PageServer(folder, package_rate=rate)
+                browser = Browser(profile)
+                try:
+                    if spoil:
+                        spoil(browser, folder)
+                    text, advice = self.open_and_wait_for_failure(browser, server)
+                    browser.screenshot(os.path.join(options.out, "page_failed_%s.png" % name.replace(" ", "_")))
+                finally:
+                    browser.close()
+                    server.close()
+                    shutil.rmtree(folder, ignore_errors=True)
+                    shutil.rmtree(profile, ignore_errors=True)
+                self.assertTrue(text and text.startswith(expected), text)
+                self.assertTrue(advice, name)
+
+
+class Caching(unittest.TestCase):
+    """The big files come compressed on a first visit and from the browser's cache on the next."""
+
+    def test_repeat_visit(self):
+        profile = tempfile.mkdtemp(prefix="dungeon-chromium-")
+        server = PageServer(options.page)
+        browser = Browser(profile)
+        sizes = "(function(){var e=performance.getEntriesByType('resource').filter(function(e){" \
+                "return e.name.endsWith('/%s');})[0];return e && [e.transferSize, e.encodedBodySize, e.decodedBodySize];})()"
+        try:
+            visits = []
+            for _ in range(2):
+                browser.open(server.url("?dt=%s&seed=%s&stop=%s" % (STEP, SEED, STEP)))
+                wait_until_started(self, browser)
+                visits.append({name: browser.evaluate(sizes % name)
+                               for name in ("assets.data", "dungeon.wasm")})
+        finally:
+            browser.close()
+            server.close()
+            shutil.rmtree(profile, ignore_errors=True)
+        for name in ("assets.data", "dungeon.wasm"):
+            first, again = visits[0][name], visits[1][name]
+            decoded = os.path.getsize(os.path.join(options.page, name))
+            self.assertEqual(first[2], decoded, name)
+            self.assertLess(first[1], decoded * 0.9, "%s did not come compressed" % name)
+            # A revalidated answer: headers only.
+            self.assertLess(again[0], 2000, "%s came again" % name)
+            self.assertEqual(again[2], decoded, name)
+
+
+class NoWebGL2(unittest.TestCase):
+    """A browser set to give no WebGL 2 gets words about that, and nothing is downloaded for nothing."""
+
+    def test_message(self):
+        profile = tempfile.mkdtemp(prefix="dungeon-chromium-")
+        server = PageServer(options.page)
+        browser = Browser(profile, extra_flags=["--disable-webgl2"])
+        try:
+            browser.open(server.url(""))
+            text = browser.wait_for(shown_text("fatal"), 60)
+            browser.screenshot(os.path.join(options.out, "page_no_webgl2.png"))
+            self.assertTrue(text and "this browser or its settings give no WebGL 2; " in text, text)
+            self.assertEqual(browser.evaluate("performance.getEntriesByType('resource').map(function(e){"
+                                              "return e.name;}).filter(function(n){return /assets|dungeon\\.js/.test(n);})"),
+                             [])
+        finally:
+            browser.close()
+            server.close()
+            shutil.rmtree(profile, ignore_errors=True)
 
 
 class MissingAsset(unittest.TestCase):
@@ -292,17 +712,10 @@ class MissingAsset(unittest.TestCase):
     def test_fatal_message_on_the_page(self):
         self.browser.open(self.server.url("?dt=%s&seed=%s" % (STEP, SEED)))
         expected = "Image load error: Couldn't open " + self.MISSING
-        deadline = time.monotonic() + 120
-        shown = ""
-        while time.monotonic() < deadline:
-            shown = self.browser.evaluate(
-                "(function(){var f=document.getElementById('fatal');"
-                "return f && f.style.display==='block' ? f.textContent : '';})()") or ""
-            if shown:
-                break
-            time.sleep(0.2)
+        text = self.browser.wait_for(shown_text("fatal"), 120)
         self.browser.screenshot(os.path.join(options.out, "page_missing_asset.png"))
-        self.assertEqual(shown, expected)
+        self.assertEqual(text, expected)
+        self.assertTrue(shown(self.browser, "advice"))
         self.assertEqual(self.browser.evaluate("document.getElementById('canvas').style.display"), "none")
 
 

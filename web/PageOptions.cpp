@@ -1,0 +1,74 @@
+// What the page's address may fix, read from its name=value parts.
+#include "PageOptions.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The C library's readers also take leading spaces and a sign; an address option is a bare number.
+bool startsWithNumber(const char* text)
+{
+    return std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.';
+}
+
+bool positiveSeconds(const char* text, float& seconds)
+{
+    if (!startsWithNumber(text))
+        return false;
+    char* end = nullptr;
+    const float value = std::strtof(text, &end);
+    if (end == text || *end != '\0' || !std::isfinite(value) || !(value > 0.0f))
+        return false;
+    seconds = value;
+    return true;
+}
+
+bool routeSwitch(const char* text, bool& withRoute)
+{
+    if (std::strcmp(text, "0") != 0 && std::strcmp(text, "1") != 0)
+        return false;
+    withRoute = text[0] == '1';
+    return true;
+}
+
+bool unsignedNumber(const char* text, unsigned& number)
+{
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(text, &end, 10);
+    if (!std::isdigit(static_cast<unsigned char>(text[0])) || *end != '\0' || value > 0xFFFFFFFFul)
+        return false;
+    number = static_cast<unsigned>(value);
+    return true;
+}
+
+} // namespace
+
+bool parsePageOptions(int argc, char** argv, PageOptions& options, const char*& rejected,
+                      std::vector<const char*>& ignored)
+{
+    for (int i = 1; i < argc; ++i) {
+        const char* argument = argv[i];
+        rejected = argument;
+        if (std::strncmp(argument, "dt=", 3) == 0) {
+            if (!positiveSeconds(argument + 3, options.fixedStep))
+                return false;
+        } else if (std::strncmp(argument, "seed=", 5) == 0) {
+            if (!unsignedNumber(argument + 5, options.seed))
+                return false;
+            options.seeded = true;
+        } else if (std::strncmp(argument, "stop=", 5) == 0) {
+            if (!positiveSeconds(argument + 5, options.stopAfter))
+                return false;
+        } else if (std::strncmp(argument, "route=", 6) == 0) {
+            if (!routeSwitch(argument + 6, options.withRoute))
+                return false;
+        } else {
+            ignored.push_back(argument);
+        }
+    }
+    rejected = nullptr;
+    return true;
+}

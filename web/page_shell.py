@@ -1,0 +1,56 @@
+#!/usr/bin/env python3
+# Writes the page's shell with the README's table of keys in it, so that the page and the README never disagree.
+import html
+import sys
+
+MARK = "<!-- keys from the README -->"
+# What a key does in the page where it differs from the desktop; None leaves the key out.
+PAGE_ACTIONS = {
+    "Escape": "end the walk, then a key or a click starts it again; in fullscreen, leave fullscreen",
+    # The page has no folder to save screenshots in.
+    "F12": None,
+}
+
+
+def key_rows(readme):
+    """The (keys, action) rows of the table under the README's "## Keys" heading."""
+    lines = readme.splitlines()
+    start = lines.index("## Keys")
+    rows = []
+    for line in lines[start + 1:]:
+        if line.startswith("## "):
+            break
+        cells = [cell.strip() for cell in line.strip().strip("|").split("|")]
+        if not line.startswith("|") or cells[0] in ("Key", "") or set(cells[0]) <= set("-"):
+            continue
+        rows.append((cells[0], cells[1]))
+    if not rows:
+        raise SystemExit("README.md: no table of keys under '## Keys'")
+    return rows
+
+
+def table(rows):
+    out = []
+    for keys, action in rows:
+        page_action = PAGE_ACTIONS.get(keys, action)
+        if page_action is None:
+            continue
+        kbd = " / ".join("<kbd>%s</kbd>" % html.escape(key.strip().strip("`")) for key in keys.split(" / "))
+        out.append("<tr><td>%s</td><td>%s</td></tr>" % (kbd, html.escape(page_action)))
+    return "\n".join(out)
+
+
+def main():
+    shell_path, readme_path, out_path = sys.argv[1:4]
+    with open(shell_path, encoding="utf-8") as f:
+        shell = f.read()
+    with open(readme_path, encoding="utf-8") as f:
+        rows = key_rows(f.read())
+    if shell.count(MARK) != 1:
+        raise SystemExit("%s: needs the line %s once" % (shell_path, MARK))
+    with open(out_path, "w", encoding="utf-8") as f:
+        f.write(shell.replace(MARK, table(rows)))
+
+
+if __name__ == "__main__":
+    main()

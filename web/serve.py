@@ -1,0 +1,60 @@
+#!/usr/bin/env python3
+# Serves the page: a file's precompressed copy to browsers that take gzip, and every answer revalidated from the cache.
+import argparse
+import email.utils
+import functools
+import http.server
+import os
+
+
+class PageHandler(http.server.SimpleHTTPRequestHandler):
+    """A static handler that sends NAME.gz for NAME, when it lies beside it, with its encoding."""
+
+    def end_headers(self):
+        # The browser keeps what it got and asks each visit whether it changed: a repeat visit moves a few hundred bytes.
+        self.send_header("Cache-Control", "no-cache")
+        super().end_headers()
+
+    def unchanged_since(self, mtime):
+        try:
+            since = email.utils.parsedate_to_datetime(self.headers["If-Modified-Since"])
+        except (TypeError, ValueError):
+            return False
+        return since.tzinfo is not None and since.timestamp() >= int(mtime)
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        compressed = path + ".gz"
+        if "gzip" not in self.headers.get("Accept-Encoding", "") or not os.path.isfile(compressed):
+            return super().send_head()
+        stat = os.stat(compressed)
+        modified = email.utils.formatdate(stat.st_mtime, usegmt=True)
+        if self.unchanged_since(stat.st_mtime):
+            self.send_response(http.HTTPStatus.NOT_MODIFIED)
+            self.send_header("Vary", "Accept-Encoding")
+            self.end_headers()
+            return None
+        source = open(compressed, "rb")
+        self.send_response(http.HTTPStatus.OK)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(stat.st_size))
+        # A compressed answer's length is not the length the page reads: its loading bar needs this one.
+        self.send_header("X-Decoded-Length", str(os.path.getsize(path)))
+        self.send_header("Last-Modified", modified)
+        self.send_header("Vary", "Accept-Encoding")
+        self.end_headers()
+        return source
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Serves the page's folder on 127.0.0.1.")
+    parser.add_argument("folder")
+    parser.add_argument("port", type=int)
+    arguments = parser.parse_args()
+    handler = functools.partial(PageHandler, directory=arguments.folder)
+    http.server.ThreadingHTTPServer(("127.0.0.1", arguments.port), handler).serve_forever()
+
+
+if __name__ == "__main__":
+    main()
