@@ -104,6 +104,6 @@ void main()
     // Linear in the dark range, then a smooth shoulder.
     vec3 over = max(color - 0.6, 0.0);
     sceneColor = vec4(min(color, 0.6) + 0.4 * over / (over + 0.4), 1.0);
-    // The glow above full brightness, up to 4, by its root: the 8 bits go to the faint glow.
-    brightColor = vec4(sqrt(clamp((color - 1.0) * 0.25, 0.0, 1.0)), 1.0);
+    // Half the glow above full brightness, linear, so that billboards blended over it add up.
+    brightColor = vec4(clamp((color - 1.0) * 0.5, 0.0, 1.0), 1.0);
 }

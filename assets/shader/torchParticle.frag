@@ -21,6 +21,6 @@ void main()
     if (texel.a < 0.02)
         discard;
     sceneColor = texel;
-    // Three times the texel in linear light; the glow above full brightness is stored by its root, as the lit pass does.
-    brightColor = vec4(sqrt(clamp((texel.rgb * 3.0 - 1.0) * 0.25, 0.0, 1.0)), texel.a);
+    // Three times the texel in linear light; half the glow above full brightness, as the lit pass stores it.
+    brightColor = vec4(clamp((texel.rgb * 3.0 - 1.0) * 0.5, 0.0, 1.0), texel.a);
 }

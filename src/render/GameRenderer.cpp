@@ -66,12 +66,12 @@ void bindMeshBuffers(const Mesh& mesh)
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
 }
 
-GLuint createColorTarget()
+GLuint createColorTarget(GLint internalFormat = GL_RGBA, GLenum type = GL_UNSIGNED_BYTE)
 {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, targetWidth, targetHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, targetWidth, targetHeight, 0, GL_RGBA, type, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -231,7 +231,9 @@ void GameRenderer::createSceneTarget()
     glGenRenderbuffers(1, &sceneDepthBuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepthBuffer);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, targetWidth, targetHeight);
-    brightTexture = createColorTarget();
+    // The glow is kept linear, so that blended billboards add it up as light adds; 10 bits keep its faint end
+    // finer than the 8-bit bloom images that follow.
+    brightTexture = createColorTarget(GL_RGB10_A2, GL_UNSIGNED_INT_2_10_10_10_REV);
     reportGlError(__LINE__);
 
     glGenFramebuffers(1, &sceneFramebuffer);

@@ -284,6 +284,14 @@ Picture RenderTestScene::sceneImage()
     return picture;
 }
 
+void RenderTestScene::useFloatBloomImages()
+{
+    for (GLuint texture : {renderer.bloomTexture, renderer.bloomSwapTexture}) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, 1280, 800, 0, GL_RGBA, GL_FLOAT, nullptr);
+    }
+}
+
 glm::ivec2 RenderTestScene::project(glm::vec3 world)
 {
     camera.updateView();

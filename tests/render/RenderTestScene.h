@@ -60,6 +60,8 @@ public:
     Picture sceneImage();
     // The window pixel (top-left origin) that a world point lands on.
     glm::ivec2 project(glm::vec3 world);
+    // Float bloom images, free of the 8-bit steps of the real ones, so that the glow's own shape shows.
+    void useFloatBloomImages();
     // Mean brightness of the square of (2 * radius + 1) pixels around where a world point lands.
     double brightnessAt(const Picture& picture, glm::vec3 world, int radius = 3);
 

@@ -1,0 +1,114 @@
+// How much glow the passes hand to the bloom: blended billboards add up in linear light.
+#include "RenderTestScene.h"
+
+#include "game/SpellLight.h"
+#include "particles/BillboardQuad.h"
+#include "particles/ParticleEmitter.h"
+#include "render/PassObserver.h"
+#include "support/GlTest.h"
+
+#include <GL/glew.h>
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace testmaterial;
+
+using Glow = GlTest;
+
+namespace {
+
+constexpr int width = 1280;
+constexpr int height = 800;
+
+// The glow that the bright step leaves in the bloom image's quarter, in linear light: texel by texel, and summed.
+class GlowMeter : public PassObserver {
+public:
+    void passBegins(RenderPass) override {}
+    void passEnds(RenderPass pass) override
+    {
+        if (pass != RenderPass::Bright)
+            return;
+        texels.resize(static_cast<size_t>(width) * height * 4);
+        glBindTexture(GL_TEXTURE_2D, bloomTexture);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_FLOAT, texels.data());
+        total = glm::dvec3(0.0);
+        for (int y = 0; y < height / 2; ++y)
+            for (int x = 0; x < width / 2; ++x)
+                total += glm::dvec3(at(x, y));
+    }
+    // The quarter's texel (x, y), counted from the lower-left corner.
+    glm::vec3 at(int x, int y) const
+    {
+        const float* texel = &texels[(static_cast<size_t>(y) * width + x) * 4];
+        return glm::vec3(texel[0], texel[1], texel[2]);
+    }
+
+    GLuint bloomTexture = 0;
+    std::vector<float> texels;
+    glm::dvec3 total = glm::dvec3(0.0);
+};
+
+// A scene without light or meshes unless a test adds them, its glow measured every frame.
+struct MeteredScene {
+    explicit MeteredScene(Window* window) : scene(window)
+    {
+        scene.useFloatBloomImages();
+        meter.bloomTexture = scene.renderer.bloomTexture;
+        scene.renderer.passObserver = &meter;
+        scene.lights = {&off};
+    }
+    ~MeteredScene() { scene.renderer.passObserver = nullptr; }
+
+    glm::dvec3 glow()
+    {
+        scene.render();
+        return meter.total;
+    }
+
+    RenderTestScene scene;
+    game::SpellLight off;
+    GlowMeter meter;
+};
+
+} // namespace
+
+TEST_F(Glow, TwoOverlappingAdditiveParticlesGlowAsTheirSum)
+{
+    MeteredScene metered(window);
+    RenderTestScene& scene = metered.scene;
+    // Hot enough in every channel to glow: the particle shader lifts such a texel to twice its value.
+    Texture* hot = scene.addTexture([](float, float) { return glm::vec4(1.0f, 0.9f, 0.8f, 1.0f); });
+    ParticleEmitter fire(createBillboardQuad(1.0f), std::make_unique<Texture>(*hot), 1.0f);
+    fire.blendMode = BlendMode::Additive;
+    for (float transparency : {0.5f, 0.3f}) {
+        Particle particle;
+        particle.mesh = *fire.quadMesh;
+        particle.position = glm::vec3(0.0f, 0.5f, 0.0f);
+        particle.size = glm::vec2(1.0f, 1.0f);
+        particle.transparency = transparency;
+        fire.particles.push_back(particle);
+    }
+    ParticleSystem system;
+    system.addEmitter(&fire);
+    system.active = true;
+    scene.particleSystems = {&system};
+
+    const std::vector<Particle> both = fire.particles;
+    fire.particles = {both[0]};
+    const glm::dvec3 first = metered.glow();
+    fire.particles = {both[1]};
+    const glm::dvec3 second = metered.glow();
+    fire.particles = both;
+    const glm::dvec3 together = metered.glow();
+    for (int c = 0; c < 3; ++c) {
+        SCOPED_TRACE("channel " + std::to_string(c));
+        ASSERT_GT(first[c], 0.0);
+        EXPECT_NEAR(together[c] / (first[c] + second[c]), 1.0, 0.01);
+        // The glow follows each particle's transparency, as its colour over the scene does.
+        EXPECT_NEAR(second[c] / first[c], 0.3 / 0.5, 0.01);
+    }
+    glDeleteBuffers(1, &fire.quadMesh->vertexBuffer);
+    glDeleteBuffers(1, &fire.quadMesh->indexBuffer);
+    glDeleteVertexArrays(1, &fire.quadMesh->vertexArray);
+}
