@@ -86,7 +86,8 @@ void main()
     eyeDir = normalize(toEye);
 
     // A dim fill from the eye, so that stone far from every light stays readable, relief included.
-    vec3 color = vec3(0.22, 0.21, 0.245) * albedo * (0.3 + 0.7 * max(dot(n, eyeDir), 0.0));
+    vec3 fill = vec3(0.22, 0.21, 0.245) * albedo * (0.3 + 0.7 * max(dot(n, eyeDir), 0.0));
+    vec3 lights = vec3(0.0);
     for (int i = 0; i < 4; ++i) {
         vec3 d = lightPosition[i].xyz - worldPosition;
         float dd = dot(d, d);
@@ -97,13 +98,15 @@ void main()
             vec3 lit = lightFrom(power, lightColor[i], dd, l);
             if (i == 0)
                 lit *= shadowOf(t, b, -d, l);
-            color += lit;
+            lights += lit;
         }
     }
+    vec3 color = fill + lights;
 
     // Linear in the dark range, then a smooth shoulder.
     vec3 over = max(color - 0.6, 0.0);
     sceneColor = vec4(min(color, 0.6) + 0.4 * over / (over + 0.4), 1.0);
-    // Half the glow above full brightness, linear, so that billboards blended over it add up.
-    brightColor = vec4(clamp((color - 1.0) * 0.5, 0.0, 1.0), 1.0);
+    // Half the glow above full brightness, linear, so that billboards blended over it add up; the fill only keeps
+    // the dark readable and must not make a lit surface glow.
+    brightColor = vec4(clamp((lights - 1.0) * 0.5, 0.0, 1.0), 1.0);
 }

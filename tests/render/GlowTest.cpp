@@ -1,4 +1,4 @@
-// How much glow the passes hand to the bloom: blended billboards add up in linear light.
+// How much glow the passes hand to the bloom: blended billboards add up in linear light, and the fill light adds none.
 #include "RenderTestScene.h"
 
 #include "game/SpellLight.h"
@@ -71,6 +71,11 @@ struct MeteredScene {
     GlowMeter meter;
 };
 
+glm::vec4 white(float, float)
+{
+    return glm::vec4(1.0f);
+}
+
 } // namespace
 
 TEST_F(Glow, TwoOverlappingAdditiveParticlesGlowAsTheirSum)
@@ -111,4 +116,37 @@ TEST_F(Glow, TwoOverlappingAdditiveParticlesGlowAsTheirSum)
     glDeleteBuffers(1, &fire.quadMesh->vertexBuffer);
     glDeleteBuffers(1, &fire.quadMesh->indexBuffer);
     glDeleteVertexArrays(1, &fire.quadMesh->vertexArray);
+}
+
+TEST_F(Glow, TheFillLightLiftsNoSurfaceIntoGlowing)
+{
+    MeteredScene metered(window);
+    RenderTestScene& scene = metered.scene;
+    Material* chalk = scene.addMaterial(white, flatNormal, noSpecular, 16);
+    scene.addRoom(chalk, chalk, nullptr);
+    game::SpellLight light;
+    light.color = glm::vec3(1.0f);
+    scene.lights = {&light};
+    // The light alone brings the floor below it to 0.84 of full brightness, the dim fill past it; a stronger light
+    // brings it to 1.26 on its own.
+    struct Case {
+        float power;
+        bool glows;
+    };
+    for (const Case c : {Case{2.0f, false}, Case{3.0f, true}}) {
+        SCOPED_TRACE("power " + std::to_string(c.power));
+        light.power = c.power;
+        light.position = glm::vec4(0.0f, 0.8f, 0.0f, 1.0f);
+        const glm::dvec3 glow = metered.glow();
+        const Picture image = scene.sceneImage();
+        saveArtefact(image, "glow_fill_power_" + std::to_string(static_cast<int>(c.power)));
+        const glm::ivec2 below = scene.project(glm::vec3(0.0f));
+        // The scene image's shoulder starts at full brightness, 204 of 255: the floor is lit past it.
+        EXPECT_GT(image.at(below.x, below.y, 2), 204);
+        if (c.glows) {
+            EXPECT_GT(glow.r, 1.0);
+        } else {
+            EXPECT_EQ(glow.r + glow.g + glow.b, 0.0);
+        }
+    }
 }
