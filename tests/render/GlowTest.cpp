@@ -1,4 +1,5 @@
-// How much glow the passes hand to the bloom: blended billboards add up in linear light, and the fill light adds none.
+// How much glow the passes hand to the bloom: blended billboards add up in linear light, the fill light adds none,
+// and a still flame's glow changes with its animation frame no more than the flame does.
 #include "RenderTestScene.h"
 
 #include "game/SpellLight.h"
@@ -71,6 +72,11 @@ struct MeteredScene {
     GlowMeter meter;
 };
 
+double relativeChange(double from, double to)
+{
+    return std::fabs(to - from) / from;
+}
+
 glm::vec4 white(float, float)
 {
     return glm::vec4(1.0f);
@@ -116,6 +122,66 @@ TEST_F(Glow, TwoOverlappingAdditiveParticlesGlowAsTheirSum)
     glDeleteBuffers(1, &fire.quadMesh->vertexBuffer);
     glDeleteBuffers(1, &fire.quadMesh->indexBuffer);
     glDeleteVertexArrays(1, &fire.quadMesh->vertexArray);
+}
+
+TEST_F(Glow, AStillFlamesGlowFollowsItsAnimationFrames)
+{
+    MeteredScene metered(window);
+    RenderTestScene& scene = metered.scene;
+    // The real flame atlas, as the level's torch shows it, seen from close by.
+    scene.torchFlames = std::make_unique<TorchFlames>();
+    scene.torchFlames->addFlame(0.0f, 0.5f, 0.0f);
+    Flame& flame = scene.torchFlames->flames.back();
+    flame.lifetime = 1.0f;
+    scene.camera.position = glm::vec3(0.0f, 0.5f, -0.8f);
+    scene.camera.rotation = glm::vec3(0.0f);
+    scene.camera.viewDirty = true;
+    // For each texel of the glow's quarter: the flame's own light over black in the 2 x 2 pixels that it halves, and
+    // its glow.
+    struct Place {
+        double own;
+        double glow;
+    };
+    const auto measure = [&](float remaining) {
+        flame.remaining = remaining;
+        metered.glow();
+        const Picture image = scene.sceneImage();
+        saveArtefact(image, "glow_flame_" + std::to_string(static_cast<int>(remaining * 1000.0f)));
+        std::vector<Place> places;
+        for (int y = 0; y < height / 2; ++y) {
+            for (int x = 0; x < width / 2; ++x) {
+                double own = 0.0;
+                for (int b = 0; b < 4; ++b)
+                    for (int c = 0; c < 3; ++c)
+                        own += image.at(2 * x + b % 2, height - 1 - (2 * y + b / 2), c);
+                const glm::vec3 glow = metered.meter.at(x, y);
+                places.push_back({own, glow.r + glow.g + glow.b});
+            }
+        }
+        return places;
+    };
+    for (float boundary : {0.25f, 0.5f, 0.75f}) {
+        SCOPED_TRACE("switch at " + std::to_string(boundary));
+        const std::vector<Place> before = measure(boundary + 0.001f);
+        const std::vector<Place> after = measure(boundary - 0.001f);
+        // Only where the flame is bright enough that its 8 bits measure it to a few percent, and glows in both frames.
+        double worst = 0.0;
+        double worstFlame = 0.0;
+        int compared = 0;
+        for (size_t i = 0; i < before.size(); ++i) {
+            if (before[i].own < 4 * 3 * 96 || after[i].own < 4 * 3 * 96 || before[i].glow <= 0.0 || after[i].glow <= 0.0)
+                continue;
+            ++compared;
+            const double flameChange = relativeChange(before[i].own, after[i].own);
+            const double excess = relativeChange(before[i].glow, after[i].glow) - flameChange;
+            if (excess > worst) {
+                worst = excess;
+                worstFlame = flameChange;
+            }
+        }
+        ASSERT_GT(compared, 100);
+        EXPECT_LE(worst, 0.03) << "where the flame changes by " << worstFlame;
+    }
 }
 
 TEST_F(Glow, TheFillLightLiftsNoSurfaceIntoGlowing)
