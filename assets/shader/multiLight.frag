@@ -41,7 +41,8 @@ float axisDistance(vec3 d)
 // Compared with the depth a shadow face (90 degrees, near 0.125, far 1024) stores at that axis distance.
 float shadowTap(vec3 d)
 {
-    return texture(shadowMap, vec4(d, 1.0001221 - 0.12501526 / axisDistance(d)));
+    // In a per-fragment branch implicit derivatives are undefined; zero gradients name the map's one level.
+    return textureGrad(shadowMap, vec4(d, 1.0001221 - 0.12501526 / axisDistance(d)), vec3(0.0), vec3(0.0));
 }
 
 // Light 0's visibility from two taps on the surface plane; d runs from the light, l back to it.
@@ -106,7 +107,6 @@ void main()
     // Linear in the dark range, then a smooth shoulder.
     vec3 over = max(color - 0.6, 0.0);
     sceneColor = vec4(min(color, 0.6) + 0.4 * over / (over + 0.4), 1.0);
-    // Half the glow above full brightness, linear, so that billboards blended over it add up; the fill only keeps
-    // the dark readable and must not make a lit surface glow.
+    // Half the lights' glow past full brightness, linear so that billboards add to it; the fill never glows.
     brightColor = vec4(clamp((lights - 1.0) * 0.5, 0.0, 1.0), 1.0);
 }
