@@ -59,10 +59,22 @@ void setSource(GLuint shader, const char* source)
     const GLchar* parts[] = {esPrologue, body};
     glShaderSource(shader, 2, parts, nullptr);
 }
+
+// GLSL ES puts a lone output at location 0, and WebGL has no binding by name.
+void bindSingleOutput(GLuint)
+{
+}
 #else
 void setSource(GLuint shader, const char* source)
 {
     glShaderSource(shader, 1, &source, nullptr);
+}
+
+// Desktop GL leaves an output without a binding to the linker, so the single-output shaders' one is bound to the
+// first draw buffer; the scene programs' two outputs have other names and are bound by their own programs.
+void bindSingleOutput(GLuint program)
+{
+    glBindFragDataLocation(program, 0, "fragColor");
 }
 #endif
 
@@ -113,6 +125,7 @@ bool ShaderProgram::load(const char* vertexPath, const char* fragmentPath, Attri
     }
     if (ok) {
         bindAttributes(programId, layout);
+        bindSingleOutput(programId);
         glLinkProgram(programId);
         GLint status = GL_FALSE;
         glGetProgramiv(programId, GL_LINK_STATUS, &status);
