@@ -28,15 +28,6 @@ BoundingBox box(glm::vec3 low, glm::vec3 high)
     return b;
 }
 
-game::SpellLight whiteLightAt(glm::vec3 position, float power)
-{
-    game::SpellLight light;
-    light.position = glm::vec4(position, 1.0f);
-    light.color = glm::vec3(1.0f);
-    light.power = power;
-    return light;
-}
-
 // A scene whose meshes are swapped in one at a time, each frame counting what the passes drew of it.
 struct CountingScene {
     explicit CountingScene(Window* window) : scene(window)

@@ -27,16 +27,6 @@ game::TorchLight torchAt(glm::vec3 position, float power = 4.5f)
     return torch;
 }
 
-// A steady white light, so that brightness compares directly.
-game::SpellLight whiteLightAt(glm::vec3 position, float power = 7.5f)
-{
-    game::SpellLight light;
-    light.position = glm::vec4(position, 1.0f);
-    light.color = glm::vec3(1.0f);
-    light.power = power;
-    return light;
-}
-
 Picture crop(const Picture& picture, glm::ivec2 centre, int half)
 {
     Picture part;

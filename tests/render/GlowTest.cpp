@@ -190,8 +190,7 @@ TEST_F(Glow, TheFillLightLiftsNoSurfaceIntoGlowing)
     RenderTestScene& scene = metered.scene;
     Material* chalk = scene.addMaterial(white, flatNormal, noSpecular, 16);
     scene.addRoom(chalk, chalk, nullptr);
-    game::SpellLight light;
-    light.color = glm::vec3(1.0f);
+    game::SpellLight light = whiteLightAt(glm::vec3(0.0f, 0.8f, 0.0f));
     scene.lights = {&light};
     // The light alone brings the floor below it to 0.84 of full brightness, the dim fill past it; a stronger light
     // brings it to 1.26 on its own.
@@ -202,7 +201,6 @@ TEST_F(Glow, TheFillLightLiftsNoSurfaceIntoGlowing)
     for (const Case c : {Case{2.0f, false}, Case{3.0f, true}}) {
         SCOPED_TRACE("power " + std::to_string(c.power));
         light.power = c.power;
-        light.position = glm::vec4(0.0f, 0.8f, 0.0f, 1.0f);
         const glm::dvec3 glow = metered.glow();
         const Picture image = scene.sceneImage();
         saveArtefact(image, "glow_fill_power_" + std::to_string(static_cast<int>(c.power)));

@@ -136,6 +136,15 @@ void appendQuad(MeshRecord& record, glm::vec3 topLeft, glm::vec3 alongU, glm::ve
 
 } // namespace
 
+game::SpellLight whiteLightAt(glm::vec3 position, float power)
+{
+    game::SpellLight light;
+    light.position = glm::vec4(position, 1.0f);
+    light.color = glm::vec3(1.0f);
+    light.power = power;
+    return light;
+}
+
 RenderTestScene::RenderTestScene(Window* window)
 {
     renderer.init(window);

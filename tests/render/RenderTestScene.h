@@ -5,6 +5,7 @@
 #include "assets/Mesh.h"
 #include "game/Camera.h"
 #include "game/ILight.h"
+#include "game/SpellLight.h"
 #include "gui/Canvas.h"
 #include "gui/Rectangle.h"
 #include "particles/GlitterEffect.h"
@@ -34,6 +35,9 @@ glm::vec4 stoneSpecular(float u, float v);
 // A normal map whose every texel leans the same way in tangent space (x right, y up in the image).
 TexelFunction leaningNormal(glm::vec3 tangentSpaceNormal);
 } // namespace testmaterial
+
+// A steady white light, so that brightness compares directly.
+game::SpellLight whiteLightAt(glm::vec3 position, float power = 7.5f);
 
 class RenderTestScene {
 public:
