@@ -1,16 +1,15 @@
 #version 150
-// Halves the bright image into the lower-left quarter of the bloom image, its root-encoded glow turned back into
-// linear light; the blurs and the composite work on that quarter only.
+// Halves the bright image into the lower-left quarter of the bloom image; the blurs and the composite work on that
+// quarter only.
 
 uniform sampler2D brightPassTexture;
 
 out vec4 fragColor;
 
-// The lit pass stored the root of a quarter of the glow; kept at half its value, 8 bits hold glow up to 2.
-vec3 decode(ivec2 texel)
+// The scene passes stored half the glow, up to 2, as the bloom image keeps it.
+vec3 glowAt(ivec2 texel)
 {
-    vec3 root = texelFetch(brightPassTexture, texel, 0).rgb;
-    return min(root * root * 2.0, 1.0);
+    return texelFetch(brightPassTexture, texel, 0).rgb;
 }
 
 void main()
@@ -22,6 +21,6 @@ void main()
     if (texel.x >= quarter.x || texel.y >= quarter.y)
         discard;
     ivec2 block = texel * 2;
-    vec3 sum = decode(block) + decode(block + ivec2(1, 0)) + decode(block + ivec2(0, 1)) + decode(block + ivec2(1, 1));
+    vec3 sum = glowAt(block) + glowAt(block + ivec2(1, 0)) + glowAt(block + ivec2(0, 1)) + glowAt(block + ivec2(1, 1));
     fragColor = vec4(sum * 0.25, 1.0);
 }

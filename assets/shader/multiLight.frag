@@ -41,7 +41,8 @@ float axisDistance(vec3 d)
 // Compared with the depth a shadow face (90 degrees, near 0.125, far 1024) stores at that axis distance.
 float shadowTap(vec3 d)
 {
-    return texture(shadowMap, vec4(d, 1.0001221 - 0.12501526 / axisDistance(d)));
+    // In a per-fragment branch implicit derivatives are undefined; zero gradients name the map's one level.
+    return textureGrad(shadowMap, vec4(d, 1.0001221 - 0.12501526 / axisDistance(d)), vec3(0.0), vec3(0.0));
 }
 
 // Light 0's visibility from two taps on the surface plane; d runs from the light, l back to it.
@@ -86,7 +87,8 @@ void main()
     eyeDir = normalize(toEye);
 
     // A dim fill from the eye, so that stone far from every light stays readable, relief included.
-    vec3 color = vec3(0.22, 0.21, 0.245) * albedo * (0.3 + 0.7 * max(dot(n, eyeDir), 0.0));
+    vec3 fill = vec3(0.22, 0.21, 0.245) * albedo * (0.3 + 0.7 * max(dot(n, eyeDir), 0.0));
+    vec3 lights = vec3(0.0);
     for (int i = 0; i < 4; ++i) {
         vec3 d = lightPosition[i].xyz - worldPosition;
         float dd = dot(d, d);
@@ -97,13 +99,14 @@ void main()
             vec3 lit = lightFrom(power, lightColor[i], dd, l);
             if (i == 0)
                 lit *= shadowOf(t, b, -d, l);
-            color += lit;
+            lights += lit;
         }
     }
+    vec3 color = fill + lights;
 
     // Linear in the dark range, then a smooth shoulder.
     vec3 over = max(color - 0.6, 0.0);
     sceneColor = vec4(min(color, 0.6) + 0.4 * over / (over + 0.4), 1.0);
-    // The glow above full brightness, up to 4, by its root: the 8 bits go to the faint glow.
-    brightColor = vec4(sqrt(clamp((color - 1.0) * 0.25, 0.0, 1.0)), 1.0);
+    // Half the lights' glow past full brightness, linear so that billboards add to it; the fill never glows.
+    brightColor = vec4(clamp((lights - 1.0) * 0.5, 0.0, 1.0), 1.0);
 }

@@ -22,6 +22,6 @@ void main()
     sceneColor = vec4(texel.rgb, alpha);
     float peak = max(texel.r, max(texel.g, texel.b));
     vec3 linear = texel.rgb * (2.0 * smoothstep(0.55, 0.95, peak));
-    // The glow above full brightness, stored by its root as the lit pass does.
-    brightColor = vec4(sqrt(clamp((linear - 1.0) * 0.25, 0.0, 1.0)), alpha);
+    // Half the glow above full brightness, as the lit pass stores it.
+    brightColor = vec4(clamp((linear - 1.0) * 0.5, 0.0, 1.0), alpha);
 }

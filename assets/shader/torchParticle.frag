@@ -21,6 +21,7 @@ void main()
     if (texel.a < 0.02)
         discard;
     sceneColor = texel;
-    // Three times the texel in linear light; the glow above full brightness is stored by its root, as the lit pass does.
-    brightColor = vec4(sqrt(clamp((texel.rgb * 3.0 - 1.0) * 0.25, 0.0, 1.0)), texel.a);
+    // Glow in proportion to the texel, with no threshold that would amplify a small change of the flame into a large
+    // one of its glow; 1.6 times the texel keeps the flame's whole glow as it was. Stored at half, as the lit pass does.
+    brightColor = vec4(texel.rgb * 0.8, texel.a);
 }

@@ -93,6 +93,7 @@ std::unique_ptr<Mesh> createModelMesh(const std::vector<Material*>& materials, c
     // The arrays' own sizes bound the uploads and the draws, whatever the counts of a hand-made record say.
     mesh->vertexCount = static_cast<int32_t>(record.vertices.size());
     mesh->indexCount = static_cast<int32_t>(record.indices.size());
+    mesh->bounds = BoundingBox::around(record.vertices.data(), record.vertices.size());
     mesh->vertexBuffer =
         createBuffer(GL_ARRAY_BUFFER, record.vertices.size() * sizeof(ModelVertex), record.vertices.data());
     glGenVertexArrays(1, &mesh->vertexArray);

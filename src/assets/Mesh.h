@@ -1,6 +1,8 @@
 // One indexed triangle list on the GPU as a plain value: copies share the GL objects and own nothing.
 #pragma once
 
+#include "assets/BoundingBox.h"
+
 #include <GL/glew.h>
 #include <cstdint>
 #include <glm/mat4x4.hpp>
@@ -21,6 +23,8 @@ struct Mesh {
     GLuint indexBuffer = 0;
     glm::mat4 modelMatrix = glm::mat4(1.0f);
     glm::mat4 uvMatrix = glm::mat4(1.0f);
+    // Around the vertices before the model matrix; quads leave it unknown.
+    BoundingBox bounds;
 };
 
 // A quad of four vertices and six 32-bit indices.

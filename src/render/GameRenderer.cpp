@@ -20,6 +20,7 @@
 #include "platform/GlDialect.h"
 #include "platform/Window.h"
 #include "platform/WindowSize.h"
+#include "render/Frustum.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -62,40 +63,12 @@ void bindMeshBuffers(const Mesh& mesh)
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
 }
 
-void drawMesh(const Mesh& mesh)
-{
-    bindMeshBuffers(mesh);
-    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
-}
-
-// One quad with one texture on unit 0, as every billboard and overlay text quad is drawn.
-void drawTexturedMesh(const Mesh& mesh, GLuint texture)
-{
-    bindMeshBuffers(mesh);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
-}
-
-// Flames and glitter alike: each record's quad at its position, with the atlas offset that `uvOffsetOf` gives it.
-template <typename Record, typename UvOffset>
-void drawSquareBillboards(const BillboardProgram& program, const std::vector<Record>& records, GLuint texture,
-                          Camera& camera, UvOffset uvOffsetOf)
-{
-    program.use();
-    for (const Record& record : records) {
-        program.uploadCamera(camera);
-        program.uploadSquare(record.position, squareBillboardSize, uvOffsetOf(record));
-        drawTexturedMesh(record.mesh, texture);
-    }
-}
-
-GLuint createColorTarget()
+GLuint createColorTarget(GLint internalFormat = GL_RGBA, GLenum type = GL_UNSIGNED_BYTE)
 {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, targetWidth, targetHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, targetWidth, targetHeight, 0, GL_RGBA, type, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -181,6 +154,38 @@ void GameRenderer::init(Window* targetWindow)
     reportGlError(__LINE__);
 }
 
+void GameRenderer::drawElements(const Mesh& mesh)
+{
+    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++passDraws[static_cast<int>(currentPass)];
+}
+
+void GameRenderer::drawMesh(const Mesh& mesh)
+{
+    bindMeshBuffers(mesh);
+    drawElements(mesh);
+}
+
+void GameRenderer::drawTexturedMesh(const Mesh& mesh, GLuint texture)
+{
+    bindMeshBuffers(mesh);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    drawElements(mesh);
+}
+
+template <typename Record, typename UvOffset>
+void GameRenderer::drawSquareBillboards(const BillboardProgram& program, const std::vector<Record>& records,
+                                        GLuint texture, Camera& camera, UvOffset uvOffsetOf)
+{
+    program.use();
+    for (const Record& record : records) {
+        program.uploadCamera(camera);
+        program.uploadSquare(record.position, squareBillboardSize, uvOffsetOf(record));
+        drawTexturedMesh(record.mesh, texture);
+    }
+}
+
 void GameRenderer::createShadowTarget()
 {
     glGenTextures(1, &shadowCubeMap);
@@ -212,7 +217,9 @@ void GameRenderer::createSceneTarget()
     glGenRenderbuffers(1, &sceneDepthBuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepthBuffer);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, targetWidth, targetHeight);
-    brightTexture = createColorTarget();
+    // The glow is kept linear, so that blended billboards add it up as light adds; 10 bits keep its faint end
+    // finer than the 8-bit bloom images that follow.
+    brightTexture = createColorTarget(GL_RGB10_A2, GL_UNSIGNED_INT_2_10_10_10_REV);
     reportGlError(__LINE__);
 
     glGenFramebuffers(1, &sceneFramebuffer);
@@ -302,6 +309,7 @@ void GameRenderer::clearWindow()
 
 void GameRenderer::prepareShadowPass(const std::vector<game::ILight*>& lights)
 {
+    placeMeshBounds();
     prepareShadowMatrices(lights);
     reportGlError(__LINE__);
     // The shadow and lit passes rely on the depth test, so it is stated where they begin, whatever came before.
@@ -311,6 +319,14 @@ void GameRenderer::prepareShadowPass(const std::vector<game::ILight*>& lights)
     reportGlError(__LINE__);
     // The window was cleared a moment ago; clearing it again costs little and keeps the frame's calls as they were.
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GameRenderer::placeMeshBounds()
+{
+    // The list only grows while the level is built, so a steady frame resizes nothing.
+    worldBounds.resize(meshes.size());
+    for (size_t i = 0; i < meshes.size(); ++i)
+        worldBounds[i] = meshes[i]->bounds.transformed(meshes[i]->modelMatrix);
 }
 
 void GameRenderer::prepareShadowMatrices(const std::vector<game::ILight*>& lights)
@@ -335,13 +351,20 @@ void GameRenderer::drawShadowMap(const std::vector<game::ILight*>& lights)
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
         glViewport(0, 0, shadowMapSize, shadowMapSize);
         shadowProgram.use();
+        const glm::vec3 light(lights.front()->getPosition());
+        const float power = lights.front()->getPower();
         for (int face = 0; face < 6; ++face) {
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face,
                                    shadowCubeMap, 0);
             glClear(GL_DEPTH_BUFFER_BIT);
-            for (const Mesh* mesh : meshes) {
-                RendererProgram::uploadMatrix(shadowProgram.depthMvp, shadowFaceMatrices[face] * mesh->modelMatrix);
-                drawMesh(*mesh);
+            const Frustum frustum(shadowFaceMatrices[face]);
+            for (size_t i = 0; i < meshes.size(); ++i) {
+                // A caster beyond the light's reach cannot stand between the light and a surface that it lights.
+                if (!LitProgram::lightReaches(power, light, worldBounds[i]) || !frustum.meets(worldBounds[i]))
+                    continue;
+                const Mesh& mesh = *meshes[i];
+                RendererProgram::uploadMatrix(shadowProgram.depthMvp, shadowFaceMatrices[face] * mesh.modelMatrix);
+                drawMesh(mesh);
             }
         }
     }
@@ -355,13 +378,16 @@ void GameRenderer::drawLitScene(Camera& camera, const std::vector<game::ILight*>
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     litProgram.use();
     litProgram.uploadFrame(camera, lights);
+    const Frustum frustum(camera.getProjection() * camera.view);
 
-    for (const Mesh* mesh : meshes) {
+    for (size_t i = 0; i < meshes.size(); ++i) {
+        const Mesh* mesh = meshes[i];
         // A mesh without a material has no textures to shade with; it still casts its shadow.
-        if (mesh->material == nullptr)
+        if (mesh->material == nullptr || !frustum.meets(worldBounds[i]))
             continue;
         const auto& material = static_cast<const Material&>(*mesh->material);
         RendererProgram::uploadMatrix(litProgram.modelMatrix, mesh->modelMatrix);
+        litProgram.uploadLightsReaching(worldBounds[i]);
         bindMeshBuffers(*mesh);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, material.id);
@@ -371,7 +397,7 @@ void GameRenderer::drawLitScene(Camera& camera, const std::vector<game::ILight*>
         glBindTexture(GL_TEXTURE_2D, material.specular);
         glActiveTexture(GL_TEXTURE3);
         glBindTexture(GL_TEXTURE_CUBE_MAP, shadowCubeMap);
-        glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        drawElements(*mesh);
     }
 }
 
@@ -482,7 +508,7 @@ void GameRenderer::drawComposite(const Mesh& quad)
     reportGlError(__LINE__);
     bindMeshBuffers(quad);
     reportGlError(__LINE__);
-    glDrawElements(GL_TRIANGLES, quad.indexCount, GL_UNSIGNED_INT, nullptr);
+    drawElements(quad);
 }
 
 void GameRenderer::drawOverlay(gui::Canvas* canvas)
@@ -517,7 +543,7 @@ void GameRenderer::drawControl(gui::Control& control)
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, mesh.material != nullptr ? mesh.material->id : 0);
         }
-        glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+        drawElements(mesh);
     }
     for (gui::Control* child : control.getChildren())
         drawControl(*child);

@@ -1,6 +1,7 @@
 // The one object that draws: the lists handed to it, its shader programs and render targets, and the frame's passes.
 #pragma once
 
+#include "assets/BoundingBox.h"
 #include "render/BillboardProgram.h"
 #include "render/BlurProgram.h"
 #include "render/BrightPassProgram.h"
@@ -85,9 +86,16 @@ public:
     // Watches the passes when a tool measures them; the demo draws without one.
     PassObserver* passObserver = nullptr;
 
+    // The draw calls of each pass in the last frame, by RenderPass.
+    int passDraws[renderPassCount] = {};
+    // Shadow projection x face view x light translation, one per cube face, rebuilt every frame.
+    glm::mat4 shadowFaceMatrices[6];
+
 private:
     void passBegins(RenderPass pass)
     {
+        currentPass = pass;
+        passDraws[static_cast<int>(pass)] = 0;
         if (passObserver != nullptr)
             passObserver->passBegins(pass);
     }
@@ -97,6 +105,16 @@ private:
             passObserver->passEnds(pass);
     }
 
+    // Every draw of the frame goes through here, so that each pass's draws are counted.
+    void drawElements(const Mesh& mesh);
+    void drawMesh(const Mesh& mesh);
+    // One quad with one texture on unit 0, as every billboard and overlay text quad is drawn.
+    void drawTexturedMesh(const Mesh& mesh, GLuint texture);
+    // Flames and glitter alike: each record's quad at its position, with the atlas offset that `uvOffsetOf` gives it.
+    template <typename Record, typename UvOffset>
+    void drawSquareBillboards(const BillboardProgram& program, const std::vector<Record>& records, GLuint texture,
+                              Camera& camera, UvOffset uvOffsetOf);
+
     void createShadowTarget();
     void createSceneTarget();
     void createBloomTarget();
@@ -104,6 +122,7 @@ private:
     // The frame's steps, in the order renderFrame calls them.
     void clearWindow();
     void prepareShadowPass(const std::vector<game::ILight*>& lights);
+    void placeMeshBounds();
     void prepareShadowMatrices(const std::vector<game::ILight*>& lights);
     void drawShadowMap(const std::vector<game::ILight*>& lights);
     void drawLitScene(Camera& camera, const std::vector<game::ILight*>& lights);
@@ -121,6 +140,7 @@ private:
     void drawControl(gui::Control& control);
     void present();
 
-    // Shadow projection x face view x light translation, one per cube face, rebuilt every frame.
-    glm::mat4 shadowFaceMatrices[6];
+    // Each mesh's bounds in the world, in the order of `meshes`, rebuilt every frame.
+    std::vector<BoundingBox> worldBounds;
+    RenderPass currentPass = RenderPass::ShadowFaces;
 };

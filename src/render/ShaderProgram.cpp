@@ -47,6 +47,15 @@ void setSource(GLuint shader, const char* source)
     glShaderSource(shader, pieces.count, pieces.parts, nullptr);
 }
 
+// Desktop GL leaves an output without a binding to the linker, so the single-output shaders' one is bound to the
+// first draw buffer; GLSL ES puts a lone output at location 0 and has no binding by name. The scene programs' two
+// outputs have other names and are bound by their own programs.
+void bindSingleOutput(GLuint program)
+{
+    if (platform::bindsOutputsByName)
+        platform::bindFragDataLocation(program, 0, "fragColor");
+}
+
 // Reads the file into the buffer and compiles it into the shader; prints why when it cannot.
 bool compileFile(GLuint shader, const char* path, char (&buffer)[bufferBytes])
 {
@@ -94,6 +103,7 @@ bool ShaderProgram::load(const char* vertexPath, const char* fragmentPath, Attri
     }
     if (ok) {
         bindAttributes(programId, layout);
+        bindSingleOutput(programId);
         glLinkProgram(programId);
         GLint status = GL_FALSE;
         glGetProgramiv(programId, GL_LINK_STATUS, &status);

@@ -1,4 +1,5 @@
-// One linked GLSL program from a vertex and a fragment file, with the attribute names bound to fixed locations.
+// One linked GLSL program from a vertex and a fragment file, with the attribute names bound to fixed locations and
+// the output "fragColor" to the first draw buffer.
 #pragma once
 
 #include <GL/glew.h>

@@ -48,19 +48,10 @@ public:
     }
 };
 
-// Float bloom images show the kernel itself, free of the 8-bit steps of the real ones.
-void makeBloomImagesFloat(GameRenderer& renderer)
-{
-    for (GLuint texture : {renderer.bloomTexture, renderer.bloomSwapTexture}) {
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, width, height, 0, GL_RGBA, GL_FLOAT, nullptr);
-    }
-}
-
-void writeBright(GLuint brightTexture, const std::vector<uint8_t>& texels)
+void writeBright(GLuint brightTexture, const std::vector<float>& texels)
 {
     glBindTexture(GL_TEXTURE_2D, brightTexture);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_FLOAT, texels.data());
 }
 
 // Fills a rectangle of a float image with one grey value.
@@ -120,10 +111,10 @@ uint8_t scatter(int x, int y, int c)
     return static_cast<uint8_t>((h ^ (h >> 13)) * 2654435761u >> 24);
 }
 
-float decoded(uint8_t root)
+// The bright image keeps half the glow in 10 linear bits: the scatter's values as levels of it, the top ones capped.
+float level(int x, int y, int c)
 {
-    const float r = root / 255.0f;
-    return std::min(r * r * 2.0f, 1.0f);
+    return std::min(scatter(x, y, c) * 5, 1023) / 1023.0f;
 }
 
 Picture enlargedCrop(const Picture& picture, int left, int top, int size, int scale)
@@ -144,12 +135,12 @@ TEST_F(BloomResponse, BrightStepHalvesTheBrightImageIntoTheLowerLeftQuarter)
 {
     DarkScene dark(window);
     GameRenderer& renderer = dark.scene.renderer;
-    makeBloomImagesFloat(renderer);
-    std::vector<uint8_t> bright(static_cast<size_t>(width) * height * 4);
+    dark.scene.useFloatBloomImages();
+    std::vector<float> bright(static_cast<size_t>(width) * height * 4);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             for (int c = 0; c < 4; ++c)
-                bright[(static_cast<size_t>(y) * width + x) * 4 + c] = scatter(x, y, c);
+                bright[(static_cast<size_t>(y) * width + x) * 4 + c] = level(x, y, c);
     int wrong = 0;
     dark.hooks.beforeBright = [&] { writeBright(renderer.brightTexture, bright); };
     dark.hooks.afterBright = [&] {
@@ -158,12 +149,12 @@ TEST_F(BloomResponse, BrightStepHalvesTheBrightImageIntoTheLowerLeftQuarter)
             for (int x = 0; x < width; ++x) {
                 const bool inside = x < quarterWidth && y < quarterHeight;
                 for (int c = 0; c < 3; ++c) {
-                    // Each texel of the bright image is decoded, and capped, before the block's mean.
+                    // The block's mean of the bright image's texels, as they are stored.
                     float expected = 0.0f;
                     if (inside) {
                         for (int by = 0; by < 2; ++by)
                             for (int bx = 0; bx < 2; ++bx)
-                                expected += decoded(scatter(2 * x + bx, 2 * y + by, c)) * 0.25f;
+                                expected += level(2 * x + bx, 2 * y + by, c) * 0.25f;
                     }
                     const float got = image(x, y, c);
                     if (std::fabs(got - expected) > 1e-5f && wrong++ == 0)
@@ -182,10 +173,10 @@ TEST_F(BloomResponse, OneBrightTexelGlowsRoundAndSmoothInTheQuarter)
 {
     DarkScene dark(window);
     GameRenderer& renderer = dark.scene.renderer;
-    makeBloomImagesFloat(renderer);
-    std::vector<uint8_t> bright(static_cast<size_t>(width) * height * 4, 0);
+    dark.scene.useFloatBloomImages();
+    std::vector<float> bright(static_cast<size_t>(width) * height * 4, 0.0f);
     for (int c = 0; c < 4; ++c)
-        bright[(static_cast<size_t>(2 * blockY) * width + 2 * blockX) * 4 + c] = 255;
+        bright[(static_cast<size_t>(2 * blockY) * width + 2 * blockX) * 4 + c] = 1.0f;
     dark.hooks.beforeBright = [&] { writeBright(renderer.brightTexture, bright); };
     dark.scene.render();
     const BloomImage image(renderer.bloomTexture);
@@ -239,7 +230,7 @@ TEST_F(BloomResponse, NothingBesideTheQuarterReachesTheGlow)
 {
     DarkScene dark(window);
     GameRenderer& renderer = dark.scene.renderer;
-    makeBloomImagesFloat(renderer);
+    dark.scene.useFloatBloomImages();
     // What the bloom images hold beside the quarter is not glow: full white there, around a black quarter.
     dark.hooks.beforeBlurs = [&] {
         fillRect(renderer.bloomSwapTexture, 0, 0, width, height, 1.0f);
@@ -267,7 +258,7 @@ TEST_F(BloomResponse, OneGlowingTexelLightsARoundSmoothSpotOnTheScreen)
 {
     DarkScene dark(window);
     GameRenderer& renderer = dark.scene.renderer;
-    makeBloomImagesFloat(renderer);
+    dark.scene.useFloatBloomImages();
     // A lone texel of the bright image spreads too thinly for 8 window bits to show its shape, so the glow
     // goes into the quarter straight, strong enough to light the spot well below white.
     dark.hooks.beforeBlurs = [&] { fillRect(renderer.bloomTexture, blockX, blockY, 1, 1, 8.0f); };
@@ -331,11 +322,11 @@ TEST_F(BloomResponse, EightBitBloomImagesKeepTheGlowSymmetric)
 {
     DarkScene dark(window);
     GameRenderer& renderer = dark.scene.renderer;
-    std::vector<uint8_t> bright(static_cast<size_t>(width) * height * 4, 0);
+    std::vector<float> bright(static_cast<size_t>(width) * height * 4, 0.0f);
     for (int y = 2 * blockY; y < 2 * blockY + 2; ++y)
         for (int x = 2 * blockX; x < 2 * blockX + 2; ++x)
             for (int c = 0; c < 4; ++c)
-                bright[(static_cast<size_t>(y) * width + x) * 4 + c] = 255;
+                bright[(static_cast<size_t>(y) * width + x) * 4 + c] = 1.0f;
     dark.hooks.beforeBright = [&] { writeBright(renderer.brightTexture, bright); };
     const ScreenGlow g(dark.scene.frame());
     const BloomImage image(renderer.bloomTexture);

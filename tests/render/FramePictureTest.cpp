@@ -27,16 +27,6 @@ game::TorchLight torchAt(glm::vec3 position, float power = 4.5f)
     return torch;
 }
 
-// A steady white light, so that brightness compares directly.
-game::SpellLight whiteLightAt(glm::vec3 position, float power = 7.5f)
-{
-    game::SpellLight light;
-    light.position = glm::vec4(position, 1.0f);
-    light.color = glm::vec3(1.0f);
-    light.power = power;
-    return light;
-}
-
 Picture crop(const Picture& picture, glm::ivec2 centre, int half)
 {
     Picture part;
@@ -273,9 +263,10 @@ TEST_F(FramePicture, LightArraysFollowTheListOrder)
 {
     game::SpellLight spellOff = whiteLightAt({1.0f, 1.0f, 1.0f}, 0.0f);
     game::TorchLight torch = torchAt({-2.0f, 1.4f, 0.0f});
-    game::SpellLight a = whiteLightAt({1.0f, 2.0f, 3.0f}, 1.0f);
-    game::SpellLight b = whiteLightAt({4.0f, 5.0f, 6.0f}, 2.0f);
-    game::SpellLight c = whiteLightAt({7.0f, 8.0f, 9.0f}, 3.0f);
+    // Near the box, the last mesh drawn, so that each light reaches it and keeps its power for that draw.
+    game::SpellLight a = whiteLightAt({1.0f, 1.5f, 0.5f}, 1.0f);
+    game::SpellLight b = whiteLightAt({-1.5f, 0.5f, 1.0f}, 2.0f);
+    game::SpellLight c = whiteLightAt({0.5f, 3.0f, -2.0f}, 3.0f);
     game::SpellLight d = whiteLightAt({-1.0f, -2.0f, -3.0f}, 6.0f);
     struct Case { const char* name; std::vector<game::ILight*> lights; int count; };
     const Case cases[] = {

@@ -16,15 +16,6 @@ using LevelPicture = GlTest;
 
 namespace {
 
-game::SpellLight whiteLightAt(glm::vec3 position, float power)
-{
-    game::SpellLight light;
-    light.position = glm::vec4(position, 1.0f);
-    light.color = glm::vec3(1.0f);
-    light.power = power;
-    return light;
-}
-
 // Turns the camera, level, towards a point.
 void lookAt(Camera& camera, glm::vec3 eye, glm::vec3 target)
 {

@@ -136,6 +136,15 @@ void appendQuad(MeshRecord& record, glm::vec3 topLeft, glm::vec3 alongU, glm::ve
 
 } // namespace
 
+game::SpellLight whiteLightAt(glm::vec3 position, float power)
+{
+    game::SpellLight light;
+    light.position = glm::vec4(position, 1.0f);
+    light.color = glm::vec3(1.0f);
+    light.power = power;
+    return light;
+}
+
 RenderTestScene::RenderTestScene(Window* window)
 {
     renderer.init(window);
@@ -282,6 +291,14 @@ Picture RenderTestScene::sceneImage()
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     return picture;
+}
+
+void RenderTestScene::useFloatBloomImages()
+{
+    for (GLuint texture : {renderer.bloomTexture, renderer.bloomSwapTexture}) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, 1280, 800, 0, GL_RGBA, GL_FLOAT, nullptr);
+    }
 }
 
 glm::ivec2 RenderTestScene::project(glm::vec3 world)

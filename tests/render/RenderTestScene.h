@@ -5,6 +5,7 @@
 #include "assets/Mesh.h"
 #include "game/Camera.h"
 #include "game/ILight.h"
+#include "game/SpellLight.h"
 #include "gui/Canvas.h"
 #include "gui/Rectangle.h"
 #include "particles/GlitterEffect.h"
@@ -35,6 +36,9 @@ glm::vec4 stoneSpecular(float u, float v);
 TexelFunction leaningNormal(glm::vec3 tangentSpaceNormal);
 } // namespace testmaterial
 
+// A steady white light, so that brightness compares directly.
+game::SpellLight whiteLightAt(glm::vec3 position, float power = 7.5f);
+
 class RenderTestScene {
 public:
     // Initialises a renderer on the window and sets the camera to look down on the origin from the -z side.
@@ -60,6 +64,8 @@ public:
     Picture sceneImage();
     // The window pixel (top-left origin) that a world point lands on.
     glm::ivec2 project(glm::vec3 world);
+    // Float bloom images, free of the 8-bit steps of the real ones, so that the glow's own shape shows.
+    void useFloatBloomImages();
     // Mean brightness of the square of (2 * radius + 1) pixels around where a world point lands.
     double brightnessAt(const Picture& picture, glm::vec3 world, int radius = 3);
 

@@ -55,6 +55,7 @@ struct DirectBuild {
     std::string fragmentLog;
     std::string programLog;
     Locations locations;
+    GLint fragColorLocation = -1;
 };
 
 DirectBuild buildDirectly(const char* vertexSource, const char* fragmentSource, const std::vector<std::string>& names)
@@ -80,6 +81,7 @@ DirectBuild buildDirectly(const char* vertexSource, const char* fragmentSource, 
     glGetProgramInfoLog(program, sizeof(log), nullptr, log);
     result.programLog = log;
     result.locations = locationsOf(program, names);
+    result.fragColorLocation = glGetFragDataLocation(program, "fragColor");
     glDeleteProgram(program);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
@@ -257,6 +259,23 @@ TEST_F(ShaderPrograms, EachLayoutBindsItsNamesAndOtherValuesBindNone)
         EXPECT_EQ(locationsOf(program.programId, names), c.expected) << c.what;
         program.destroy();
     }
+}
+
+TEST_F(ShaderPrograms, FragColorIsBoundToTheFirstDrawBuffer)
+{
+    // Declared after another output, so that the linker's own choice differs from the binding.
+    const char* const twoOutputs = "#version 150 core\n"
+                                   "in vec4 tint;\nout vec4 glow;\nout vec4 fragColor;\n"
+                                   "void main() { glow = tint; fragColor = tint; }\n";
+    ASSERT_NE(buildDirectly(uvVertex, twoOutputs, {}).fragColorLocation, 0);
+    ShaderProgram program;
+    bool loaded = false;
+    EXPECT_EQ(loadPrinting(program, write("uv.vert", uvVertex), write("two.frag", twoOutputs),
+                           AttributeLayout::PositionUv, loaded),
+              "");
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(glGetFragDataLocation(program.programId, "fragColor"), 0);
+    program.destroy();
 }
 
 TEST_F(ShaderPrograms, LoadOnALoadedProgramKeepsIt)

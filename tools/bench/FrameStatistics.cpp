@@ -1,4 +1,4 @@
-// Mean, median and 95th percentile of a series of times.
+// Mean, median, 95th percentile and maximum of a series of times or counts.
 #include "FrameStatistics.h"
 
 #include <algorithm>
@@ -18,5 +18,6 @@ FrameStatistics FrameStatistics::of(std::vector<double> samples)
     // Nearest rank: the smallest sample that at least 95 % of the samples do not exceed.
     const size_t rank = static_cast<size_t>(std::ceil(0.95 * static_cast<double>(samples.size())));
     statistics.percentile95 = samples[std::max<size_t>(rank, 1) - 1];
+    statistics.maximum = samples.back();
     return statistics;
 }

@@ -1,4 +1,4 @@
-// Mean, median and 95th percentile of a series of times.
+// Mean, median, 95th percentile and maximum of a series of times or counts.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +9,7 @@ struct FrameStatistics {
     double mean = 0;
     double median = 0;
     double percentile95 = 0;
+    double maximum = 0;
 
     static FrameStatistics of(std::vector<double> samples);
 };

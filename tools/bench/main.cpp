@@ -1,7 +1,8 @@
-// dungeon-bench: what a frame of the demo costs, pass by pass, against two floors (clear-and-swap, pass-through).
+// dungeon-bench: what a frame of the demo costs, pass by pass, against three floors (clear-and-swap, pass-through, quads).
 #include "FrameStatistics.h"
 #include "GpuPassTimer.h"
 #include "ProgressReporter.h"
+#include "QuadFloor.h"
 #include "RouteWindows.h"
 #include "RunTreeCopy.h"
 #include "SceneRun.h"
@@ -47,6 +48,8 @@ struct SceneMeasure {
     std::vector<double> timedFrameMs;
     std::vector<double> updateMs;
     std::vector<std::vector<double>> passMs;
+    // Each pass's draw calls in every frame after the first.
+    std::vector<double> passDraws[renderPassCount];
     double firstFrameMs = 0;
 };
 
@@ -75,6 +78,8 @@ SceneMeasure measureScene(SceneRun& run, const BenchOptions& options, Clock::tim
             continue;
         }
         measure.updateMs.push_back(updated);
+        for (int pass = 0; pass < renderPassCount; ++pass)
+            measure.passDraws[pass].push_back(run.scene().getRenderer().passDraws[pass]);
         if (passesTimed) {
             timer.endFrame();
             measure.timedFrameMs.push_back(whole);
@@ -100,6 +105,24 @@ std::vector<double> measureClearAndSwap(SceneRun& run, long frames, ProgressRepo
         SDL_GL_SwapWindow(run.window().sdlWindow);
         glFinish();
         frameMs.push_back(millisecondsSince(start));
+        progress.step();
+    }
+    return frameMs;
+}
+
+// The floor free of the scene: the frame's fixed passes at their sizes, each one full-screen quad of pass-through
+// shaders, numbered as the route's frames are.
+std::vector<RouteSample> measureQuadFloor(SceneRun& run, long frames, ProgressReporter& progress)
+{
+    QuadFloor floor;
+    std::vector<RouteSample> frameMs;
+    for (long n = 0; n < frames; ++n) {
+        const Clock::time_point start = Clock::now();
+        floor.draw();
+        SDL_GL_SwapWindow(run.window().sdlWindow);
+        glFinish();
+        if (n > 0)
+            frameMs.push_back({n, millisecondsSince(start)});
         progress.step();
     }
     return frameMs;
@@ -146,8 +169,8 @@ std::vector<RouteSample> measurePassThrough(SceneRun& run, const BenchOptions& o
 // Fills the options from the command line; an answer means the program ends with that status.
 std::optional<int> parse(int argc, char** argv, BenchOptions& options)
 {
-    CommandLine line("dungeon-bench", "Times the demo's route with vsync off: frame times, GPU time per pass, CPU "
-                                      "update time, start-up time and two floors. Run it in the run tree, on an X "
+    CommandLine line("dungeon-bench", "Times the demo's route with vsync off: frame times, GPU time and draws per "
+                                      "pass, CPU update time, start-up time and three floors. Run it in the run tree, on an X "
                                       "display.");
     CLI::App& app = line.options();
     app.add_option("--frames", options.frames, "frames per run (0: the whole built-in route)")
@@ -167,8 +190,12 @@ struct BenchFigures {
     FrameStatistics update;
     FrameStatistics clearSwap;
     FrameStatistics passThrough;
+    FrameStatistics quadFloor;
     std::vector<FrameStatistics> passes;
+    std::vector<FrameStatistics> draws;
     RouteWindows windows;
+    // The same windows against the quad floor.
+    RouteWindows quadWindows;
     TwoThreadRerun twoThreads;
     double firstFrameMs = 0;
     float dt = 0;
@@ -197,15 +224,31 @@ void printTable(const BenchFigures& f)
            f.clearSwap.percentile95);
     printf("%-28s %10.3f %10.3f %10.3f\n", "floor: pass-through shaders", f.passThrough.mean, f.passThrough.median,
            f.passThrough.percentile95);
+    printf("%-28s %10.3f %10.3f %10.3f\n", "floor: quad passes", f.quadFloor.mean, f.quadFloor.median,
+           f.quadFloor.percentile95);
 
-    printf("\n%-28s %10s %10s %10s %10s\n", "windows of the route", "from s", "median ms", "floor ms", "ratio");
-    for (const RouteWindow& w : f.windows.windows())
-        printf("  frames %5ld to %5ld       %10.2f %10.3f %10.3f %9.2f x\n", w.firstFrame, w.lastFrame, w.startSeconds,
-               w.medianMs, w.floorMedianMs, w.ratio());
-    if (!f.windows.windows().empty()) {
-        const RouteWindow& heaviest = f.windows.windows()[f.windows.heaviest()];
+    printf("\n%-28s %10s %10s\n", "draws per frame", "median", "maximum");
+    for (int pass = 0; pass < renderPassCount; ++pass)
+        printf("  %-26s %10.0f %10.0f\n", passNames[pass], f.draws[pass].median, f.draws[pass].maximum);
+
+    printf("\n%-28s %10s %10s %10s %10s %10s %10s\n", "windows of the route", "from s", "median ms", "floor ms",
+           "ratio", "quad ms", "quad ratio");
+    const std::vector<RouteWindow>& windows = f.windows.windows();
+    const std::vector<RouteWindow>& quadWindows = f.quadWindows.windows();
+    for (size_t i = 0; i < windows.size(); ++i) {
+        const RouteWindow& w = windows[i];
+        printf("  frames %5ld to %5ld       %10.2f %10.3f %10.3f %9.2f x %10.3f %9.2f x\n", w.firstFrame, w.lastFrame,
+               w.startSeconds, w.medianMs, w.floorMedianMs, w.ratio(), quadWindows[i].floorMedianMs,
+               quadWindows[i].ratio());
+    }
+    if (!windows.empty()) {
+        const RouteWindow& heaviest = windows[f.windows.heaviest()];
         printf("heaviest window: %.2f to %.2f s of the route, median %.3f ms, %.2f x its floor\n",
                heaviest.startSeconds, heaviest.endSeconds, heaviest.medianMs, heaviest.ratio());
+        const RouteWindow& heaviestOverQuads = quadWindows[f.quadWindows.heaviest()];
+        printf("heaviest over the quad floor: %.2f to %.2f s of the route, median %.3f ms, %.2f x its floor\n",
+               heaviestOverQuads.startSeconds, heaviestOverQuads.endSeconds, heaviestOverQuads.medianMs,
+               heaviestOverQuads.ratio());
     }
 
     printf("\nframes per second           %10.1f\n", f.frame.mean > 0 ? 1000.0 / f.frame.mean : 0.0);
@@ -213,6 +256,7 @@ void printTable(const BenchFigures& f)
     printf("frame / clear and swap      %10.2f x\n", ratio(f.frame.mean, f.clearSwap.mean));
     printf("frame / pass-through        %10.2f x\n", ratio(f.frame.mean, f.passThrough.mean));
     printf("median / floor median       %10.2f x\n", ratio(f.frame.median, f.passThrough.median));
+    printf("median / quad floor median  %10.2f x\n", ratio(f.frame.median, f.quadFloor.median));
     printf("p95 / floor p95             %10.2f x\n", ratio(f.frame.percentile95, f.passThrough.percentile95));
     if (f.twoThreads.ran)
         printf("two rasteriser threads: frame median %.3f ms, p95 %.3f ms; floor median %.3f ms; %.2f x\n",
@@ -236,6 +280,21 @@ void printWindowJson(const RouteWindow& w, const char* end)
            w.floorMedianMs, w.ratio(), end);
 }
 
+void printWindowsJson(const char* name, const RouteWindows& route, const char* heaviestName)
+{
+    printf("  \"%s\": [\n", name);
+    const std::vector<RouteWindow>& windows = route.windows();
+    for (size_t i = 0; i < windows.size(); ++i) {
+        printf("    ");
+        printWindowJson(windows[i], i + 1 < windows.size() ? ",\n" : "\n");
+    }
+    printf("  ],\n");
+    if (!windows.empty()) {
+        printf("  \"%s\": ", heaviestName);
+        printWindowJson(windows[route.heaviest()], ",\n");
+    }
+}
+
 void printJson(const BenchFigures& f)
 {
     printf("{\n  \"frames\": %zu,\n  \"dt\": %.6f,\n", f.frame.count + f.timed.count, f.dt);
@@ -246,21 +305,18 @@ void printJson(const BenchFigures& f)
     printStatisticsJson("frame_passes_timed", f.timed);
     printStatisticsJson("cpu_updates", f.update);
     printStatisticsJson("floor_clear_and_swap", f.clearSwap);
-    printStatisticsJson("floor_pass_through", f.passThrough, true);
+    printStatisticsJson("floor_pass_through", f.passThrough);
+    printStatisticsJson("floor_quad_passes", f.quadFloor, true);
     printf("  },\n  \"gpu_passes\": {\n");
     for (int pass = 0; pass < renderPassCount; ++pass)
         printStatisticsJson(passNames[pass], f.passes[pass], pass == renderPassCount - 1);
-    printf("  },\n  \"windows\": [\n");
-    const std::vector<RouteWindow>& windows = f.windows.windows();
-    for (size_t i = 0; i < windows.size(); ++i) {
-        printf("    ");
-        printWindowJson(windows[i], i + 1 < windows.size() ? ",\n" : "\n");
-    }
-    printf("  ],\n");
-    if (!windows.empty()) {
-        printf("  \"heaviest_window\": ");
-        printWindowJson(windows[f.windows.heaviest()], ",\n");
-    }
+    printf("  },\n  \"draws_per_pass\": {\n");
+    for (int pass = 0; pass < renderPassCount; ++pass)
+        printf("    \"%s\": {\"median\": %.1f, \"max\": %.0f}%s\n", passNames[pass], f.draws[pass].median,
+               f.draws[pass].maximum, pass == renderPassCount - 1 ? "" : ",");
+    printf("  },\n");
+    printWindowsJson("windows", f.windows, "heaviest_window");
+    printWindowsJson("windows_over_quad_floor", f.quadWindows, "heaviest_window_over_quad_floor");
     if (f.twoThreads.ran) {
         printf("  \"two_threads\": {\n");
         printStatisticsJson("frame", f.twoThreads.frame);
@@ -270,6 +326,7 @@ void printJson(const BenchFigures& f)
     printf("  \"ratio_to_clear_and_swap\": %.4f,\n", ratio(f.frame.mean, f.clearSwap.mean));
     printf("  \"ratio_to_pass_through\": %.4f,\n", ratio(f.frame.mean, f.passThrough.mean));
     printf("  \"median_to_floor_median\": %.4f,\n", ratio(f.frame.median, f.passThrough.median));
+    printf("  \"median_to_quad_floor_median\": %.4f,\n", ratio(f.frame.median, f.quadFloor.median));
     printf("  \"p95_to_floor_p95\": %.4f\n}\n", ratio(f.frame.percentile95, f.passThrough.percentile95));
 }
 
@@ -298,9 +355,10 @@ int main(int argc, char** argv)
     if (options.json)
         dup2(open("/dev/null", O_WRONLY), 1);
     SceneRun run(options.seed);
-    ProgressReporter progress("dungeon-bench", "frames of three runs", 3 * frames);
+    ProgressReporter progress("dungeon-bench", "frames of four runs", 4 * frames);
     const SceneMeasure real = measureScene(run, options, processStart, frames, progress);
     const std::vector<double> clearSwapMs = measureClearAndSwap(run, frames, progress);
+    const std::vector<RouteSample> quadFloorMs = measureQuadFloor(run, frames, progress);
     const std::vector<RouteSample> passThroughMs = measurePassThrough(run, options, frames, progress);
     progress.finish();
     fflush(stdout);
@@ -312,9 +370,13 @@ int main(int argc, char** argv)
     figures.update = FrameStatistics::of(real.updateMs);
     figures.clearSwap = FrameStatistics::of(clearSwapMs);
     figures.passThrough = FrameStatistics::of(timesOf(passThroughMs));
-    for (int pass = 0; pass < renderPassCount; ++pass)
+    figures.quadFloor = FrameStatistics::of(timesOf(quadFloorMs));
+    for (int pass = 0; pass < renderPassCount; ++pass) {
         figures.passes.push_back(FrameStatistics::of(real.passMs[pass]));
+        figures.draws.push_back(FrameStatistics::of(real.passDraws[pass]));
+    }
     figures.windows = RouteWindows::of(real.frames, passThroughMs, 1, frames - 1, options.dt);
+    figures.quadWindows = RouteWindows::of(real.frames, quadFloorMs, 1, frames - 1, options.dt);
     figures.firstFrameMs = real.firstFrameMs;
     figures.dt = options.dt;
     // A rasteriser thread count set from outside holds for this whole run, so there is nothing to compare with.

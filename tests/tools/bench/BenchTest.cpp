@@ -29,7 +29,9 @@ std::vector<Window> windowsOf(const std::string& json, const std::string& key)
     const size_t at = json.find("\"" + key + "\":");
     if (at == std::string::npos)
         return {};
-    const size_t end = key == "windows" ? json.find(']', at) : json.find('}', at);
+    // A list of windows ends at its bracket, a single window at its brace.
+    const size_t value = json.find_first_not_of(' ', at + key.size() + 3);
+    const size_t end = json[value] == '[' ? json.find(']', at) : json.find('}', at);
     const std::string part = json.substr(at, end - at + 1);
     const std::regex entry("\\{\"first_frame\": ([0-9]+), \"last_frame\": ([0-9]+)[^}]*\\}");
     std::vector<Window> windows;
@@ -68,6 +70,42 @@ TEST(Bench, PartsAddUpToNoMoreThanTheWhole)
     EXPECT_LE(meanOf(json, "cpu_updates"), frame) << json;
     EXPECT_GT(meanOf(json, "floor_clear_and_swap"), 0.0) << json;
     EXPECT_GT(meanOf(json, "floor_pass_through"), 0.0) << json;
+    EXPECT_GT(meanOf(json, "floor_quad_passes"), 0.0) << json;
+}
+
+TEST(Bench, DrawsOfEachPassAreCountedFromTheFrames)
+{
+    const ProgramResult result = shortBenchRun();
+    ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
+    const std::string& json = result.out;
+    const size_t at = json.find("\"draws_per_pass\"");
+    ASSERT_NE(at, std::string::npos) << json;
+    const std::string draws = json.substr(at, json.find('}', json.find("\"overlay\"", at)) - at + 1);
+    const auto drawsOf = [&](const std::string& pass) {
+        const std::regex entry("\"" + pass + "\": \\{\"median\": ([0-9.]+), \"max\": ([0-9]+)\\}");
+        std::smatch match;
+        if (!std::regex_search(draws, match, entry))
+            return std::make_pair(-1.0, -1.0);
+        return std::make_pair(std::stod(match[1]), std::stod(match[2]));
+    };
+    // The glow's steps draw one quad each, whatever the scene holds.
+    EXPECT_EQ(drawsOf("bright"), std::make_pair(1.0, 1.0)) << draws;
+    EXPECT_EQ(drawsOf("blurs"), std::make_pair(2.0, 2.0)) << draws;
+    EXPECT_EQ(drawsOf("composite"), std::make_pair(1.0, 1.0)) << draws;
+    // The level's 171 meshes, of which the faces and the lit pass draw only some.
+    const auto shadow = drawsOf("shadow faces");
+    const auto lit = drawsOf("lit");
+    EXPECT_GT(shadow.first, 0.0) << draws;
+    EXPECT_LE(shadow.first, shadow.second) << draws;
+    EXPECT_LT(shadow.second, 6.0 * 171.0) << draws;
+    EXPECT_GT(lit.first, 0.0) << draws;
+    EXPECT_LE(lit.first, lit.second) << draws;
+    EXPECT_LT(lit.second, 171.0) << draws;
+
+    const std::vector<Window> windows = windowsOf(json, "windows_over_quad_floor");
+    EXPECT_FALSE(windows.empty()) << json;
+    for (const Window& w : windows)
+        EXPECT_NE(w.text.find("\"floor_median_ms\""), std::string::npos) << w.text;
 }
 
 TEST(Bench, WindowsCoverTheRouteAndTheHeaviestIsOneOfThem)
