@@ -76,6 +76,8 @@ void MaterialImages::release()
 bool loadMaterialImages(MaterialImages& images, const char* diffusePath, const char* normalPath,
                         const char* specularPath, ResourceName name)
 {
+    // Decode threads have no context to ask the driver's limit with; this thread asks for them first.
+    largestImageSide();
 #ifdef __EMSCRIPTEN__
     // The page has no threads: the three are loaded one after the other.
     images.diffuse = loadImage(diffusePath);

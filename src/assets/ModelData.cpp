@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <sys/stat.h>
 #include <type_traits>
 
 namespace {
@@ -26,6 +27,12 @@ public:
     explicit Input(FILE* stream)
         : file(stream)
     {
+        // A device or pipe may seek and tell 0 all the same: of descriptors, only a regular file's size is known.
+        // Streams in memory have no descriptor and tell their size truly.
+        const int descriptor = fileno(stream);
+        struct stat status = {};
+        if (descriptor >= 0 && (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)))
+            return;
         const long start = ftell(stream);
         if (start < 0 || fseek(stream, 0, SEEK_END) != 0)
             return;
