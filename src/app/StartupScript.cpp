@@ -1,6 +1,7 @@
 // Runs the start-up script and reports what went wrong with it.
 #include "app/StartupScript.h"
 
+#include "app/ScriptWatchdog.h"
 #include "assets/AssetFile.h"
 
 #include <SDL.h>
@@ -25,6 +26,10 @@ constexpr int instructionsPerLook = 10000;
 
 const char overTime[] = "the start-up script ran for more than 5 seconds and was stopped";
 const char overMemory[] = "the start-up script took more than 256 MiB and was stopped";
+// Finalizers run with the clock's hook switched off; only the watchdog can end one that never returns.
+constexpr int stuckSeconds = 2 * scriptSeconds;
+const char stuck[] = "the start-up script was still running after 10 seconds, in a finalizer where it cannot be "
+                     "stopped; the program ends";
 
 // Counts the state's memory and refuses what would pass the cap; Lua reports the refusal as "not enough memory".
 void* countingAllocator(void* data, void* block, size_t oldSize, size_t newSize)
@@ -104,6 +109,7 @@ void StartupScript::run()
     if (status == 0) {
         deadline = Clock::now() + std::chrono::seconds(scriptSeconds);
         lua_sethook(luaState, watchClock, LUA_MASKCOUNT, instructionsPerLook);
+        const ScriptWatchdog watchdog(stuckSeconds, stuck);
         status = lua_pcall(luaState, 0, LUA_MULTRET, 0);
     }
     if (status == 0)
@@ -189,7 +195,10 @@ void StartupScript::close()
     // A finalizer that loops at close is stopped by the same clock as the script.
     deadline = Clock::now() + std::chrono::seconds(scriptSeconds);
     lua_sethook(luaState, watchClock, LUA_MASKCOUNT, instructionsPerLook);
-    lua_close(luaState);
+    {
+        const ScriptWatchdog watchdog(stuckSeconds, stuck);
+        lua_close(luaState);
+    }
     luaState = nullptr;
     fputs("\n", stderr);
     fflush(stderr);

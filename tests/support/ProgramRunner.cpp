@@ -47,6 +47,18 @@ Window findByTitle(Display* display, Window window, const std::string& title)
     return found;
 }
 
+// The most memory the process has held, from its status file; 0 when it cannot be read.
+long residentPeakMiB(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atol(line.c_str() + 6) / 1024;
+    }
+    return 0;
+}
+
 } // namespace
 
 ProgramRunner::ProgramRunner(std::string executable, std::string workingDirectory, std::vector<std::string> arguments)
@@ -109,6 +121,17 @@ void ProgramRunner::setEnvironment(const std::string& name, std::optional<std::s
     environment.emplace_back(name, std::move(value));
 }
 
+void ProgramRunner::limitMemory(long mebibytes)
+{
+    memoryLimitMiB = mebibytes;
+}
+
+void ProgramRunner::sendSignal(int signal) const
+{
+    if (pid > 0)
+        kill(pid, signal);
+}
+
 void ProgramRunner::start()
 {
     startDisplay();
@@ -146,6 +169,12 @@ ProgramResult ProgramRunner::wait(double timeoutSeconds)
         const pid_t done = waitpid(pid, &status, WNOHANG);
         if (done == pid)
             break;
+        if (memoryLimitMiB > 0 && residentPeakMiB(pid) > memoryLimitMiB) {
+            result.overMemory = true;
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            break;
+        }
         if (std::chrono::steady_clock::now() > deadline) {
             result.timedOut = true;
             kill(pid, SIGKILL);
