@@ -16,6 +16,9 @@
 
 namespace {
 
+// Over four hours at 60 frames a second.
+constexpr long largestRun = 1000000;
+
 struct FilmOptions {
     float dt = 1.0f / 60.0f;
     unsigned seed = 1;
@@ -61,7 +64,16 @@ std::optional<int> parse(int argc, char** argv, FilmOptions& options)
     replay->excludes(dt)->excludes(seed)->excludes(seconds);
     app.add_flag("--partial", options.partial, "replay a recording that is cut short up to its last whole frame")
         ->needs(replay);
-    return line.parse(argc, argv);
+    if (const std::optional<int> answer = line.parse(argc, argv))
+        return answer;
+    // The frames of the run are held in memory together.
+    if (options.replayPath.empty() && options.seconds / options.dt > largestRun)
+        return line.refuse("--seconds " + CommandLine::shortNumber(options.seconds) + " at --dt " +
+                           CommandLine::shortNumber(options.dt) + " is more than " + std::to_string(largestRun) +
+                           " frames");
+    if (filming.outDirectory.empty())
+        return line.refuse("--out needs a directory name");
+    return std::nullopt;
 }
 
 // The recording's frames, or false with the reason said in one line.
@@ -87,7 +99,7 @@ bool readRecording(const FilmOptions& options, WalkRecording& recording)
 
 } // namespace
 
-int main(int argc, char** argv)
+int film(int argc, char** argv)
 {
     FilmOptions options;
     if (const std::optional<int> answer = parse(argc, argv, options))
@@ -98,6 +110,7 @@ int main(int argc, char** argv)
         WalkRecording recording;
         if (!readRecording(options, recording))
             return 1;
+        filming.keptPath = options.replayPath;
         SceneRun run(recording.seed, recording.withRoute);
         run.scene().bindKeys(recording.keys);
         if (!filming.run(run, recording.frames))
@@ -115,4 +128,9 @@ int main(int argc, char** argv)
     printf("dungeon-film: %ld frames of %.4f s, %d written%s%s\n", static_cast<long>(frames.size()), options.dt,
            filming.framesWritten, filming.sheetPath.empty() ? "" : ", contact sheet ", filming.sheetPath.c_str());
     return 0;
+}
+
+int main(int argc, char** argv)
+{
+    return CommandLine::runGuarded("dungeon-film", film, argc, argv);
 }
