@@ -11,13 +11,14 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 namespace {
 
 // Over four hours at 60 frames a second.
 constexpr long largestRun = 1000000;
+// Many times the recording of such a run.
+constexpr size_t largestRecordingBytes = size_t{64} << 20;
 
 struct FilmOptions {
     float dt = 1.0f / 60.0f;
@@ -84,9 +85,23 @@ bool readRecording(const FilmOptions& options, WalkRecording& recording)
         fprintf(stderr, "dungeon-film: cannot read %s: %s\n", options.replayPath.c_str(), strerror(errno));
         return false;
     }
-    std::stringstream text;
-    text << file.rdbuf();
-    const WalkRecording::Reading reading = recording.read(text.str());
+    // Read in pieces: a file that does not begin as a recording is refused from its first piece, and none is read
+    // past the bound.
+    std::string text;
+    char piece[1 << 16];
+    while (WalkRecording::mayBeRecording(text) && file.read(piece, sizeof piece).gcount() > 0) {
+        text.append(piece, static_cast<size_t>(file.gcount()));
+        if (text.size() > largestRecordingBytes) {
+            fprintf(stderr, "dungeon-film: %s is more than the %llu MiB a recording may have\n",
+                    options.replayPath.c_str(), static_cast<unsigned long long>(largestRecordingBytes >> 20));
+            return false;
+        }
+    }
+    if (file.bad()) {
+        fprintf(stderr, "dungeon-film: cannot read %s: %s\n", options.replayPath.c_str(), strerror(errno));
+        return false;
+    }
+    const WalkRecording::Reading reading = recording.read(text);
     if (reading == WalkRecording::Reading::Whole)
         return true;
     if (reading == WalkRecording::Reading::CutShort && options.partial && !recording.frames.empty())
