@@ -59,7 +59,8 @@ bool Screenshot::write(const std::string& directory, std::string& path, std::str
     const bool encoded = surface && IMG_SavePNG_RW(surface, SDL_RWFromFP(file, SDL_FALSE), 1) == 0;
     const std::string encodeError = SDL_GetError();
     SDL_ClearError();
-    const bool flushed = fflush(file) == 0;
+    // A write that failed earlier leaves its mark on the stream even when the flush has nothing left to write.
+    const bool flushed = fflush(file) == 0 && ferror(file) == 0;
     const int flushError = errno;
     const bool closed = fclose(file) == 0;
     const bool written = encoded && flushed && closed;

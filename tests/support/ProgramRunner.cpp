@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -126,6 +127,11 @@ void ProgramRunner::limitMemory(long mebibytes)
     memoryLimitMiB = mebibytes;
 }
 
+void ProgramRunner::limitFileSize(long bytes)
+{
+    fileSizeLimit = bytes;
+}
+
 void ProgramRunner::sendSignal(int signal) const
 {
     if (pid > 0)
@@ -151,6 +157,12 @@ void ProgramRunner::start()
     dup2(err, 2);
     if (chdir(workingDirectory.c_str()) != 0)
         _exit(126);
+    if (fileSizeLimit > 0) {
+        // Ignored, so that the write fails as on a full disk instead of ending the program.
+        signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit = {static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(executable.c_str()));
     for (auto& argument : arguments)

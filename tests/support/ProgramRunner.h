@@ -27,6 +27,8 @@ public:
     // The program is killed once its resident memory passes this; a limit on the address space would stop the
     // sanitizers and the GL driver, which reserve far more than they use.
     void limitMemory(long mebibytes);
+    // Files the program writes cannot grow past this, as on a disk that fills; the write fails with EFBIG.
+    void limitFileSize(long bytes);
     // Sends a signal to the running program.
     void sendSignal(int signal) const;
 
@@ -62,6 +64,7 @@ private:
     std::string errPath;
     pid_t pid = -1;
     long memoryLimitMiB = 0;
+    long fileSizeLimit = 0;
 };
 
 // The whole of a file, or "" when it cannot be read.
