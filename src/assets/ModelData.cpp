@@ -16,6 +16,8 @@ constexpr uint64_t storedSlotBytes = 20;
 
 // When the stream cannot tell its size, arrays grow by this many bytes per read, so bad counts stay cheap.
 constexpr uint64_t unknownSizeChunkBytes = 1 << 20;
+// A stream that never ends, such as a device, is given up on after this many bytes: far more than our models.
+constexpr uint64_t unknownSizeLargestBytes = uint64_t{256} << 20;
 
 struct FileCloser {
     void operator()(FILE* file) const { fclose(file); }
@@ -49,10 +51,14 @@ public:
         // An empty array has no buffer, and fread must never be handed a null one.
         if (count == 0)
             return true;
+        if (!sizeKnown && static_cast<uint64_t>(itemSize) * count > unknownSizeLargestBytes - consumed)
+            return false;
         if (fread(destination, itemSize, count, file.get()) != count)
             return false;
         if (sizeKnown)
             remaining -= static_cast<uint64_t>(itemSize) * count;
+        else
+            consumed += static_cast<uint64_t>(itemSize) * count;
         return true;
     }
 
@@ -63,8 +69,12 @@ public:
         return readItems(&value, sizeof(T), 1);
     }
 
-    // False when the file certainly holds fewer than byteCount more bytes.
-    bool mayHold(uint64_t byteCount) const { return !sizeKnown || byteCount <= remaining; }
+    // False when the file certainly holds fewer than byteCount more bytes, or a stream of unknown size would pass
+    // its bound.
+    bool mayHold(uint64_t byteCount) const
+    {
+        return sizeKnown ? byteCount <= remaining : byteCount <= unknownSizeLargestBytes - consumed;
+    }
     bool knowsSize() const { return sizeKnown; }
 
     // Reads count items of sizeof(T) bytes; a negative count or one that cannot fit fails before allocating.
@@ -104,6 +114,7 @@ public:
 private:
     std::unique_ptr<FILE, FileCloser> file;
     uint64_t remaining = 0;
+    uint64_t consumed = 0;
     bool sizeKnown = false;
 };
 
