@@ -73,13 +73,16 @@ bool readAssetFile(const char* path, uint64_t largestBytes, std::vector<uint8_t>
         if (bytes.size() + got > largestBytes) {
             problem = "grew past the " + std::to_string(largestBytes) + " bytes it may have";
             fclose(file);
+            errno = 0;
             return false;
         }
         bytes.insert(bytes.end(), chunk, chunk + got);
     }
     const bool failed = ferror(file) != 0;
     fclose(file);
-    if (failed)
+    if (failed) {
         problem = "could not be read";
+        errno = 0;
+    }
     return !failed;
 }

@@ -11,5 +11,6 @@
 // Directories, FIFOs and devices are refused without blocking on them or reading them.
 FILE* openAssetFile(const char* path, uint64_t largestBytes, std::string& problem);
 
-// The whole of a file that openAssetFile accepts; false, with why in problem, when it cannot be had.
+// The whole of a file that openAssetFile accepts; false, with why in problem and errno as openAssetFile leaves it,
+// when it cannot be had.
 bool readAssetFile(const char* path, uint64_t largestBytes, std::vector<uint8_t>& bytes, std::string& problem);

@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -101,8 +102,9 @@ int largestImageSide()
     const int known = knownTextureSide.load();
     if (known > 0)
         return known;
-    // Only a thread with a current context may ask; decode threads take what it found.
-    if (SDL_GL_GetCurrentContext() == nullptr)
+    // Only a thread with a current context may ask; decode threads take what it found. Without video, asking for
+    // the context would replace the caller's error text.
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GL_GetCurrentContext() == nullptr)
         return usualTextureSide;
     GLint side = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
@@ -117,7 +119,11 @@ SDL_Surface* loadImage(const char* path)
     std::vector<uint8_t> bytes;
     std::string problem;
     if (!readAssetFile(path, largestImageFileBytes, bytes, problem)) {
-        SDL_SetError("%s: %s", path, problem.c_str());
+        // A path with nothing to open keeps the words the image library has always used for it.
+        if (errno != 0)
+            SDL_SetError("Couldn't open %s", path);
+        else
+            SDL_SetError("%s: %s", path, problem.c_str());
         return nullptr;
     }
     problem = pngStructureProblem(bytes.data(), bytes.size());

@@ -28,7 +28,7 @@ struct HostileCase {
     std::vector<std::string> arguments;
     std::vector<GivenFile> given;
     int status;
-    std::string stderrPart;
+    std::string linePart; // on standard error, or on standard output for a program that reports there
     std::function<void(const std::string& directory)> prepare = nullptr;
     long fileSizeLimit = 0;
 };
@@ -153,7 +153,7 @@ TEST_P(HostileArguments, EndWithTheirLineAndLoseNoFile)
     EXPECT_FALSE(result.overMemory);
     EXPECT_EQ(result.signal, 0) << "the program crashed";
     EXPECT_EQ(result.exitStatus, c.status) << result.out << result.err;
-    EXPECT_NE(result.err.find(c.stderrPart), std::string::npos) << result.err;
+    EXPECT_NE((result.err + result.out).find(c.linePart), std::string::npos) << result.err << result.out;
     for (const GivenFile& file : c.given)
         EXPECT_EQ(readFile(tree.directory() + "/" + file.path), file.bytes) << file.path << " was lost";
 }
