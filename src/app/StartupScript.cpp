@@ -4,12 +4,10 @@
 #include "app/ScriptWatchdog.h"
 #include "assets/AssetFile.h"
 
-#include <SDL.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <lua.hpp>
 #include <string>
 #include <vector>
