@@ -2,6 +2,8 @@
 #include "app/CommandLine.h"
 
 #include <cfloat>
+#include <cstdio>
+#include <exception>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -74,6 +76,31 @@ std::optional<int> CommandLine::parse(int argc, const char* const* argv, std::os
     return std::nullopt;
 }
 
+int CommandLine::refuse(const std::string& what) const
+{
+    fprintf(stderr, "%s: %s (see %s --help)\n", program.c_str(), what.c_str(), program.c_str());
+    return 2;
+}
+
+std::string CommandLine::shortNumber(double value)
+{
+    char text[32];
+    snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+int CommandLine::runGuarded(const char* program, int (*body)(int, char**), int argc, char** argv)
+{
+    try {
+        return body(argc, argv);
+    } catch (const std::exception& failure) {
+        fprintf(stderr, "%s: %s\n", program, failure.what());
+    } catch (...) {
+        fprintf(stderr, "%s: an unknown failure ended the program\n", program);
+    }
+    return 1;
+}
+
 CLI::Validator CommandLine::finiteNumber()
 {
     return CLI::Validator(
@@ -92,7 +119,10 @@ CLI::Validator CommandLine::positiveNumber()
             const std::string problem = finiteProblem(text, value);
             if (!problem.empty())
                 return problem;
-            return value > 0.0 ? std::string() : "'" + text + "' is not above 0";
+            if (!(value > 0.0))
+                return "'" + text + "' is not above 0";
+            // Our positive options are floats or feed floats: a value that rounds to 0 there is no value above 0.
+            return static_cast<float>(value) > 0.0f ? std::string() : "'" + text + "' is 0 as a float; give a larger one";
         },
         "");
 }

@@ -21,6 +21,13 @@ public:
     std::optional<int> parse(int argc, const char* const* argv);
     std::optional<int> parse(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 
+    // A mistake found after parse, in a value as stored or a mix of values: said as parse says one; the status 2.
+    int refuse(const std::string& what) const;
+    // A number as a user would type it, for such mistakes.
+    static std::string shortNumber(double value);
+    // Runs a program's body; an exception that would escape main ends in one line naming the program, status 1.
+    static int runGuarded(const char* program, int (*body)(int, char**), int argc, char** argv);
+
     // Values that a strtod-style conversion would take but no option of ours can use: inf, nan, 1e40 for a float.
     static CLI::Validator finiteNumber();
     static CLI::Validator positiveNumber();

@@ -2,6 +2,7 @@
 #include "app/DemoScene.h"
 
 #include "app/StartupScript.h"
+#include "app/StartupSignals.h"
 #include "assets/ImageFile.h"
 #include "assets/MaterialImages.h"
 #include "assets/Texture.h"
@@ -71,6 +72,8 @@ const float fireballShadowX = 17.0f;
 DemoScene::DemoScene(Window* targetWindow, bool withRoute)
     : window(targetWindow)
 {
+    // Until the frame loop reads SDL's quit events, nothing would: a signal ends the start-up as it ends any program.
+    const StartupSignals signals;
     // 1. The renderer: shaders, uniforms, render targets.
     renderer = std::make_unique<GameRenderer>();
     renderer->init(window);

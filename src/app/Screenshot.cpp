@@ -55,12 +55,17 @@ bool Screenshot::write(const std::string& directory, std::string& path, std::str
         rgb.insert(rgb.end(), &frame.rgba[i], &frame.rgba[i + 3]);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgb.data(), frame.width, frame.height, 24,
                                                               frame.width * 3, SDL_PIXELFORMAT_RGB24);
-    const bool written = surface && IMG_SavePNG_RW(surface, SDL_RWFromFP(file, SDL_TRUE), 1) == 0;
+    // The file is closed here, not by the image library, which drops the close's result: a full disk shows only there.
+    const bool encoded = surface && IMG_SavePNG_RW(surface, SDL_RWFromFP(file, SDL_FALSE), 1) == 0;
+    const std::string encodeError = SDL_GetError();
+    SDL_ClearError();
+    // A write that failed earlier leaves its mark on the stream even when the flush has nothing left to write.
+    const bool flushed = fflush(file) == 0 && ferror(file) == 0;
+    const int flushError = errno;
+    const bool closed = fclose(file) == 0;
+    const bool written = encoded && flushed && closed;
     if (!written) {
-        problem = "cannot write " + path + ": " + SDL_GetError();
-        SDL_ClearError();
-        if (!surface)
-            fclose(file);
+        problem = "cannot write " + path + ": " + (!encoded ? encodeError : strerror(flushed ? errno : flushError));
         std::remove(path.c_str());
     }
     SDL_FreeSurface(surface);

@@ -1,16 +1,98 @@
 // Runs the start-up script and reports what went wrong with it.
 #include "app/StartupScript.h"
 
+#include "app/ScriptWatchdog.h"
+#include "assets/AssetFile.h"
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <lua.hpp>
 #include <string>
 #include <vector>
 
-StartupScript::StartupScript()
-    : luaState(luaL_newstate())
+namespace {
+
+const char scriptPath[] = "assets/lua/sample_script.lua";
+// Scripts are a few lines; these bounds only stop one that would never let the start-up go on.
+constexpr uint64_t largestScriptBytes = 16 << 20;
+constexpr size_t largestScriptMemory = size_t{256} << 20;
+constexpr int scriptSeconds = 5;
+// Instructions between two looks at the clock: rare enough to cost nothing, often enough to stop in time.
+constexpr int instructionsPerLook = 10000;
+
+const char overTime[] = "the start-up script ran for more than 5 seconds and was stopped";
+const char overMemory[] = "the start-up script took more than 256 MiB and was stopped";
+// Finalizers run with the clock's hook switched off; only the watchdog can end one that never returns.
+constexpr int stuckSeconds = 2 * scriptSeconds;
+const char stuck[] = "the start-up script was still running after 10 seconds, in a finalizer where it cannot be "
+                     "stopped; the program ends";
+
+// Counts the state's memory and refuses what would pass the cap; Lua reports the refusal as "not enough memory".
+void* countingAllocator(void* data, void* block, size_t oldSize, size_t newSize)
 {
+    size_t& used = *static_cast<size_t*>(data);
+    if (newSize == 0) {
+        free(block);
+        used -= oldSize;
+        return nullptr;
+    }
+    if (newSize > oldSize && used + (newSize - oldSize) > largestScriptMemory)
+        return nullptr;
+    void* grown = realloc(block, newSize);
+    if (grown != nullptr)
+        used = used - oldSize + newSize;
+    return grown;
+}
+
+int panic(lua_State* state)
+{
+    fprintf(stderr, "-- the start-up script failed outside any protected call: %s\n", lua_tostring(state, -1));
+    fflush(stderr);
+    return 0;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// One script runs at a time, so one deadline serves.
+Clock::time_point deadline;
+
+void watchClock(lua_State* state, lua_Debug*)
+{
+    if (Clock::now() < deadline)
+        return;
+    // From now on every instruction fails, so that a pcall in the script cannot swallow the stop and loop on.
+    lua_sethook(state, watchClock, LUA_MASKCOUNT, 1);
+    lua_pushstring(state, overTime);
+    lua_error(state);
+}
+
+// os.exit ending start-up is not a success, whatever code the script gives.
+int exitRefusingSuccess(lua_State* state)
+{
+    int code = static_cast<int>(luaL_optinteger(state, 1, EXIT_SUCCESS));
+    if (code == EXIT_SUCCESS) {
+        fputs("-- os.exit in the start-up script ended the program before its start-up was done\n", stderr);
+        code = EXIT_FAILURE;
+    }
+    fflush(stdout);
+    fflush(stderr);
+    exit(code);
+}
+
+} // namespace
+
+StartupScript::StartupScript()
+{
+    // In the body, so that the count it allocates against is already zero.
+    luaState = lua_newstate(countingAllocator, &memoryUsed);
+    lua_atpanic(luaState, panic);
     luaL_openlibs(luaState);
+    lua_getglobal(luaState, "os");
+    lua_pushcfunction(luaState, exitRefusingSuccess);
+    lua_setfield(luaState, -2, "exit");
+    lua_pop(luaState, 1);
 }
 
 StartupScript::~StartupScript()
@@ -21,12 +103,20 @@ StartupScript::~StartupScript()
 
 void StartupScript::run()
 {
-    int status = luaL_loadfile(luaState, "assets/lua/sample_script.lua");
-    if (status == 0)
+    int status = load();
+    if (status == 0) {
+        deadline = Clock::now() + std::chrono::seconds(scriptSeconds);
+        lua_sethook(luaState, watchClock, LUA_MASKCOUNT, instructionsPerLook);
+        const ScriptWatchdog watchdog(stuckSeconds, stuck);
         status = lua_pcall(luaState, 0, LUA_MULTRET, 0);
+    }
     if (status == 0)
         return;
 
+    if (status == LUA_ERRMEM) {
+        lua_settop(luaState, -2);
+        lua_pushstring(luaState, overMemory);
+    }
     const char* message = lua_tostring(luaState, -1);
     // A table or nil raised with error() has no text of its own; its type is all there is to tell.
     if (message)
@@ -35,6 +125,23 @@ void StartupScript::run()
         fprintf(stderr, "-- (error object is a %s value)\n", luaL_typename(luaState, -1));
     fflush(stderr);
     lua_settop(luaState, -2);
+}
+
+int StartupScript::load()
+{
+    std::vector<uint8_t> bytes;
+    std::string problem;
+    if (!readAssetFile(scriptPath, largestScriptBytes, bytes, problem)) {
+        lua_pushfstring(luaState, "cannot open %s: %s", scriptPath, problem.c_str());
+        return LUA_ERRFILE;
+    }
+    // As the interpreter does with a file, a first line starting with '#' is skipped; its line end keeps the count.
+    if (!bytes.empty() && bytes[0] == '#') {
+        const auto lineEnd = std::find(bytes.begin(), bytes.end(), uint8_t{'\n'});
+        bytes.erase(bytes.begin(), lineEnd);
+    }
+    return luaL_loadbuffer(luaState, reinterpret_cast<const char*>(bytes.data()), bytes.size(),
+                           (std::string("@") + scriptPath).c_str());
 }
 
 void StartupScript::readKeys()
@@ -83,7 +190,13 @@ void StartupScript::close()
 {
     if (!luaState)
         return;
-    lua_close(luaState);
+    // A finalizer that loops at close is stopped by the same clock as the script.
+    deadline = Clock::now() + std::chrono::seconds(scriptSeconds);
+    lua_sethook(luaState, watchClock, LUA_MASKCOUNT, instructionsPerLook);
+    {
+        const ScriptWatchdog watchdog(stuckSeconds, stuck);
+        lua_close(luaState);
+    }
     luaState = nullptr;
     fputs("\n", stderr);
     fflush(stderr);

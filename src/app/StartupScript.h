@@ -3,6 +3,8 @@
 
 #include "game/KeyBindings.h"
 
+#include <cstddef>
+
 struct lua_State;
 
 class StartupScript {
@@ -15,7 +17,8 @@ public:
     StartupScript(const StartupScript&) = delete;
     StartupScript& operator=(const StartupScript&) = delete;
 
-    // Loads and runs "assets/lua/sample_script.lua"; a load or run error is written to standard error as "-- " and its text.
+    // Loads and runs "assets/lua/sample_script.lua"; a load or run error is written to standard error as "-- " and its
+    // text. The run is stopped after a few seconds or a few hundred MiB; os.exit never ends it as a success.
     void run();
     // Takes the keys of the global table `keys` the script left, if any, into keyBindings; each entry
     // that cannot be taken is written to standard error as "-- " and why, and keeps its default key.
@@ -25,4 +28,10 @@ public:
 
     lua_State* luaState;
     game::KeyBindings keyBindings;
+
+private:
+    // Reads the script through the assets' one way in and loads it; Lua's status, with the error on the stack.
+    int load();
+
+    size_t memoryUsed = 0;
 };

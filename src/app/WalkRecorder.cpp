@@ -4,7 +4,9 @@
 #include "app/WalkRecording.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 WalkRecorder::~WalkRecorder()
 {
@@ -12,18 +14,48 @@ WalkRecorder::~WalkRecorder()
     finish(ignored);
 }
 
-bool WalkRecorder::open(const std::string& path, std::string& problem)
+namespace {
+
+// Whether the file there begins as a recording does, or is empty; an unreadable file counts as neither.
+bool emptyOrRecording(const std::string& path)
 {
+    FILE* existing = fopen(path.c_str(), "rb");
+    if (!existing)
+        return false;
+    const std::string start = std::string(WalkRecording::magic) + " ";
+    std::string head(start.size(), '\0');
+    const size_t got = fread(&head[0], 1, head.size(), existing);
+    fclose(existing);
+    return got == 0 || (got == head.size() && head == start);
+}
+
+} // namespace
+
+bool WalkRecorder::open(const std::string& path, bool overwrite, std::string& problem)
+{
+    struct stat existing = {};
+    if (!overwrite && stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) && !emptyOrRecording(path)) {
+        problem = "it is there and is no walk recording; --overwrite replaces it";
+        return false;
+    }
     file = fopen(path.c_str(), "w");
-    if (!file)
+    if (!file) {
         problem = strerror(errno);
-    return file != nullptr;
+        return false;
+    }
+    fprintf(file, "%s %u\n", WalkRecording::magic, WalkRecording::formatVersion);
+    checkWrite(fflush(file) == 0);
+    if (writeProblem.empty())
+        return true;
+    problem = writeProblem;
+    fclose(file);
+    file = nullptr;
+    return false;
 }
 
 void WalkRecorder::writeHeader(unsigned seed, bool withRoute, const game::KeyBindings& keys)
 {
-    fprintf(file, "%s %u\nseed %u\nroute %s\nkeys", WalkRecording::magic, WalkRecording::formatVersion, seed,
-            withRoute ? "yes" : "no");
+    fprintf(file, "seed %u\nroute %s\nkeys", seed, withRoute ? "yes" : "no");
     for (size_t action = 0; action < game::KeyBindings::actionCount; ++action)
         fprintf(file, " %s=%d", game::KeyBindings::actionNames[action], static_cast<int>(keys.keys[action]));
     fputc('\n', file);

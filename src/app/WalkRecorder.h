@@ -16,8 +16,10 @@ public:
     WalkRecorder(const WalkRecorder&) = delete;
     WalkRecorder& operator=(const WalkRecorder&) = delete;
 
-    // Creates or empties the file; false with the system's reason when it cannot be written.
-    bool open(const std::string& path, std::string& problem);
+    // Creates or empties the file and writes its first line at once, so that a file that cannot be written is known
+    // at start; false with the reason when it cannot be written. A file that is there already is replaced only when
+    // it is empty or a walk recording, or when overwrite says so.
+    bool open(const std::string& path, bool overwrite, std::string& problem);
     // The header: the seed the scene was started with, whether the route runs, and the keys of the actions.
     void writeHeader(unsigned seed, bool withRoute, const game::KeyBindings& keys);
 

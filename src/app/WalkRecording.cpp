@@ -1,6 +1,8 @@
 // Reads the walk recording format line by line; the format is described in docs/walk-recording.md.
 #include "app/WalkRecording.h"
 
+#include <SDL.h>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -74,7 +76,29 @@ bool readKeys(const std::vector<std::string>& line, game::KeyBindings& keys)
     return true;
 }
 
+// What the program could never have recorded: two actions on one key, or the screenshot key on an action.
+std::string keysLineProblem(const game::KeyBindings& keys)
+{
+    for (size_t action = 0; action < game::KeyBindings::actionCount; ++action) {
+        if (keys.keys[action] == SDLK_F12)
+            return std::string("binds ") + game::KeyBindings::actionNames[action] +
+                   " to F12, which takes screenshots";
+        for (size_t other = 0; other < action; ++other) {
+            if (keys.keys[other] == keys.keys[action])
+                return std::string("binds both ") + game::KeyBindings::actionNames[other] + " and " +
+                       game::KeyBindings::actionNames[action] + " to key " + std::to_string(keys.keys[action]);
+        }
+    }
+    return "";
+}
+
 } // namespace
+
+bool WalkRecording::mayBeRecording(const std::string& start)
+{
+    const std::string expected = std::string(magic) + " ";
+    return start.compare(0, expected.size(), expected, 0, std::min(start.size(), expected.size())) == 0;
+}
 
 WalkRecording::Reading WalkRecording::read(const std::string& text)
 {
@@ -94,8 +118,14 @@ WalkRecording::Reading WalkRecording::read(const std::string& text)
     // Whole lines only; what follows the last line end was cut off while it was written.
     std::vector<std::string> lines;
     size_t begin = 0;
-    for (size_t end; (end = text.find('\n', begin)) != std::string::npos; begin = end + 1)
+    for (size_t end; (end = text.find('\n', begin)) != std::string::npos; begin = end + 1) {
         lines.push_back(text.substr(begin, end - begin));
+        // Words stop at a NUL when they are read as numbers, so a line holding one would be read as less than it is.
+        if (lines.back().find('\0') != std::string::npos) {
+            problem = "has a NUL byte in line " + std::to_string(lines.size());
+            return Reading::Unusable;
+        }
+    }
     const auto damaged = [&](size_t index, const std::string& expected) {
         problem = "has a damaged line " + std::to_string(index + 1) + " (" + expected + " was expected)";
         return Reading::Unusable;
@@ -131,6 +161,11 @@ WalkRecording::Reading WalkRecording::read(const std::string& text)
     withRoute = routeLine[1] == "yes";
     if (!readKeys(words(lines[3]), keys))
         return damaged(3, "\"keys\" and every action's key code");
+    const std::string keysProblem = keysLineProblem(keys);
+    if (!keysProblem.empty()) {
+        problem = "has a keys line, line 4, that " + keysProblem;
+        return Reading::Unusable;
+    }
 
     for (size_t index = headerLines; index < lines.size(); ++index) {
         const std::vector<std::string> line = words(lines[index]);

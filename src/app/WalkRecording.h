@@ -26,6 +26,9 @@ public:
         Unusable,
     };
 
+    // False once the text's start shows it is no recording, so that a reader can stop before reading the rest.
+    static bool mayBeRecording(const std::string& start);
+
     // Reads a recording from its text. Unless it is whole, `problem` says what is wrong, to follow the file's name.
     Reading read(const std::string& text);
 

@@ -52,19 +52,23 @@ private:
 
 } // namespace
 
-int main(int argc, char** argv)
+int runDungeon(int argc, char** argv)
 {
     SDL_SetMainReady();
 
     bool withoutRoute = false;
+    bool overwrite = false;
     std::string recordPath;
     CommandLine commandLine("dungeon", "A first-person walk through a small torch-lit dungeon (run in the run tree).");
     commandLine.options().add_flag("--no-route", withoutRoute, "walk only by the keys: the built-in route is not queued");
     commandLine.options()
         .add_option("--record", recordPath, "write the walk into FILE as it is played, for dungeon-film --replay")
         ->type_name("FILE");
+    commandLine.options().add_flag("--overwrite", overwrite, "let --record replace a file that is no walk recording");
     if (const std::optional<int> status = commandLine.parse(argc, argv))
         return *status;
+    if (commandLine.options().count("--record") > 0 && recordPath.empty())
+        return commandLine.refuse("--record needs a file name");
 
     const unsigned seed = static_cast<unsigned>(time(nullptr));
     srand(seed);
@@ -74,7 +78,7 @@ int main(int argc, char** argv)
     if (!recordPath.empty()) {
         recorder = std::make_unique<WalkRecorder>();
         std::string problem;
-        if (!recorder->open(recordPath, problem)) {
+        if (!recorder->open(recordPath, overwrite, problem)) {
             fprintf(stderr, "dungeon: cannot write %s: %s\n", recordPath.c_str(), problem.c_str());
             return 1;
         }
@@ -129,4 +133,9 @@ int main(int argc, char** argv)
         }
     }
     return 0;
+}
+
+int main(int argc, char** argv)
+{
+    return CommandLine::runGuarded("dungeon", runDungeon, argc, argv);
 }

@@ -1,11 +1,18 @@
 // Reading image files whole, refusing a damaged PNG before the image library can loop on it.
 #include "assets/ImageFile.h"
 
+#include "assets/AssetFile.h"
+#include "assets/DecodeBudget.h"
+
+#include <GL/glew.h>
 #include <SDL.h>
 #include <SDL_image.h>
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -20,10 +27,30 @@ uint32_t bigEndian32(const uint8_t* bytes)
     return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | uint32_t{bytes[3]};
 }
 
-struct LoadedFile {
-    ~LoadedFile() { SDL_free(data); }
-    void* data = nullptr;
-    size_t size = 0;
+// Far more than any picture of ours, and little enough to read whole.
+constexpr uint64_t largestImageFileBytes = uint64_t{64} << 20;
+// What desktop drivers commonly take, used until a thread with a context has asked the driver.
+constexpr int usualTextureSide = 16384;
+// The IHDR chunk's data begins after the signature and the chunk's length and type; width and height lead it.
+constexpr size_t headerDataAt = 8 + 8;
+constexpr size_t decodedPixelBytes = 4;
+
+std::atomic<int> knownTextureSide{0};
+
+// Holds its share of the decode budget for as long as it lives.
+class BudgetShare {
+public:
+    explicit BudgetShare(uint64_t share)
+        : bytes(share)
+    {
+        DecodeBudget::images().take(bytes);
+    }
+    ~BudgetShare() { DecodeBudget::images().give(bytes); }
+    BudgetShare(const BudgetShare&) = delete;
+    BudgetShare& operator=(const BudgetShare&) = delete;
+
+private:
+    const uint64_t bytes;
 };
 
 } // namespace
@@ -53,28 +80,67 @@ std::string pngStructureProblem(const uint8_t* bytes, size_t size)
     return "there is no IEND chunk";
 }
 
+std::string pngHeaderProblem(const uint8_t* bytes, size_t size, int largestSide)
+{
+    if (size == 0)
+        return "the file is empty, not a PNG image";
+    if (size < sizeof pngSignature || std::memcmp(bytes, pngSignature, sizeof pngSignature) != 0)
+        return "the file is not a PNG image";
+    if (size < headerDataAt + 8 || bigEndian32(bytes + sizeof pngSignature) != 13)
+        return "the file's IHDR chunk is not the 13 bytes of a PNG header";
+    const uint32_t width = bigEndian32(bytes + headerDataAt);
+    const uint32_t height = bigEndian32(bytes + headerDataAt + 4);
+    if (width == 0 || height == 0 || width > static_cast<uint32_t>(largestSide) ||
+        height > static_cast<uint32_t>(largestSide))
+        return "the image declares " + std::to_string(width) + " x " + std::to_string(height) +
+               " pixels; a side may have 1 to " + std::to_string(largestSide);
+    return "";
+}
+
+int largestImageSide()
+{
+    const int known = knownTextureSide.load();
+    if (known > 0)
+        return known;
+    // Only a thread with a current context may ask; decode threads take what it found. Without video, asking for
+    // the context would replace the caller's error text.
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GL_GetCurrentContext() == nullptr)
+        return usualTextureSide;
+    GLint side = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
+    if (side <= 0)
+        return usualTextureSide;
+    knownTextureSide.store(side);
+    return side;
+}
+
 SDL_Surface* loadImage(const char* path)
 {
-    SDL_RWops* file = SDL_RWFromFile(path, "rb");
-    if (file == nullptr)
-        return nullptr;
-    LoadedFile loaded;
-    loaded.data = SDL_LoadFile_RW(file, &loaded.size, 1);
-    if (loaded.data == nullptr)
-        return nullptr;
-    if (loaded.size > static_cast<size_t>(INT32_MAX)) {
-        SDL_SetError("%s: too large for an image", path);
+    std::vector<uint8_t> bytes;
+    std::string problem;
+    if (!readAssetFile(path, largestImageFileBytes, bytes, problem)) {
+        // A path with nothing to open keeps the words the image library has always used for it.
+        if (errno != 0)
+            SDL_SetError("Couldn't open %s", path);
+        else
+            SDL_SetError("%s: %s", path, problem.c_str());
         return nullptr;
     }
-    const std::string problem = pngStructureProblem(static_cast<const uint8_t*>(loaded.data), loaded.size);
+    problem = pngStructureProblem(bytes.data(), bytes.size());
     if (!problem.empty()) {
         SDL_SetError("%s: damaged PNG: %s", path, problem.c_str());
         return nullptr;
     }
-    // The file's extension is the library's hint for formats without a signature, as when it opens a path.
-    const char* extension = std::strrchr(path, '.');
-    return IMG_LoadTyped_RW(SDL_RWFromConstMem(loaded.data, static_cast<int>(loaded.size)), 1,
-                            extension != nullptr ? extension + 1 : nullptr);
+    // The declared size is checked before decoding: a few bytes can claim gigabytes of pixels.
+    problem = pngHeaderProblem(bytes.data(), bytes.size(), largestImageSide());
+    if (!problem.empty()) {
+        SDL_SetError("%s: %s", path, problem.c_str());
+        return nullptr;
+    }
+    const uint64_t decodedBytes =
+        uint64_t{bigEndian32(bytes.data() + headerDataAt)} * bigEndian32(bytes.data() + headerDataAt + 4) * decodedPixelBytes;
+    const BudgetShare share(decodedBytes);
+    return IMG_LoadTyped_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, "PNG");
 }
 
 void imageLoadFault()

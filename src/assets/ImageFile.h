@@ -1,4 +1,4 @@
-// Reading image files: a PNG's chunk structure is checked before the image library decodes the bytes.
+// Reading image files: a PNG's chunk structure and declared size are checked before the image library decodes the bytes.
 #pragma once
 
 #include <cstddef>
@@ -11,7 +11,15 @@ struct SDL_Surface;
 // otherwise what is wrong with them.
 std::string pngStructureProblem(const uint8_t* bytes, size_t size);
 
-// Reads the file once and decodes the image from those bytes; null, with SDL's error text set, when it cannot.
+// Empty when the bytes begin with a PNG signature and a header whose width and height are 1 to largestSide;
+// otherwise what is wrong with them.
+std::string pngHeaderProblem(const uint8_t* bytes, size_t size, int largestSide);
+
+// The GL driver's largest texture side, asked once on a thread with a current context; until then a usual limit.
+int largestImageSide();
+
+// Reads a bounded regular file once and decodes the PNG image from those bytes after checking its declared size;
+// null, with SDL's error text set, when it cannot. Decodes on several threads share one memory bound.
 SDL_Surface* loadImage(const char* path);
 
 // Prints "Image load error: " with SDL's error text, without a line end, and ends the process with status 1.

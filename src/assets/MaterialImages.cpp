@@ -74,6 +74,8 @@ void MaterialImages::release()
 bool loadMaterialImages(MaterialImages& images, const char* diffusePath, const char* normalPath,
                         const char* specularPath, ResourceName name)
 {
+    // Decode threads have no context to ask the driver's limit with; this thread asks for them first.
+    largestImageSide();
     // Without threads the three are loaded one after the other.
     if (!platform::decodesOnThreads) {
         images.diffuse = loadImage(diffusePath);

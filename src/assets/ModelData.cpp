@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <sys/stat.h>
 #include <type_traits>
 
 namespace {
@@ -15,6 +16,8 @@ constexpr uint64_t storedSlotBytes = 20;
 
 // When the stream cannot tell its size, arrays grow by this many bytes per read, so bad counts stay cheap.
 constexpr uint64_t unknownSizeChunkBytes = 1 << 20;
+// A stream that never ends, such as a device, is given up on after this many bytes: far more than our models.
+constexpr uint64_t unknownSizeLargestBytes = uint64_t{256} << 20;
 
 struct FileCloser {
     void operator()(FILE* file) const { fclose(file); }
@@ -26,6 +29,12 @@ public:
     explicit Input(FILE* stream)
         : file(stream)
     {
+        // A device or pipe may seek and tell 0 all the same: of descriptors, only a regular file's size is known.
+        // Streams in memory have no descriptor and tell their size truly.
+        const int descriptor = fileno(stream);
+        struct stat status = {};
+        if (descriptor >= 0 && (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)))
+            return;
         const long start = ftell(stream);
         if (start < 0 || fseek(stream, 0, SEEK_END) != 0)
             return;
@@ -42,10 +51,14 @@ public:
         // An empty array has no buffer, and fread must never be handed a null one.
         if (count == 0)
             return true;
+        if (!sizeKnown && static_cast<uint64_t>(itemSize) * count > unknownSizeLargestBytes - consumed)
+            return false;
         if (fread(destination, itemSize, count, file.get()) != count)
             return false;
         if (sizeKnown)
             remaining -= static_cast<uint64_t>(itemSize) * count;
+        else
+            consumed += static_cast<uint64_t>(itemSize) * count;
         return true;
     }
 
@@ -56,8 +69,12 @@ public:
         return readItems(&value, sizeof(T), 1);
     }
 
-    // False when the file certainly holds fewer than byteCount more bytes.
-    bool mayHold(uint64_t byteCount) const { return !sizeKnown || byteCount <= remaining; }
+    // False when the file certainly holds fewer than byteCount more bytes, or a stream of unknown size would pass
+    // its bound.
+    bool mayHold(uint64_t byteCount) const
+    {
+        return sizeKnown ? byteCount <= remaining : byteCount <= unknownSizeLargestBytes - consumed;
+    }
     bool knowsSize() const { return sizeKnown; }
 
     // Reads count items of sizeof(T) bytes; a negative count or one that cannot fit fails before allocating.
@@ -97,6 +114,7 @@ public:
 private:
     std::unique_ptr<FILE, FileCloser> file;
     uint64_t remaining = 0;
+    uint64_t consumed = 0;
     bool sizeKnown = false;
 };
 

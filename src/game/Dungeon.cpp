@@ -1,6 +1,7 @@
 // The level: the shared meshes, the materials and the tiles of the one fixed dungeon, built in code.
 #include "game/Dungeon.h"
 
+#include "assets/AssetFile.h"
 #include "assets/MaterialImages.h"
 #include "assets/ModelData.h"
 #include "game/Placement.h"
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace game {
 
@@ -118,6 +120,9 @@ const TileLayout tileLayouts[] = {
 };
 
 // A broken or missing model ends the start-up: the level cannot be drawn without it.
+// Many times the largest model of ours, and little enough to hold in memory.
+constexpr uint64_t largestModelFileBytes = uint64_t{1} << 30;
+
 [[noreturn]] void failModel(const ModelSource& source)
 {
     std::printf("%s", source.failure);
@@ -250,7 +255,8 @@ void Dungeon::readModel(ModelData& model, int source)
 {
     const ModelSource& entry = modelSources[source];
     model.meshCount = 0;
-    FILE* file = std::fopen(entry.path, "rb");
+    std::string problem;
+    FILE* file = openAssetFile(entry.path, largestModelFileBytes, problem);
     if (file == nullptr)
         failModel(entry);
     const ResourceName meshName = copyName(entry.meshName);

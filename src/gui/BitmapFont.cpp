@@ -1,6 +1,7 @@
 // Reading the font description, building the glyph quads and laying out text for the overlay.
 #include "gui/BitmapFont.h"
 
+#include "assets/AssetFile.h"
 #include "assets/QuadVertex.h"
 
 #include <algorithm>
@@ -15,6 +16,8 @@
 namespace {
 
 const char* const descriptionPath = "assets/fonts/averia_bold_17.xml";
+// Hundreds of times our own description, and little enough to parse at start-up.
+constexpr uint64_t largestDescriptionBytes = 16 << 20;
 
 // A font without its description cannot show any text; the run ends before a glyph is used.
 [[noreturn]] void descriptionFault(const char* path, const std::string& what)
@@ -170,7 +173,15 @@ bool BitmapFont::readDescription(const char* path, std::string& problem)
 {
     DescriptionReader reader;
     tinyxml2::XMLDocument document;
-    if (document.LoadFile(path) != tinyxml2::XML_SUCCESS) {
+    std::string refusal;
+    FILE* file = openAssetFile(path, largestDescriptionBytes, refusal);
+    if (file == nullptr) {
+        problem = "cannot be read: " + refusal;
+        return false;
+    }
+    const tinyxml2::XMLError loaded = document.LoadFile(file);
+    fclose(file);
+    if (loaded != tinyxml2::XML_SUCCESS) {
         problem = std::string("cannot be read: ") + document.ErrorStr();
         return false;
     }

@@ -21,8 +21,9 @@ constexpr bool uploadsBgra = !glEs;
 constexpr GLenum depth24Type = glEs ? GL_UNSIGNED_INT : GL_FLOAT;
 // GLSL ES places fragment outputs by their layout qualifiers; a GL 3.2 core driver binds them by name.
 constexpr bool bindsOutputsByName = !glEs;
-// The page, the one ES build, has no threads: images are decoded one after the other.
-constexpr bool decodesOnThreads = !glEs;
+// The page, the one ES build, has no threads: images are decoded one after the other, and no watchdog runs.
+constexpr bool hasThreads = !glEs;
+constexpr bool decodesOnThreads = hasThreads;
 
 // The glShaderSource pieces of one shader file.
 struct ShaderSource {

@@ -1,15 +1,21 @@
 // Compiling and linking one GLSL program from two source files.
 #include "render/ShaderProgram.h"
 
+#include "assets/AssetFile.h"
 #include "platform/GlDialect.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 namespace {
 
 // Sources and info logs share one buffer of this size, so a source holds at most one byte less. The limit stays:
 // the program has always refused longer shaders this way and its start-up messages rely on it; shorten the shader.
 constexpr size_t bufferBytes = 4096;
+// Past this a file is refused unread, with a reason; up to it a source that overfills the buffer is refused as above.
+constexpr uint64_t largestShaderFileBytes = 1 << 20;
 
 struct AttributeBinding {
     GLuint location;
@@ -59,9 +65,13 @@ void bindSingleOutput(GLuint program)
 // Reads the file into the buffer and compiles it into the shader; prints why when it cannot.
 bool compileFile(GLuint shader, const char* path, char (&buffer)[bufferBytes])
 {
-    FILE* file = fopen(path, "rb");
+    std::string problem;
+    FILE* file = openAssetFile(path, largestShaderFileBytes, problem);
     if (file == nullptr) {
-        printf("File '%s' nbot found", path);
+        if (errno != 0)
+            printf("File '%s' nbot found", path);
+        else
+            printf("File '%s' %s", path, problem.c_str());
         fflush(stdout);
         return false;
     }

@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <optional>
+#include <sys/stat.h>
 #include <utility>
 #include <unistd.h>
 
@@ -57,6 +59,8 @@ FailureCase onMachine(std::string name, std::vector<std::pair<std::string, std::
 }
 
 const double caseTimeout = 120.0;
+// Several times what a whole run takes, and far below what a decompression bomb or a runaway script would.
+const long caseMemoryMiB = 2048;
 
 std::function<void(RunTreeCopy&)> removing(const std::string& path)
 {
@@ -66,6 +70,40 @@ std::function<void(RunTreeCopy&)> removing(const std::string& path)
 std::function<void(RunTreeCopy&)> replacing(const std::string& path, const std::string& text)
 {
     return [path, text](RunTreeCopy& tree) { tree.replace(path, text); };
+}
+
+std::function<void(RunTreeCopy&)> replacing(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    return [path, bytes](RunTreeCopy& tree) { tree.replace(path, bytes); };
+}
+
+// The path made something other than a regular file: made by the given call on the path in the copy.
+std::function<void(RunTreeCopy&)> makingInstead(const std::string& path, std::function<void(const std::string&)> make)
+{
+    return [path, make](RunTreeCopy& tree) {
+        tree.remove(path);
+        make(tree.directory() + "/" + path);
+    };
+}
+
+std::function<void(RunTreeCopy&)> asFifo(const std::string& path)
+{
+    return makingInstead(path, [](const std::string& at) { mkfifo(at.c_str(), 0644); });
+}
+
+std::function<void(RunTreeCopy&)> asDirectory(const std::string& path)
+{
+    return makingInstead(path, [](const std::string& at) { mkdir(at.c_str(), 0755); });
+}
+
+// A sparse file: its size costs no disk.
+std::function<void(RunTreeCopy&)> asSparseFile(const std::string& path, off_t size)
+{
+    return makingInstead(path, [size](const std::string& at) {
+        std::ofstream(at, std::ios::binary) << "\x89PNG";
+        if (truncate(at.c_str(), size) != 0)
+            std::perror(at.c_str());
+    });
 }
 
 std::function<void(RunTreeCopy&)> rewriting(const std::string& path,
@@ -167,6 +205,11 @@ std::vector<FailureCase> allCases()
         cases.push_back(failure(std::string("shader_missing_") + shader.file, removing(path), 1,
                          "File '" + path + "' nbot found" + fatal));
     }
+    for (const auto& [make, kind] : {std::pair{asFifo, "FIFO"}, std::pair{asDirectory, "directory"}}) {
+        const std::string path = "assets/shader/blur.frag";
+        cases.push_back(failure(std::string("shader_") + kind, make(path), 1,
+                                "File '" + path + "' is a " + kind + ", not a regular fileShader fuckup (hBlur): "));
+    }
     cases.push_back(failure("shader_of_4096_bytes",
                      replacing("assets/shader/guiShader.frag", "#version 150\n" + std::string(4083, ' ')), 1,
                      "\nShader fuckup (gui): "));
@@ -180,6 +223,7 @@ std::vector<FailureCase> allCases()
         const std::string stem = std::string("model_") + model.file;
         cases.push_back(failure(stem + "_missing", removing(path), 1, message, true));
         cases.push_back(failure(stem + "_empty", replacing(path, ""), 1, message, true));
+        cases.push_back(failure(stem + "_fifo", asFifo(path), 1, message, true));
         for (int part : {1, 2, 3}) {
             cases.push_back(failure(stem + "_truncated_" + std::to_string(part), rewriting(path, [part](std::vector<uint8_t> b) {
                                  b.resize(b.size() * part / 4);
@@ -234,6 +278,33 @@ std::vector<FailureCase> allCases()
                                 "1127 bytes, past the end of the file",
                                 true));
     }
+    // Whatever stands in place of an image is refused before a byte of it is read, and named.
+    for (const char* image : {"texture/dungeon_floor_normal.png", "texture/torch_flame.png",
+                              "portraits/human_male_02.png", "fonts/averia_bold_17.PNG"}) {
+        const std::string path = std::string("assets/") + image;
+        const std::string fault = "Image load error: " + path + ": ";
+        cases.push_back(failure(std::string("image_directory_") + image, asDirectory(path), 1,
+                                fault + "is a directory, not a regular file", true));
+        cases.push_back(failure(std::string("image_fifo_") + image, asFifo(path), 1,
+                                fault + "is a FIFO, not a regular file", true));
+        cases.push_back(failure(std::string("image_declaring_30000_square_") + image,
+                                replacing(path, pngDeclaring(30000, 30000)), 1,
+                                fault + "the image declares 30000 x 30000 pixels; a side may have 1 to "));
+        cases.push_back(failure(std::string("image_declaring_0_wide_") + image, replacing(path, pngDeclaring(0, 16)),
+                                1, fault + "the image declares 0 x 16 pixels; a side may have 1 to "));
+    }
+    const std::string specular = "assets/texture/gold_specular.png";
+    cases.push_back(failure("image_declaring_60000_square", replacing(specular, pngDeclaring(60000, 60000)), 1,
+                            "Image load error: " + specular + ": the image declares 60000 x 60000 pixels"));
+    cases.push_back(failure("image_svg_named_png",
+                            replacing(specular, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30000\" "
+                                                "height=\"30000\"><rect width=\"30000\" height=\"30000\"/></svg>"),
+                            1, "Image load error: " + specular + ": the file is not a PNG image", true));
+    cases.push_back(failure("image_empty", replacing(specular, ""), 1,
+                            "Image load error: " + specular + ": the file is empty, not a PNG image", true));
+    cases.push_back(failure("image_over_64_MiB", asSparseFile(specular, (off_t{64} << 20) + 1), 1,
+                            "Image load error: " + specular + ": is 67108865 bytes, more than the 67108864 it may have",
+                            true));
     cases.push_back(failure("image_24_bit_is_converted", [](RunTreeCopy& tree) {
                          const std::string path = "assets/texture/dungeon_floor_dif.png";
                          tree.replace(path, asRgbPng(path));
@@ -243,6 +314,8 @@ std::vector<FailureCase> allCases()
     const std::string fontDescription = "assets/fonts/averia_bold_17.xml";
     const std::string fontFault = "Font description error: " + fontDescription + ": ";
     cases.push_back(failure("font_description_missing", removing(fontDescription), 1, fontFault + "cannot be read"));
+    cases.push_back(failure("font_description_fifo", asFifo(fontDescription), 1,
+                            fontFault + "cannot be read: is a FIFO, not a regular file"));
     cases.push_back(failure("font_description_not_xml", replacing(fontDescription, "<font><chars>"), 1,
                      fontFault + "cannot be read"));
     cases.push_back(failure("font_description_without_chars",
@@ -261,6 +334,33 @@ std::vector<FailureCase> allCases()
                      false, "-- assets/lua/sample_script.lua:"));
     cases.push_back(failure("lua_runtime_error", replacing("assets/lua/sample_script.lua", "error(\"the torch went out\")\n"),
                      0, "", false, "-- assets/lua/sample_script.lua:1: the torch went out\n\n"));
+    const std::string script = "assets/lua/sample_script.lua";
+    cases.push_back(failure("lua_script_fifo", asFifo(script), 0, "", false,
+                            "-- cannot open " + script + ": is a FIFO, not a regular file\n\n"));
+    cases.push_back(failure("lua_script_directory", asDirectory(script), 0, "", false,
+                            "-- cannot open " + script + ": is a directory, not a regular file\n\n"));
+    const std::string overTime = "-- the start-up script ran for more than 5 seconds and was stopped\n";
+    cases.push_back(failure("lua_endless_loop", replacing(script, "while true do end\n"), 0, "", false, overTime));
+    cases.push_back(failure("lua_endless_loop_that_catches_its_stop",
+                            replacing(script, "while true do pcall(function() while true do end end) end\n"), 0, "",
+                            false, overTime));
+    const std::string stuckLine = "-- the start-up script was still running after 10 seconds, in a finalizer where it "
+                                  "cannot be stopped; the program ends\n";
+    cases.push_back(failure("lua_endless_finalizer_at_close",
+                            replacing(script, "kept = newproxy(true)\n"
+                                              "getmetatable(kept).__gc = function() while true do end end\n"),
+                            1, "", false, stuckLine));
+    cases.push_back(failure("lua_endless_finalizer_while_running",
+                            replacing(script, "getmetatable(newproxy(true)).__gc = function() while true do end end\n"
+                                              "collectgarbage()\n"),
+                            1, "", false, stuckLine));
+    cases.push_back(failure("lua_endless_memory",
+                            replacing(script, "local t = {}\nlocal i = 0\n"
+                                              "while true do i = i + 1; t[i] = string.rep('x', 2^20) .. i end\n"),
+                            0, "", false, "-- the start-up script took more than 256 MiB and was stopped\n"));
+    const std::string exitLine = "-- os.exit in the start-up script ended the program before its start-up was done\n";
+    cases.push_back(failure("lua_exit_0", replacing(script, "os.exit(0)\n"), 1, "", false, exitLine));
+    cases.push_back(failure("lua_exit_without_code", replacing(script, "os.exit()\n"), 1, "", false, exitLine));
     cases.push_back(failure("lua_exit_3", replacing("assets/lua/sample_script.lua", "os.exit(3)\n"), 3, "", false, ""));
     return cases;
 }
@@ -278,6 +378,7 @@ TEST_P(FailurePath, EndsCleanlyWithItsMessage)
     ProgramRunner program(tree.directory() + "/dungeon", tree.directory());
     for (const auto& [name, value] : c.environment)
         program.setEnvironment(name, value);
+    program.limitMemory(caseMemoryMiB);
     program.start();
     // A program that gets through its start-up is ended as a user ends it.
     if (c.status == 0) {
@@ -287,6 +388,7 @@ TEST_P(FailurePath, EndsCleanlyWithItsMessage)
     }
     const ProgramResult result = program.wait(caseTimeout);
     EXPECT_FALSE(result.timedOut);
+    EXPECT_FALSE(result.overMemory);
     EXPECT_EQ(result.signal, 0) << "the program crashed";
     EXPECT_EQ(result.exitStatus, c.status) << result.out << result.err;
     if (!c.stdoutPart.empty()) {
@@ -324,3 +426,21 @@ INSTANTIATE_TEST_SUITE_P(BrokenRunTree, FailurePath, ::testing::ValuesIn(allCase
                                      c = '_';
                              return name;
                          });
+
+// Ctrl-C and SIGTERM end the program as they end any program, also while a start-up script keeps it busy.
+TEST(StartupSignal, EndsTheProgramDuringStartUp)
+{
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        RunTreeCopy tree(DUNGEON_RUN_DIR);
+        tree.replace("assets/lua/sample_script.lua", "print('looping')\nio.stdout:flush()\nwhile true do end\n");
+        ProgramRunner program(tree.directory() + "/dungeon", tree.directory());
+        program.limitMemory(caseMemoryMiB);
+        program.start();
+        ASSERT_TRUE(program.waitForOutput("looping", caseTimeout));
+        program.sendSignal(signal);
+        const ProgramResult result = program.wait(caseTimeout);
+        EXPECT_FALSE(result.timedOut);
+        EXPECT_EQ(result.signal, signal) << result.out << result.err;
+    }
+}

@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <csignal>
 #include <set>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -83,6 +85,28 @@ TEST_F(ScreenshotTest, ShotsInOneSecondKeepTheirOwnFiles)
     EXPECT_EQ(paths.size(), 3u);
     for (const std::string& path : paths)
         EXPECT_GT(std::filesystem::file_size(path), 1000u) << path;
+}
+
+// A disk that fills while the picture is written: the write fails, says why and leaves no cut-short file behind.
+TEST_F(ScreenshotTest, FullDiskIsNoSavedScreenshot)
+{
+    Screenshot shot(window->width, window->height);
+    drawWatched(shot);
+    std::filesystem::create_directory(directory);
+    struct rlimit before = {};
+    getrlimit(RLIMIT_FSIZE, &before);
+    const sighandler_t previous = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = before;
+    small.rlim_cur = 1000;
+    setrlimit(RLIMIT_FSIZE, &small);
+    std::string path;
+    std::string problem;
+    const bool written = shot.write(directory, path, problem);
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, previous);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(problem, "cannot write " + path + ": File too large");
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST_F(ScreenshotTest, FailureToWriteSaysWhy)

@@ -38,7 +38,7 @@ std::string recordThreeFrames(const std::string& path, bool finished)
 {
     WalkRecorder recorder;
     std::string problem;
-    EXPECT_TRUE(recorder.open(path, problem)) << problem;
+    EXPECT_TRUE(recorder.open(path, false, problem)) << problem;
     game::KeyBindings keys;
     keys.keys[game::KeyBindings::Forward] = SDLK_i;
     recorder.writeHeader(4000000000u, false, keys);
@@ -94,18 +94,15 @@ TEST(WalkRecording, RecorderThatCannotWriteSaysWhy)
 {
     WalkRecorder recorder;
     std::string problem;
-    EXPECT_FALSE(recorder.open("/nonexistent-directory/walk.rec", problem));
+    EXPECT_FALSE(recorder.open("/nonexistent-directory/walk.rec", false, problem));
     EXPECT_EQ(problem, "No such file or directory");
 
-    // A full disk shows when the frames are flushed; the end reports it rather than a whole walk.
+    // A full disk shows at once, when the first line is flushed, before any of the walk is played.
     if (access("/dev/full", W_OK) != 0)
         GTEST_SKIP() << "no /dev/full";
-    ASSERT_TRUE(recorder.open("/dev/full", problem));
-    recorder.writeHeader(1, true, game::KeyBindings());
-    recorder.beginFrame(0.5f);
-    recorder.endFrame();
-    EXPECT_FALSE(recorder.finish(problem));
+    EXPECT_FALSE(recorder.open("/dev/full", false, problem));
     EXPECT_EQ(problem, "No space left on device");
+    EXPECT_TRUE(recorder.finish(problem)) << "nothing was opened that could be finished";
 }
 
 const char* const header = "dungeon-walk 1\nseed 7\nroute yes\n"

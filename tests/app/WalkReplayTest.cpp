@@ -61,7 +61,7 @@ protected:
         DemoScene scene(window, withRoute);
         WalkRecorder recorder;
         std::string problem;
-        ASSERT_TRUE(recorder.open(recordingPath, problem)) << problem;
+        ASSERT_TRUE(recorder.open(recordingPath, false, problem)) << problem;
         recorder.writeHeader(seed, withRoute, scene.boundKeys());
         for (long n = 1; !scene.quitRequested(); ++n) {
             // Uneven steps, as a live frame clock gives them.

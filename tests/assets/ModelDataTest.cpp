@@ -346,3 +346,19 @@ TEST(ModelData, ClosesTheFileOnEveryPath)
     }
     unlink(path);
 }
+
+// A device seeks and tells 0 like an empty file; taken as a known size, the count of bytes left went below zero and
+// random counts were believed. Its size is unknown, so every read ends at a count the bytes do not bear out.
+TEST(ModelDataDevice, RandomBytesFromADeviceAreRefusedWithoutExhaustingMemory)
+{
+    const ResourceName name{4, "mesh"};
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        ModelData model;
+        bool read = true;
+        EXPECT_NO_THROW(read = model.read(name, name, fopen("/dev/urandom", "rb"))) << "attempt " << attempt;
+        if (model.meshCount > 0) {
+            EXPECT_FALSE(read) << "attempt " << attempt;
+        }
+        model.release();
+    }
+}

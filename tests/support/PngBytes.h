@@ -66,3 +66,15 @@ inline std::vector<uint8_t> pngWithOverlongGamma()
     chunks[1].storedLength = 1127;
     return encodePng(chunks);
 }
+
+// A whole, tiny PNG whose header declares width x height pixels, far more than its data holds.
+inline std::vector<uint8_t> pngDeclaring(uint32_t width, uint32_t height)
+{
+    std::vector<PngChunk> chunks = greyAlphaChunks(1);
+    chunks[0].data.clear();
+    appendBigEndian32(chunks[0].data, width);
+    appendBigEndian32(chunks[0].data, height);
+    chunks[0].data.insert(chunks[0].data.end(), {8, 4, 0, 0, 0});
+    chunks.erase(chunks.begin() + 1);
+    return encodePng(chunks);
+}

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -45,6 +46,18 @@ Window findByTitle(Display* display, Window window, const std::string& title)
     if (children != nullptr)
         XFree(children);
     return found;
+}
+
+// The most memory the process has held, from its status file; 0 when it cannot be read.
+long residentPeakMiB(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atol(line.c_str() + 6) / 1024;
+    }
+    return 0;
 }
 
 } // namespace
@@ -109,6 +122,22 @@ void ProgramRunner::setEnvironment(const std::string& name, std::optional<std::s
     environment.emplace_back(name, std::move(value));
 }
 
+void ProgramRunner::limitMemory(long mebibytes)
+{
+    memoryLimitMiB = mebibytes;
+}
+
+void ProgramRunner::limitFileSize(long bytes)
+{
+    fileSizeLimit = bytes;
+}
+
+void ProgramRunner::sendSignal(int signal) const
+{
+    if (pid > 0)
+        kill(pid, signal);
+}
+
 void ProgramRunner::start()
 {
     startDisplay();
@@ -128,6 +157,12 @@ void ProgramRunner::start()
     dup2(err, 2);
     if (chdir(workingDirectory.c_str()) != 0)
         _exit(126);
+    if (fileSizeLimit > 0) {
+        // Ignored, so that the write fails as on a full disk instead of ending the program.
+        signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit = {static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(executable.c_str()));
     for (auto& argument : arguments)
@@ -146,6 +181,12 @@ ProgramResult ProgramRunner::wait(double timeoutSeconds)
         const pid_t done = waitpid(pid, &status, WNOHANG);
         if (done == pid)
             break;
+        if (memoryLimitMiB > 0 && residentPeakMiB(pid) > memoryLimitMiB) {
+            result.overMemory = true;
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            break;
+        }
         if (std::chrono::steady_clock::now() > deadline) {
             result.timedOut = true;
             kill(pid, SIGKILL);

@@ -11,6 +11,7 @@ struct ProgramResult {
     int exitStatus = -1;    // the status passed to exit, or -1 when killed by a signal
     int signal = 0;         // the signal that ended it, if any
     bool timedOut = false;  // it had to be killed
+    bool overMemory = false; // it was killed for passing its memory limit
     std::string out;
     std::string err;
 };
@@ -22,6 +23,14 @@ public:
 
     // Set in the program's environment after its display; no value removes the variable.
     void setEnvironment(const std::string& name, std::optional<std::string> value);
+
+    // The program is killed once its resident memory passes this; a limit on the address space would stop the
+    // sanitizers and the GL driver, which reserve far more than they use.
+    void limitMemory(long mebibytes);
+    // Files the program writes cannot grow past this, as on a disk that fills; the write fails with EFBIG.
+    void limitFileSize(long bytes);
+    // Sends a signal to the running program.
+    void sendSignal(int signal) const;
 
     void start();
     // Waits for the program to end, killing it after the timeout.
@@ -54,6 +63,8 @@ private:
     std::string outPath;
     std::string errPath;
     pid_t pid = -1;
+    long memoryLimitMiB = 0;
+    long fileSizeLimit = 0;
 };
 
 // The whole of a file, or "" when it cannot be read.

@@ -12,6 +12,7 @@
 #include "platform/Window.h"
 #include "render/GameRenderer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -166,6 +168,12 @@ std::vector<RouteSample> measurePassThrough(SceneRun& run, const BenchOptions& o
     return frameMs;
 }
 
+// The built-in route's length; a run without --frames covers it.
+constexpr double routeSeconds = 42.0;
+// Fewer frames give no statistics worth a table; more than this would not fit their samples in memory.
+constexpr long fewestFrames = 10;
+constexpr long mostFrames = 1000000;
+
 // Fills the options from the command line; an answer means the program ends with that status.
 std::optional<int> parse(int argc, char** argv, BenchOptions& options)
 {
@@ -180,7 +188,19 @@ std::optional<int> parse(int argc, char** argv, BenchOptions& options)
     app.add_flag("--json", options.json, "print the figures as JSON");
     app.add_option("--passthrough", options.passThroughDirectory, "where the pass-through shaders are")
         ->capture_default_str();
-    return line.parse(argc, argv);
+    if (const std::optional<int> answer = line.parse(argc, argv))
+        return answer;
+    const double frames = options.frames > 0 ? static_cast<double>(options.frames) : routeSeconds / options.dt;
+    if (frames < fewestFrames || frames > mostFrames)
+        return line.refuse((options.frames > 0 ? "--frames " + std::to_string(options.frames)
+                                               : "the route at --dt " + CommandLine::shortNumber(options.dt) + " gives " +
+                                                     CommandLine::shortNumber(std::floor(frames + 0.5)) + " frames") +
+                           "; a run takes " + std::to_string(fewestFrames) + " to " + std::to_string(mostFrames) +
+                           " frames");
+    std::error_code error;
+    if (!std::filesystem::is_directory(options.passThroughDirectory, error))
+        return line.refuse("--passthrough " + options.passThroughDirectory + " is not a directory");
+    return std::nullopt;
 }
 
 // Everything the table and the JSON report, gathered once.
@@ -341,13 +361,13 @@ std::vector<std::string> childArguments(const BenchOptions& options, long frames
 
 } // namespace
 
-int main(int argc, char** argv)
+int bench(int argc, char** argv)
 {
     const Clock::time_point processStart = Clock::now();
     BenchOptions options;
     if (const std::optional<int> answer = parse(argc, argv, options))
         return *answer;
-    const long frames = options.frames > 0 ? options.frames : std::lround(42.0 / options.dt);
+    const long frames = options.frames > 0 ? options.frames : std::lround(routeSeconds / options.dt);
 
     // The scene's own start-up lines would spoil the JSON on standard output.
     fflush(stdout);
@@ -387,4 +407,9 @@ int main(int argc, char** argv)
     else
         printTable(figures);
     return 0;
+}
+
+int main(int argc, char** argv)
+{
+    return CommandLine::runGuarded("dungeon-bench", bench, argc, argv);
 }

@@ -5,9 +5,12 @@
 #include "ProgressReporter.h"
 #include "image/PngWriter.h"
 
+#include "app/SameFile.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <system_error>
 
 std::set<long> Filming::framesNearest(const std::vector<WalkRecording::Frame>& frames, const std::vector<double>& times)
 {
@@ -34,21 +37,52 @@ std::set<long> Filming::framesNearest(const std::vector<WalkRecording::Frame>& f
     return numbers;
 }
 
+bool Filming::checkRequest(const std::vector<WalkRecording::Frame>& frames, double length) const
+{
+    for (const double time : times) {
+        if (framesNearest(frames, {time}).empty()) {
+            fprintf(stderr, "dungeon-film: --at %g lies outside the run, which ends at %.4f s; no frame shows it\n",
+                    time, length);
+            return false;
+        }
+    }
+    if (!sheetPath.empty() && length / sheetInterval > largestSheet) {
+        fprintf(stderr, "dungeon-film: --sheet-interval %g puts more than %ld frames on the sheet; give a longer one\n",
+                sheetInterval, largestSheet);
+        return false;
+    }
+    if (!keptPath.empty() && sameFile(sheetPath, keptPath)) {
+        fprintf(stderr, "dungeon-film: --sheet %s is the recording being replayed; give another file\n",
+                sheetPath.c_str());
+        return false;
+    }
+    return true;
+}
+
 bool Filming::run(SceneRun& scene, const std::vector<WalkRecording::Frame>& frames)
 {
+    double length = frames.empty() ? 0.0 : frames.back().dt / 2;
+    for (const WalkRecording::Frame& frame : frames)
+        length += frame.dt;
+    if (!checkRequest(frames, length))
+        return false;
     const std::set<long> wantedFrames = framesNearest(frames, times);
     std::set<long> sheetFrames;
     if (!sheetPath.empty() && !frames.empty()) {
-        double length = frames.back().dt / 2;
-        for (const WalkRecording::Frame& frame : frames)
-            length += frame.dt;
         std::vector<double> sheetTimes;
         for (long k = 1; k * sheetInterval < length; ++k)
             sheetTimes.push_back(k * sheetInterval);
         sheetFrames = framesNearest(frames, sheetTimes);
     }
-    if (every > 0 || !wantedFrames.empty())
-        std::filesystem::create_directories(outDirectory);
+    if (every > 0 || !wantedFrames.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(outDirectory, error);
+        if (error) {
+            fprintf(stderr, "dungeon-film: cannot make the directory %s for --out: %s\n", outDirectory.c_str(),
+                    error.message().c_str());
+            return false;
+        }
+    }
 
     ContactSheet sheet(8, sheetShrink);
     double seconds = 0.0;
@@ -70,6 +104,11 @@ bool Filming::run(SceneRun& scene, const std::vector<WalkRecording::Frame>& fram
         if (wanted) {
             char name[64];
             snprintf(name, sizeof name, "/frame_%06ld.png", n);
+            if (!keptPath.empty() && sameFile(outDirectory + name, keptPath)) {
+                fprintf(stderr, "dungeon-film: %s%s is the recording being replayed; give another --out\n",
+                        outDirectory.c_str(), name);
+                return false;
+            }
             const bool written = shrink > 1 ? writePng(shrinkImage(picture, shrink), outDirectory + name)
                                             : writePng(picture, outDirectory + name);
             if (!written) {

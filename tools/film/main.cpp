@@ -11,10 +11,14 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 namespace {
+
+// Over four hours at 60 frames a second.
+constexpr long largestRun = 1000000;
+// Many times the recording of such a run.
+constexpr size_t largestRecordingBytes = size_t{64} << 20;
 
 struct FilmOptions {
     float dt = 1.0f / 60.0f;
@@ -61,7 +65,16 @@ std::optional<int> parse(int argc, char** argv, FilmOptions& options)
     replay->excludes(dt)->excludes(seed)->excludes(seconds);
     app.add_flag("--partial", options.partial, "replay a recording that is cut short up to its last whole frame")
         ->needs(replay);
-    return line.parse(argc, argv);
+    if (const std::optional<int> answer = line.parse(argc, argv))
+        return answer;
+    // The frames of the run are held in memory together.
+    if (options.replayPath.empty() && options.seconds / options.dt > largestRun)
+        return line.refuse("--seconds " + CommandLine::shortNumber(options.seconds) + " at --dt " +
+                           CommandLine::shortNumber(options.dt) + " is more than " + std::to_string(largestRun) +
+                           " frames");
+    if (filming.outDirectory.empty())
+        return line.refuse("--out needs a directory name");
+    return std::nullopt;
 }
 
 // The recording's frames, or false with the reason said in one line.
@@ -72,9 +85,23 @@ bool readRecording(const FilmOptions& options, WalkRecording& recording)
         fprintf(stderr, "dungeon-film: cannot read %s: %s\n", options.replayPath.c_str(), strerror(errno));
         return false;
     }
-    std::stringstream text;
-    text << file.rdbuf();
-    const WalkRecording::Reading reading = recording.read(text.str());
+    // Read in pieces: a file that does not begin as a recording is refused from its first piece, and none is read
+    // past the bound.
+    std::string text;
+    char piece[1 << 16];
+    while (WalkRecording::mayBeRecording(text) && file.read(piece, sizeof piece).gcount() > 0) {
+        text.append(piece, static_cast<size_t>(file.gcount()));
+        if (text.size() > largestRecordingBytes) {
+            fprintf(stderr, "dungeon-film: %s is more than the %llu MiB a recording may have\n",
+                    options.replayPath.c_str(), static_cast<unsigned long long>(largestRecordingBytes >> 20));
+            return false;
+        }
+    }
+    if (file.bad()) {
+        fprintf(stderr, "dungeon-film: cannot read %s: %s\n", options.replayPath.c_str(), strerror(errno));
+        return false;
+    }
+    const WalkRecording::Reading reading = recording.read(text);
     if (reading == WalkRecording::Reading::Whole)
         return true;
     if (reading == WalkRecording::Reading::CutShort && options.partial && !recording.frames.empty())
@@ -87,7 +114,7 @@ bool readRecording(const FilmOptions& options, WalkRecording& recording)
 
 } // namespace
 
-int main(int argc, char** argv)
+int film(int argc, char** argv)
 {
     FilmOptions options;
     if (const std::optional<int> answer = parse(argc, argv, options))
@@ -98,6 +125,7 @@ int main(int argc, char** argv)
         WalkRecording recording;
         if (!readRecording(options, recording))
             return 1;
+        filming.keptPath = options.replayPath;
         SceneRun run(recording.seed, recording.withRoute);
         run.scene().bindKeys(recording.keys);
         if (!filming.run(run, recording.frames))
@@ -115,4 +143,9 @@ int main(int argc, char** argv)
     printf("dungeon-film: %ld frames of %.4f s, %d written%s%s\n", static_cast<long>(frames.size()), options.dt,
            filming.framesWritten, filming.sheetPath.empty() ? "" : ", contact sheet ", filming.sheetPath.c_str());
     return 0;
+}
+
+int main(int argc, char** argv)
+{
+    return CommandLine::runGuarded("dungeon-film", film, argc, argv);
 }

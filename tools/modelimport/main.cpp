@@ -3,6 +3,7 @@
 #include "ModelImporter.h"
 
 #include "app/CommandLine.h"
+#include "app/SameFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -55,21 +57,21 @@ std::optional<int> parse(int argc, char** argv, Arguments& arguments)
     return line.parse(argc, argv);
 }
 
-bool sameFile(const std::string& a, const std::string& b)
-{
-    std::error_code ignored;
-    return std::filesystem::equivalent(a, b, ignored);
-}
-
 } // namespace
 
-int main(int argc, char** argv)
+int runImport(int argc, char** argv)
 {
     Arguments arguments;
     if (const std::optional<int> answer = parse(argc, argv, arguments))
         return *answer;
     if (sameFile(arguments.input, arguments.output)) {
         fprintf(stderr, "model-import: %s is the input; give another file to write\n", arguments.output.c_str());
+        return 1;
+    }
+    // The new model is renamed into place, which must never replace a device or a directory.
+    struct stat existing = {};
+    if (stat(arguments.output.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        fprintf(stderr, "model-import: %s is not a regular file; give a file to write\n", arguments.output.c_str());
         return 1;
     }
 
@@ -98,7 +100,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "model-import: %s\n", error.c_str());
         return 1;
     }
-    if (!writeModel(model->file, arguments.output)) {
+    if (!replaceModel(model->file, arguments.output)) {
         fprintf(stderr, "model-import: cannot write %s (%s)\n", arguments.output.c_str(), std::strerror(errno));
         return 1;
     }
@@ -121,4 +123,9 @@ int main(int argc, char** argv)
                size.x, size.y, size.z);
     }
     return 0;
+}
+
+int main(int argc, char** argv)
+{
+    return CommandLine::runGuarded("model-import", runImport, argc, argv);
 }

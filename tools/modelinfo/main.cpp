@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-int main(int argc, char** argv)
+int runInspect(int argc, char** argv)
 {
     CommandLine line("model-info", "Prints what .model files hold and whether the program can use them; status 1 "
                                    "when it would refuse one.");
@@ -30,4 +30,9 @@ int main(int argc, char** argv)
     for (const std::string& path : paths)
         allUsable = ModelInspector::inspect(path, std::cout, placement ? &*placement : nullptr) && allUsable;
     return allUsable ? 0 : 1;
+}
+
+int main(int argc, char** argv)
+{
+    return CommandLine::runGuarded("model-info", runInspect, argc, argv);
 }

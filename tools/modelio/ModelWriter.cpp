@@ -1,8 +1,11 @@
 // Writes .model files in the field order that ModelData::read takes.
 #include "ModelWriter.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -87,4 +90,35 @@ bool writeModel(const ModelFile& model, const std::string& path)
         return false;
     const bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     return fclose(file) == 0 && written;
+}
+
+bool replaceModel(const ModelFile& model, const std::string& path)
+{
+    const std::vector<uint8_t> bytes = encodeModel(model);
+    std::string temporary = path + ".XXXXXX";
+    const int descriptor = mkstemp(temporary.data());
+    if (descriptor < 0)
+        return false;
+    // mkstemp makes a private file; the model gets the modes a new file would have.
+    const mode_t mask = umask(0);
+    umask(mask);
+    FILE* file = fdopen(descriptor, "wb");
+    bool written = file != nullptr && fchmod(descriptor, 0666 & ~mask) == 0 &&
+                   fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && fflush(file) == 0 &&
+                   fsync(descriptor) == 0;
+    int failure = errno;
+    if (file != nullptr ? fclose(file) != 0 : close(descriptor) != 0) {
+        if (written)
+            failure = errno;
+        written = false;
+    }
+    if (written && std::rename(temporary.c_str(), path.c_str()) != 0) {
+        failure = errno;
+        written = false;
+    }
+    if (!written) {
+        std::remove(temporary.c_str());
+        errno = failure;
+    }
+    return written;
 }

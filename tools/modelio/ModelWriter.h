@@ -55,3 +55,6 @@ ModelFileMesh singleMaterialMesh(const std::string& name, std::vector<ModelVerte
 std::vector<uint8_t> encodeModel(const ModelFile& model);
 // Writes the file; false when it cannot be written.
 bool writeModel(const ModelFile& model, const std::string& path);
+// Writes the file beside path under a passing name and renames it into place, so that a file already at path stays
+// whole until the new one is; false, with errno set, when it cannot be written.
+bool replaceModel(const ModelFile& model, const std::string& path);

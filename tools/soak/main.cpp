@@ -70,6 +70,12 @@ std::string populationProblem(DemoScene& scene)
     return problem.str();
 }
 
+// The driver fills its caches while the first effects, texts and key actions are drawn.
+long warmupOf(const SoakOptions& options)
+{
+    return options.warmup > 0 ? options.warmup : std::max(300L, options.frames / 10);
+}
+
 // Fills the options from the command line; an answer means the program ends with that status.
 std::optional<int> parse(int argc, char** argv, SoakOptions& options)
 {
@@ -80,12 +86,17 @@ std::optional<int> parse(int argc, char** argv, SoakOptions& options)
     app.add_option("--seed", options.seed, "random seed of the frame times and keys")->capture_default_str();
     app.add_option("--warmup", options.warmup, "frames before memory is measured (0: a tenth of the run, at least 300)")
         ->check(CommandLine::atLeast(0));
-    return line.parse(argc, argv);
+    if (const std::optional<int> answer = line.parse(argc, argv))
+        return answer;
+    if (options.frames <= warmupOf(options))
+        return line.refuse("--frames " + std::to_string(options.frames) + " ends within the warm-up of " +
+                           std::to_string(warmupOf(options)) + " frames, so memory would never be measured");
+    return std::nullopt;
 }
 
 } // namespace
 
-int main(int argc, char** argv)
+int soak(int argc, char** argv)
 {
     SoakOptions options;
     if (const std::optional<int> answer = parse(argc, argv, options))
@@ -100,8 +111,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    // The driver fills its caches while the first effects, texts and key actions are drawn.
-    const long warmup = options.warmup > 0 ? options.warmup : std::max(300L, options.frames / 10);
+    const long warmup = warmupOf(options);
 
     SceneRun run(options.seed);
     // What the program prints while frames run goes to a file, so that every GL error report can be counted.
@@ -176,4 +186,9 @@ int main(int argc, char** argv)
     }
     printf("dungeon-soak: passed\n");
     return 0;
+}
+
+int main(int argc, char** argv)
+{
+    return CommandLine::runGuarded("dungeon-soak", soak, argc, argv);
 }

@@ -1,0 +1,168 @@
+// Hostile command lines and outputs for every program: each ends with its one line and status, within its time and
+// memory, and no file it was given is lost.
+#include "support/BuildPaths.h"
+#include "support/ProgramRunner.h"
+#include "RunTreeCopy.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// In the working directory: which file is made with which bytes before the run, to be found unchanged after it.
+struct GivenFile {
+    std::string path;
+    std::string bytes;
+};
+
+struct HostileCase {
+    std::string name;
+    std::string tool;
+    std::vector<std::string> arguments;
+    std::vector<GivenFile> given;
+    int status;
+    std::string linePart; // on standard error, or on standard output for a program that reports there
+    std::function<void(const std::string& directory)> prepare = nullptr;
+    long fileSizeLimit = 0;
+};
+
+void PrintTo(const HostileCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const double caseTimeout = 60.0;
+const long caseMemoryMiB = 2048;
+
+const std::string keysLine = "keys forward=119 back=115 left=113 right=101 turn_left=97 turn_right=100 dismiss=13 "
+                             "cast=108 end_light=107 quit=27\n";
+const std::string recording = "dungeon-walk 1\nseed 7\nroute yes\n" + keysLine + "f 0.1\nend 1\n";
+
+std::string withKeys(const std::string& keys)
+{
+    return "dungeon-walk 1\nseed 7\nroute yes\n" + keys + "f 0.1\nend 1\n";
+}
+
+const std::string cubeObj = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 0 1\nv 1 0 1\nv 1 1 1\nv 0 1 1\n"
+                            "f 1 2 3 4\nf 5 8 7 6\nf 1 5 6 2\nf 2 6 7 3\nf 3 7 8 4\nf 5 1 4 8\n";
+
+// A sparse file of zeros: large to the reader, nothing on the disk.
+std::function<void(const std::string&)> sparseFile(const std::string& path, off_t size)
+{
+    return [path, size](const std::string& directory) {
+        std::ofstream(directory + "/" + path).flush();
+        ASSERT_EQ(truncate((directory + "/" + path).c_str(), size), 0);
+    };
+}
+
+std::vector<HostileCase> allCases()
+{
+    const std::string script = "assets/lua/sample_script.lua";
+    const std::string texture = "assets/texture/gold_normal.png";
+    return {
+        {"film_sheet_over_the_replay", "dungeon-film", {"--replay", "walk.rec", "--sheet", "walk.rec"},
+         {{"walk.rec", recording}}, 1, "--sheet walk.rec is the recording being replayed; give another file"},
+        {"film_frame_over_the_replay", "dungeon-film", {"--replay", "out/frame_000001.png", "--out", "out", "--every", "1"},
+         {{"out/frame_000001.png", recording}}, 1, "out/frame_000001.png is the recording being replayed"},
+        {"film_seconds_1e30", "dungeon-film", {"--seconds", "1e30"}, {}, 2, "is more than 1000000 frames"},
+        {"film_seconds_1e7", "dungeon-film", {"--seconds", "1e7"}, {}, 2, "is more than 1000000 frames"},
+        {"film_dt_1e-30", "dungeon-film", {"--dt", "1e-30"}, {}, 2, "is more than 1000000 frames"},
+        {"film_dt_0_as_a_float", "dungeon-film", {"--dt", "1e-50"}, {}, 2, "'1e-50' is 0 as a float"},
+        {"film_out_empty", "dungeon-film", {"--seconds", "0.1", "--every", "1", "--out", ""}, {}, 2,
+         "--out needs a directory name"},
+        {"film_out_inside_a_file", "dungeon-film", {"--seconds", "0.1", "--every", "1", "--out", "a_file/frames"},
+         {{"a_file", "kept"}}, 1, "cannot make the directory a_file/frames for --out: Not a directory"},
+        {"film_out_in_proc", "dungeon-film", {"--seconds", "0.1", "--every", "1", "--out", "/proc/frames"}, {}, 1,
+         "cannot make the directory /proc/frames for --out"},
+        {"film_out_dev_full", "dungeon-film", {"--seconds", "0.1", "--every", "1", "--out", "/dev/full"}, {}, 1,
+         "cannot make the directory /dev/full for --out"},
+        {"film_sheet_interval_1e-9", "dungeon-film", {"--seconds", "0.1", "--sheet", "s.png", "--sheet-interval", "1e-9"},
+         {}, 1, "--sheet-interval 1e-09 puts more than 10000 frames on the sheet"},
+        {"film_sheet_interval_1e-30", "dungeon-film",
+         {"--seconds", "0.1", "--sheet", "s.png", "--sheet-interval", "1e-30"}, {}, 1,
+         "--sheet-interval 1e-30 puts more than 10000 frames on the sheet"},
+        {"film_at_after_the_run", "dungeon-film", {"--seconds", "0.1", "--at", "100"}, {}, 1,
+         "--at 100 lies outside the run, which ends at 0.1083 s"},
+        {"film_replay_dev_zero", "dungeon-film", {"--replay", "/dev/zero"}, {}, 1, "/dev/zero is not a walk recording"},
+        {"film_replay_3_GB_non_recording", "dungeon-film", {"--replay", "big.bin"}, {}, 1,
+         "big.bin is not a walk recording", sparseFile("big.bin", off_t{3} << 30)},
+        {"film_replay_nul_in_a_line", "dungeon-film", {"--replay", "walk.rec"},
+         {{"walk.rec", withKeys(keysLine) + std::string("f 0.1\0 27\n", 10)}}, 1, "walk.rec has a NUL byte in line 7"},
+        {"film_replay_two_actions_on_one_key", "dungeon-film", {"--replay", "walk.rec"},
+         {{"walk.rec", withKeys("keys forward=119 back=115 left=113 right=101 turn_left=97 turn_right=100 dismiss=13 "
+                                "cast=108 end_light=119 quit=27\n")}},
+         1, "walk.rec has a keys line, line 4, that binds both forward and end_light to key 119"},
+        {"film_replay_action_on_f12", "dungeon-film", {"--replay", "walk.rec"},
+         {{"walk.rec", withKeys("keys forward=119 back=115 left=113 right=101 turn_left=97 turn_right=100 dismiss=13 "
+                                "cast=1073741893 end_light=107 quit=27\n")}},
+         1, "walk.rec has a keys line, line 4, that binds cast to F12, which takes screenshots"},
+        {"film_script_exit_0", "dungeon-film", {"--seconds", "0.1"}, {{script, "os.exit(0)\n"}}, 1,
+         "-- os.exit in the start-up script ended the program before its start-up was done"},
+        {"bench_dt_1e-30", "dungeon-bench", {"--dt", "1e-30"}, {}, 2, "a run takes 10 to 1000000 frames"},
+        {"bench_one_frame", "dungeon-bench", {"--frames", "1"}, {}, 2, "--frames 1; a run takes 10 to 1000000 frames"},
+        {"bench_dt_100", "dungeon-bench", {"--dt", "100"}, {}, 2, "the route at --dt 100 gives 0 frames"},
+        {"bench_passthrough_missing", "dungeon-bench", {"--passthrough", "nowhere"}, {}, 2,
+         "--passthrough nowhere is not a directory"},
+        {"bench_passthrough_a_file", "dungeon-bench", {"--passthrough", "a_file"}, {{"a_file", "kept"}}, 2,
+         "--passthrough a_file is not a directory"},
+        {"soak_shorter_than_its_warm_up", "dungeon-soak", {"--frames", "200"}, {}, 2,
+         "--frames 200 ends within the warm-up of 300 frames, so memory would never be measured"},
+        {"dungeon_record_empty_name", "dungeon", {"--record", ""}, {}, 2, "--record needs a file name"},
+        {"dungeon_record_dev_full", "dungeon", {"--record", "/dev/full"}, {}, 1,
+         "cannot write /dev/full: No space left on device"},
+        {"dungeon_record_over_the_script", "dungeon", {"--record", script}, {{script, "print('mine')\n"}}, 1,
+         "cannot write " + script + ": it is there and is no walk recording; --overwrite replaces it"},
+        {"dungeon_record_over_a_texture", "dungeon", {"--record", texture}, {{texture, "\x89PNG not really"}}, 1,
+         "cannot write " + texture + ": it is there and is no walk recording; --overwrite replaces it"},
+        // Random bytes give a mesh count of either sign, so the report may be either of two; never an abort.
+        {"model_info_of_a_device", "model-info", {"/dev/urandom"}, {}, 1, "/dev/urandom: "},
+        {"model_import_over_a_model_on_a_full_disk", "model-import", {"cube.obj", "old.model"},
+         {{"cube.obj", cubeObj}, {"old.model", std::string(500, 'm')}}, 1, "model-import: cannot write old.model",
+         nullptr, 1000},
+    };
+}
+
+class HostileArguments : public ::testing::TestWithParam<HostileCase> {
+};
+
+} // namespace
+
+TEST_P(HostileArguments, EndWithTheirLineAndLoseNoFile)
+{
+    const HostileCase& c = GetParam();
+    RunTreeCopy tree(DUNGEON_RUN_DIR);
+    for (const GivenFile& file : c.given) {
+        std::filesystem::create_directories(std::filesystem::path(tree.directory() + "/" + file.path).parent_path());
+        tree.replace(file.path, file.bytes);
+    }
+    if (c.prepare)
+        c.prepare(tree.directory());
+    ProgramRunner program(tree.directory() + "/" + c.tool, tree.directory(), c.arguments);
+    program.limitMemory(caseMemoryMiB);
+    if (c.fileSizeLimit > 0)
+        program.limitFileSize(c.fileSizeLimit);
+    const ProgramResult result = program.run(caseTimeout);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_FALSE(result.overMemory);
+    EXPECT_EQ(result.signal, 0) << "the program crashed";
+    EXPECT_EQ(result.exitStatus, c.status) << result.out << result.err;
+    EXPECT_NE((result.err + result.out).find(c.linePart), std::string::npos) << result.err << result.out;
+    for (const GivenFile& file : c.given)
+        EXPECT_EQ(readFile(tree.directory() + "/" + file.path), file.bytes) << file.path << " was lost";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryProgram, HostileArguments, ::testing::ValuesIn(allCases()),
+                         [](const ::testing::TestParamInfo<HostileCase>& test) {
+                             std::string name = test.param.name;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
