@@ -12,8 +12,8 @@ CTEST = ctest --output-on-failure -j $(JOBS) --timeout 1800
 
 # The sanitizer run: every finding fails the test that made it; suppressions carry their reasons in the file.
 # The leak checker's own record of dynamic TLS blocks, taken from __tls_get_addr, now and then holds a stale block of
-# the driver's after its threads end, and reading it crashes the check; the blocks themselves are still scanned as
-# the threads' TLS.
+# the driver's after its threads end, and reading it crashes the check; the blocks stay reachable, and so scanned,
+# through the threads' own TLS.
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
