@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         exit(2);
     }
     renderer = std::make_unique<GameRenderer>();
-    font = std::make_unique<BitmapFont>(renderer.get());
+    font = std::make_unique<BitmapFont>(&renderer->overlayText);
     font->loadDescription((std::string(runTree) + "/assets/fonts/averia_bold_17.xml").c_str());
     return 0;
 }

@@ -23,7 +23,7 @@ std::string rewritten(const WalkRecording& recording)
     const std::string path = "/tmp/walk-recording-fuzz-" + std::to_string(getpid());
     WalkRecorder recorder;
     std::string problem;
-    require(recorder.open(path, problem));
+    require(recorder.open(path, true, problem));
     recorder.writeHeader(recording.seed, recording.withRoute, recording.keys);
     for (const WalkRecording::Frame& frame : recording.frames) {
         recorder.beginFrame(frame.dt);

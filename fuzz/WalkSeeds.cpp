@@ -12,7 +12,7 @@ bool writeWalk(const std::string& path, bool withRoute, bool whole)
 {
     WalkRecorder recorder;
     std::string problem;
-    if (!recorder.open(path, problem))
+    if (!recorder.open(path, true, problem))
         return false;
     game::KeyBindings keys;
     if (!withRoute)
