@@ -39,24 +39,28 @@ void Tile::addCeiling(const Mesh& mesh)
 
 void Tile::addWallMinusZ(const Mesh& wall, const Mesh& pillar)
 {
+    walls |= sideMinusZ;
     addInstance(wall, at(0.0f, 0.0f, -halfSide) * modelOrientation * modelScale);
     addInstance(pillar, at(halfSide, pillarTop, -halfSide) * pillarFlip * modelOrientation * modelScale);
 }
 
 void Tile::addWallPlusZ(const Mesh& wall, const Mesh& pillar)
 {
+    walls |= sidePlusZ;
     addInstance(wall, at(0.0f, 0.0f, halfSide) * rotation(180.0f, axisY) * modelOrientation * modelScale);
     addInstance(pillar, at(-halfSide, pillarTop, halfSide) * pillarFlip * modelOrientation * modelScale);
 }
 
 void Tile::addWallPlusX(const Mesh& wall, const Mesh& pillar)
 {
+    walls |= sidePlusX;
     addInstance(wall, at(halfSide, 0.0f, 0.0f) * rotation(-90.0f, axisY) * modelOrientation * modelScale);
     addInstance(pillar, at(halfSide, pillarTop, halfSide) * pillarFlip * modelOrientation * modelScale);
 }
 
 void Tile::addWallMinusX(const Mesh& wall, const Mesh& pillar)
 {
+    walls |= sideMinusX;
     addInstance(wall, at(-halfSide, 0.0f, 0.0f) * rotation(90.0f, axisY) * modelOrientation * modelScale);
     addInstance(pillar, at(-halfSide, pillarTop, -halfSide) * pillarFlip * modelOrientation * modelScale);
 }

@@ -21,6 +21,15 @@ public:
     // The pillars hang upside down from the ceiling, their origin at this height.
     static constexpr float pillarTop = 3.0f;
 
+    // The sides of the cell, as the bits of walls: +X and -X lead to the next and previous column, +Z and -Z to the
+    // next and previous row.
+    enum Side : uint8_t {
+        sidePlusX = 1,
+        sideMinusX = 2,
+        sidePlusZ = 4,
+        sideMinusZ = 8,
+    };
+
     Tile(int32_t column, int32_t row);
 
     // Floor and ceiling lie at the tile's centre, unscaled and unrotated.
@@ -40,6 +49,8 @@ public:
     int32_t column;
     int32_t row;
     int32_t instanceCount = 0;
+    // The sides that have a wall, whichever order they were added in.
+    uint8_t walls = 0;
     glm::mat4 modelScale;
     glm::mat4 modelOrientation;
     glm::mat4 pillarFlip;
