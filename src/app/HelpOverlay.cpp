@@ -73,13 +73,3 @@ void HelpOverlay::showKeys(const game::KeyBindings& bindings)
     uses->setText(useColumn, uses->getX(), uses->getY());
     keys->setText(keyColumnText, keys->getX(), keys->getY());
 }
-
-const std::string& HelpOverlay::getUses() const
-{
-    return uses->getText();
-}
-
-const std::string& HelpOverlay::getKeys() const
-{
-    return keys->getText();
-}

@@ -4,7 +4,6 @@
 #include "gui/Control.h"
 
 #include <memory>
-#include <string>
 
 class BitmapFont;
 
@@ -24,9 +23,10 @@ public:
 
     // Lists the keys of these bindings; called again whenever the bindings change.
     void showKeys(const game::KeyBindings& bindings);
-    // The two columns as they are on screen, line by line.
-    const std::string& getUses() const;
-    const std::string& getKeys() const;
+    // The title and the two columns, what each action or fixed key is for and its key, line by line.
+    const gui::TextLabel& getTitle() const { return *title; }
+    const gui::TextLabel& getUses() const { return *uses; }
+    const gui::TextLabel& getKeys() const { return *keys; }
 
 private:
     std::unique_ptr<gui::TextLabel> title;

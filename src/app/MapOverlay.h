@@ -33,6 +33,7 @@ public:
     float tileCentreX(float column) const;
     float tileCentreY(float row) const;
     float getCellSize() const { return cell; }
+    const gui::TextLabel& getTitle() const { return *title; }
 
 private:
     void addTile(int32_t column, int32_t row, uint8_t walls);

@@ -32,16 +32,18 @@ void Compass::setHeading(float yawDegrees)
 {
     // North turns the other way from the eye: as the eye turns right, north swings to the left.
     const float needleDegrees = -yawDegrees;
-    const float radius = side * 0.3f;
     const float centreX = left + side * 0.5f;
     const float centreY = top + side * 0.5f;
     const float towardsX = std::sin(glm::radians(needleDegrees));
     const float towardsY = -std::cos(glm::radians(needleDegrees));
-    OverlayPlacement::placeTurnedBar(*needle, centreX + towardsX * radius * 0.4f, centreY + towardsY * radius * 0.4f,
-                                     3.0f, radius * 0.8f, needleDegrees);
-    // The letter's box is about a glyph wide and a line high; its centre sits beyond the needle's tip.
-    north->setText("N", static_cast<int32_t>(std::lround(centreX + towardsX * radius * 1.15f - 6.0f)),
-                   static_cast<int32_t>(std::lround(centreY + towardsY * radius * 1.15f - 10.0f)));
+    const float needleLength = side * 0.24f;
+    OverlayPlacement::placeTurnedBar(*needle, centreX + towardsX * needleLength * 0.5f,
+                                     centreY + towardsY * needleLength * 0.5f, 3.0f, needleLength, needleDegrees);
+    // A glyph's ink lies about 6 pixels right of and 10 below where its line starts; the letter is centred beyond
+    // the needle's tip, inside the box.
+    const float letterDistance = side * 0.36f;
+    north->setText("N", static_cast<int32_t>(std::lround(centreX + towardsX * letterDistance - 6.0f)),
+                   static_cast<int32_t>(std::lround(centreY + towardsY * letterDistance - 10.0f)));
     facing->setText(facingLetter(yawDegrees), static_cast<int32_t>(std::lround(left + side * 0.5f - 6.0f)),
                     static_cast<int32_t>(std::lround(top + side + 2.0f)));
 }
