@@ -49,6 +49,9 @@ public:
     const game::SeenTiles& getSeenTiles() const { return seenTiles; }
     const MapOverlay& getMap() const { return *map; }
     const HelpOverlay& getHelp() const { return *help; }
+    // Null with the route.
+    const gui::Compass* getCompass() const { return compass.get(); }
+    const gui::TimeBar* getLightBar() const { return lightBar.get(); }
 
 private:
     const game::Dungeon& dungeon;

@@ -22,6 +22,7 @@ public:
     void setHeading(float yawDegrees);
     // "N", "E", "S" or "W": the nearest of the four ways to the yaw.
     static const char* facingLetter(float yawDegrees);
+    const TextLabel& getFacing() const { return *facing; }
 
 private:
     float left;

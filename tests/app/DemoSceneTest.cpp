@@ -11,7 +11,9 @@
 #include "game/SpellLight.h"
 #include "game/Tile.h"
 #include "game/TorchLight.h"
+#include "gui/Compass.h"
 #include "gui/TextLabel.h"
+#include "gui/TimeBar.h"
 #include "particles/GlitterEffect.h"
 #include "particles/ParticleEmitter.h"
 #include "render/GameRenderer.h"
@@ -686,6 +688,93 @@ TEST_F(DemoSceneTest, BrightnessOneLeavesEveryPixelAndOtherValuesScaleThePicture
     const double mean = byDefault.meanBrightness(0, 0, byDefault.width, byDefault.height);
     EXPECT_NEAR(darker.meanBrightness(0, 0, darker.width, darker.height), mean * 0.5, mean * 0.05);
     EXPECT_GT(brighter.meanBrightness(0, 0, brighter.width, brighter.height), mean * 1.5);
+}
+
+TEST_F(DemoSceneTest, CompassShowsTheWayTheEyeFacesOnlyInTheFreeWalk)
+{
+    ASSERT_EQ(scene->getOverlays().getCompass(), nullptr);
+    scene.reset();
+    srand(1);
+    scene = std::make_unique<DemoScene>(window, false);
+    const gui::Compass* compass = scene->getOverlays().getCompass();
+    ASSERT_NE(compass, nullptr);
+    // The compass sits in the top-right corner, 64 pixels square, 16 from the edges.
+    const int centreX = 1280 - 16 - 32;
+    const int centreY = 16 + 32;
+    const auto redAt = [](const Picture& picture, int x, int y) {
+        return picture.at(x, y, 0) > 150 && picture.at(x, y, 1) < 80 && picture.at(x, y, 2) < 80;
+    };
+    const struct {
+        SDL_Keycode key;
+        SDL_Scancode scancode;
+        const char* facing;
+        // Where north lies from the compass's centre, in pixels.
+        int northX, northY;
+    } turns[] = {
+        {SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN, "N", 0, -8},
+        {SDLK_d, SDL_SCANCODE_D, "E", -8, 0},
+        {SDLK_d, SDL_SCANCODE_D, "S", 0, 8},
+        {SDLK_d, SDL_SCANCODE_D, "W", 8, 0},
+        {SDLK_d, SDL_SCANCODE_D, "N", 0, -8},
+        {SDLK_a, SDL_SCANCODE_A, "W", 8, 0},
+    };
+    for (const auto& turn : turns) {
+        if (turn.key != SDLK_UNKNOWN)
+            scene->handleKeyUp(keyRelease(turn.key, turn.scancode));
+        settle(*scene);
+        scene->update(frameTime);
+        const Picture picture = drawnPicture(*scene, *window);
+        SCOPED_TRACE(turn.facing);
+        EXPECT_EQ(compass->getFacing().getText(), turn.facing);
+        EXPECT_EQ(glyphsWithoutInk(compass->getFacing(), picture), std::vector<size_t>{});
+        EXPECT_TRUE(redAt(picture, centreX + turn.northX, centreY + turn.northY));
+        EXPECT_FALSE(redAt(picture, centreX - turn.northX, centreY - turn.northY));
+        if (std::string(turn.facing) == "E")
+            saveArtefact(picture, "scene_compass_east");
+    }
+}
+
+TEST_F(DemoSceneTest, LightBarShowsWhileTheSpellLightLastsAndEmptiesWithIt)
+{
+    scene.reset();
+    srand(1);
+    scene = std::make_unique<DemoScene>(window, false);
+    const gui::TimeBar* bar = scene->getOverlays().getLightBar();
+    ASSERT_NE(bar, nullptr);
+    scene->update(frameTime);
+    EXPECT_FALSE(bar->visible);
+    // The bar's frame: 200 × 14 pixels in the bottom-right corner, 16 from the edges.
+    const auto yellowAt = [](const Picture& picture, int x) {
+        const int y = 800 - 16 - 7;
+        return picture.at(x, y, 0) > 200 && picture.at(x, y, 1) > 200 && picture.at(x, y, 2) < 90;
+    };
+    const int barLeft = 1280 - 16 - 200;
+
+    scene->handleKeyUp(keyRelease(SDLK_l, SDL_SCANCODE_L));
+    while (scene->getPlayer().casting)
+        scene->update(frameTime);
+    scene->update(frameTime);
+    ASSERT_TRUE(bar->visible);
+    EXPECT_NEAR(bar->getFraction(), 1.0f, 0.01f);
+    const Picture full = drawnPicture(*scene, *window);
+    saveArtefact(full, "scene_light_bar_full");
+    EXPECT_TRUE(yellowAt(full, barLeft + 10));
+    EXPECT_TRUE(yellowAt(full, barLeft + 190));
+
+    // Half the light's time later, half the bar.
+    for (int i = 0; i < 30 * 60; ++i)
+        scene->update(frameTime);
+    EXPECT_NEAR(bar->getFraction(), 0.5f, 0.01f);
+    const Picture half = drawnPicture(*scene, *window);
+    saveArtefact(half, "scene_light_bar_half");
+    EXPECT_TRUE(yellowAt(half, barLeft + 90));
+    EXPECT_FALSE(yellowAt(half, barLeft + 110));
+
+    // Putting the light out takes the bar away at once.
+    scene->handleKeyUp(keyRelease(SDLK_k, SDL_SCANCODE_K));
+    scene->update(frameTime);
+    EXPECT_FALSE(bar->visible);
+    EXPECT_FALSE(yellowAt(drawnPicture(*scene, *window), barLeft + 10));
 }
 
 } // namespace
