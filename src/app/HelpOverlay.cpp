@@ -1,6 +1,7 @@
 // Writing the help overlay's list of keys from the bindings.
 #include "app/HelpOverlay.h"
 
+#include "app/CommandLine.h"
 #include "game/KeyBindings.h"
 #include "gui/BitmapFont.h"
 #include "gui/Hud.h"
@@ -41,7 +42,7 @@ HelpOverlay::HelpOverlay(gui::Hud& hud, const BitmapFont& font)
     gui::OverlayPlacement::placeBox(*this, left, top, panelWidth, panelHeight);
     const int32_t textLeft = static_cast<int32_t>(left + margin);
     const int32_t textTop = static_cast<int32_t>(top + margin);
-    title->setText("dungeon " DUNGEON_VERSION ": the keys\n(F1 hides this list)", textLeft, textTop);
+    title->setText(std::string("dungeon ") + CommandLine::version() + ": the keys\n(F1 hides this list)", textLeft, textTop);
     const int32_t listTop = textTop + static_cast<int32_t>(titleLines) * BitmapFont::lineHeight;
     // Placed here once; showKeys only changes the text.
     uses->setText("", textLeft, listTop);

@@ -24,7 +24,6 @@ void TextLabel::setText(const std::string& newText, int32_t x, int32_t y)
     textY = y;
     placed.resize(text.size());
     font.placeText(text.c_str(), text.size(), x, y, placed.data());
-    children.clear();
     size_t used = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         // Blanks and line ends draw nothing.
@@ -36,8 +35,13 @@ void TextLabel::setText(const std::string& newText, int32_t x, int32_t y)
         } else {
             *glyphs[used]->getMesh() = placed[i];
         }
-        children.push_back(glyphs[used].get());
         ++used;
+    }
+    // The children are always the first glyphs in order; a label that only moves keeps its list as it is.
+    if (children.size() != used) {
+        children.clear();
+        for (size_t i = 0; i < used; ++i)
+            children.push_back(glyphs[i].get());
     }
 }
 

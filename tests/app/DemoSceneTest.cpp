@@ -114,6 +114,23 @@ void settle(DemoScene& scene)
         scene.update(frameTime);
 }
 
+// Starts a scene in a copy of the run tree whose start-up script is the given text; its standard error is returned.
+std::string sceneWithScript(std::unique_ptr<DemoScene>& scene, Window* window, bool withRoute, const std::string& script)
+{
+    scene.reset();
+    RunTreeCopy tree(DUNGEON_RUN_DIR);
+    tree.replace("assets/lua/sample_script.lua", script);
+    char here[4096];
+    EXPECT_NE(getcwd(here, sizeof here), nullptr);
+    EXPECT_EQ(chdir(tree.directory().c_str()), 0);
+    testing::internal::CaptureStderr();
+    srand(1);
+    scene = std::make_unique<DemoScene>(window, withRoute);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(chdir(here), 0);
+    return err;
+}
+
 class DemoSceneTest : public GlTest {
 protected:
     void SetUp() override
@@ -456,18 +473,7 @@ TEST_F(DemoSceneTest, WithoutTheRouteOnlyKeysWalkAndAMessageStaysUntilEnter)
 
 TEST_F(DemoSceneTest, KeysOfTheStartUpScriptReachTheBindings)
 {
-    scene.reset();
-    RunTreeCopy tree(DUNGEON_RUN_DIR);
-    tree.replace("assets/lua/sample_script.lua", std::string("keys = { forward = 'i', quit = 'f12' }\n"));
-    char here[4096];
-    ASSERT_NE(getcwd(here, sizeof here), nullptr);
-    ASSERT_EQ(chdir(tree.directory().c_str()), 0);
-    testing::internal::CaptureStderr();
-    srand(1);
-    scene = std::make_unique<DemoScene>(window, false);
-    const std::string err = testing::internal::GetCapturedStderr();
-    ASSERT_EQ(chdir(here), 0);
-
+    const std::string err = sceneWithScript(scene, window, false, "keys = { forward = 'i', quit = 'f12' }\n");
     EXPECT_EQ(err, "-- keys.quit: f12 takes screenshots; quit keeps escape\n\n");
     EXPECT_EQ(scene->boundKeys().keys[game::KeyBindings::Forward], SDLK_i);
     scene->handleKeyUp(keyRelease(SDLK_w, SDL_SCANCODE_W));
@@ -487,23 +493,6 @@ TEST_F(DemoSceneTest, EscapeReleaseAsksToQuitAndAPressDoesNot)
     EXPECT_FALSE(scene->quitRequested());
     scene->handleKeyUp(keyRelease(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE));
     EXPECT_TRUE(scene->quitRequested());
-}
-
-// Starts a scene in a copy of the run tree whose start-up script is the given text; its standard error is returned.
-std::string sceneWithScript(std::unique_ptr<DemoScene>& scene, Window* window, bool withRoute, const std::string& script)
-{
-    scene.reset();
-    RunTreeCopy tree(DUNGEON_RUN_DIR);
-    tree.replace("assets/lua/sample_script.lua", script);
-    char here[4096];
-    EXPECT_NE(getcwd(here, sizeof here), nullptr);
-    EXPECT_EQ(chdir(tree.directory().c_str()), 0);
-    testing::internal::CaptureStderr();
-    srand(1);
-    scene = std::make_unique<DemoScene>(window, withRoute);
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(chdir(here), 0);
-    return err;
 }
 
 TEST_F(DemoSceneTest, MapShowsTheSeenTilesWithTheirWallsAndTheArrowOnM)
