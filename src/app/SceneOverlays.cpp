@@ -15,7 +15,6 @@
 #include "gui/TimeBar.h"
 #include "platform/WindowSize.h"
 
-#include <algorithm>
 
 namespace {
 
@@ -41,24 +40,20 @@ SceneOverlays::SceneOverlays(gui::Hud& hud, const BitmapFont& font, const game::
                                                   static_cast<float>(platform::windowHeight) - edge - barHeight,
                                                   barWidth, barHeight);
         lightBar->setVisible(false);
-        canvas.controls.push_back(compass.get());
-        canvas.controls.push_back(lightBar.get());
+        added = {compass.get(), lightBar.get()};
     }
     pauseLabel->setText("Paused (P goes on)", static_cast<int32_t>(windowWidth * 0.5f) - 80, 40);
     pauseLabel->setVisible(false);
     map->setVisible(false);
     help->setVisible(false);
     // The help covers the map, and the pause notice stays readable over both.
-    canvas.controls.push_back(map.get());
-    canvas.controls.push_back(help.get());
-    canvas.controls.push_back(pauseLabel.get());
+    added.insert(added.end(), {map.get(), help.get(), pauseLabel.get()});
+    canvas.controls.insert(canvas.controls.end(), added.begin(), added.end());
 }
 
 SceneOverlays::~SceneOverlays()
 {
-    for (gui::Control* control : {static_cast<gui::Control*>(compass.get()), static_cast<gui::Control*>(lightBar.get()),
-                                  static_cast<gui::Control*>(map.get()), static_cast<gui::Control*>(help.get()),
-                                  static_cast<gui::Control*>(pauseLabel.get())})
+    for (gui::Control* control : added)
         canvas.controls.remove(control);
 }
 

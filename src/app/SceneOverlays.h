@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <memory>
+#include <vector>
 
 class BitmapFont;
 class Camera;
@@ -20,6 +21,7 @@ class Player;
 namespace gui {
 class Canvas;
 class Compass;
+class Control;
 class Hud;
 class TextLabel;
 class TimeBar;
@@ -66,4 +68,6 @@ private:
     std::unique_ptr<MapOverlay> map;
     std::unique_ptr<HelpOverlay> help;
     std::unique_ptr<gui::TextLabel> pauseLabel;
+    // What the canvas was given, in drawing order, to be taken back at teardown.
+    std::vector<gui::Control*> added;
 };
