@@ -1,8 +1,10 @@
 #version 150
-// The scene with the blurred glow laid over it; a screen blend never leaves the displayable range.
+// The scene with the blurred glow laid over it; a screen blend never leaves the displayable range, nor does the
+// brightness that the start-up script may set.
 
 uniform sampler2D postProductionTexture;
 uniform sampler2D brightPassTexture;
+uniform float brightness;
 
 out vec4 fragColor;
 
@@ -16,5 +18,6 @@ void main()
     vec2 at = clamp(gl_FragCoord.xy * 0.5, vec2(0.5), vec2(size / 2) - 0.5);
     // The bright step stored the glow at half its value.
     vec3 glow = min(textureLod(brightPassTexture, at / vec2(size), 0.0).rgb * 2.0, 1.0);
-    fragColor = vec4(1.0 - (1.0 - scene) * (1.0 - glow), 1.0);
+    // At brightness 1 the product is exact, so the picture stays as it was to the last bit.
+    fragColor = vec4(min((1.0 - (1.0 - scene) * (1.0 - glow)) * brightness, 1.0), 1.0);
 }

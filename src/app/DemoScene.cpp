@@ -1,6 +1,7 @@
 // The demo scene: start-up, per-frame work and teardown.
 #include "app/DemoScene.h"
 
+#include "app/SceneOverlays.h"
 #include "app/StartupScript.h"
 #include "app/StartupSignals.h"
 #include "assets/ImageFile.h"
@@ -94,7 +95,9 @@ DemoScene::DemoScene(Window* targetWindow, bool withRoute)
     startupScript = std::make_unique<StartupScript>();
     startupScript->run();
     startupScript->readKeys();
+    startupScript->readBrightness();
     startupScript->close();
+    renderer->brightness = startupScript->brightness;
 
     // 5. The font with its atlas and glyph quads.
     loadFont();
@@ -109,7 +112,7 @@ DemoScene::DemoScene(Window* targetWindow, bool withRoute)
     // 8. The player, who enters the start cell at once.
     player = std::make_unique<game::Player>(camera.get(), dungeon.get(), font.get(), glitter.get(), game::Tile::spacing);
 
-    // 9. The GUI root, which stays empty.
+    // 9. The GUI root, which the overlays fill at the end of the start-up.
     canvas = std::make_unique<gui::Canvas>();
 
     // 10. The full-screen quad of the post-processing passes.
@@ -136,6 +139,10 @@ DemoScene::DemoScene(Window* targetWindow, bool withRoute)
 
     // 16. The glitter waits at its start until the first spell.
     glitter->placeAt(0.0f, 1.0f, 0.8f);
+
+    // 17. The overlays of the walk, with the keys as they are now bound.
+    overlays = std::make_unique<SceneOverlays>(*hud, *font, *dungeon, *canvas, !withRoute);
+    overlays->showKeys(inputHandler->boundKeys());
 }
 
 void DemoScene::loadFont()
@@ -223,6 +230,8 @@ void DemoScene::createLights()
 
 DemoScene::~DemoScene()
 {
+    // The overlays were made last; they take their controls out of the canvas as they go.
+    overlays.reset();
     // 1. The wall torch's light, then the spell light.
     wallTorch.reset();
     spellLight.reset();
@@ -256,6 +265,11 @@ DemoScene::~DemoScene()
 
 void DemoScene::handleKeyUp(const SDL_Event& event)
 {
+    if (overlays->handleKeyUp(event))
+        return;
+    // A paused walk takes no command; it can still be left.
+    if (overlays->isPaused() && event.key.keysym.sym != inputHandler->keyQuit)
+        return;
     inputHandler->handleKeyUp(event);
 }
 
@@ -267,6 +281,7 @@ game::KeyBindings DemoScene::boundKeys() const
 void DemoScene::bindKeys(const game::KeyBindings& bindings)
 {
     inputHandler->bindKeys(bindings);
+    overlays->showKeys(bindings);
 }
 
 void DemoScene::frame(float dt)
@@ -280,7 +295,20 @@ bool DemoScene::quitRequested() const
     return inputHandler->quitRequested;
 }
 
+bool DemoScene::isPaused() const
+{
+    return overlays->isPaused();
+}
+
 void DemoScene::update(float dt)
+{
+    // Paused, the scene's clock stands: nothing moves, flickers or ages, so every frame is drawn the same.
+    if (!overlays->isPaused())
+        advance(dt);
+    overlays->update(*player, *camera);
+}
+
+void DemoScene::advance(float dt)
 {
     // 1. The player: its next command, then its movement.
     player->processQueue();

@@ -14,6 +14,7 @@ class GlitterEffect;
 class ParticleEmitter;
 class ParticleSystem;
 class PassObserver;
+class SceneOverlays;
 class StartupScript;
 class TorchFlames;
 class Window;
@@ -54,8 +55,11 @@ public:
     game::KeyBindings boundKeys() const;
     void bindKeys(const game::KeyBindings& bindings);
 
-    // The frame's work without its drawing: the updates and the choreography.
+    // The frame's work without its drawing: the updates and the choreography, unless the walk is paused, and the
+    // overlays, which follow the walk paused or not.
     void update(float dt);
+    // P pauses the walk and P again goes on.
+    bool isPaused() const;
     // Draws the scene as the updates left it and presents the frame.
     void render();
 
@@ -71,6 +75,7 @@ public:
     const GlitterEffect& getGlitter() const { return *glitter; }
     const GameRenderer& getRenderer() const { return *renderer; }
     const TorchFlames& getTorchFlames() const { return *torchFlames; }
+    const SceneOverlays& getOverlays() const { return *overlays; }
     // A tool that measures the frame's passes watches them through this; null draws without watching.
     void setPassObserver(PassObserver* observer);
 
@@ -79,6 +84,8 @@ private:
     void queueRoute();
     void createParticleSystem();
     void createLights();
+    // The updates and the choreography, by the scene's clock.
+    void advance(float dt);
     // Moves the fireball round its square, lights the spell and picks the shadow-casting light.
     void choreograph();
 
@@ -103,4 +110,5 @@ private:
     std::unique_ptr<game::TorchLight> fireballLight;
     std::vector<game::ILight*> lights;
     std::unique_ptr<TorchFlames> torchFlames;
+    std::unique_ptr<SceneOverlays> overlays;
 };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <lua.hpp>
@@ -184,6 +185,32 @@ void StartupScript::readKeys()
     for (const std::string& report : reports)
         fprintf(stderr, "-- %s\n", report.c_str());
     fflush(stderr);
+}
+
+void StartupScript::readBrightness()
+{
+    lua_pushstring(luaState, "brightness");
+    lua_rawget(luaState, LUA_GLOBALSINDEX);
+    std::string problem;
+    if (lua_type(luaState, -1) == LUA_TNUMBER) {
+        const double value = lua_tonumber(luaState, -1);
+        // Written so that NaN fails the test too.
+        if (value >= minBrightness && value <= maxBrightness) {
+            brightness = static_cast<float>(value);
+        } else {
+            char text[64];
+            snprintf(text, sizeof text, "%g is outside %g to %g", std::isnan(value) ? std::fabs(value) : value,
+                     double{minBrightness}, double{maxBrightness});
+            problem = text;
+        }
+    } else if (!lua_isnil(luaState, -1)) {
+        problem = std::string("a brightness is a number, not a ") + luaL_typename(luaState, -1);
+    }
+    lua_pop(luaState, 1);
+    if (!problem.empty()) {
+        fprintf(stderr, "-- brightness: %s; the picture keeps brightness 1\n", problem.c_str());
+        fflush(stderr);
+    }
 }
 
 void StartupScript::close()

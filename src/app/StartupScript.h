@@ -23,11 +23,17 @@ public:
     // Takes the keys of the global table `keys` the script left, if any, into keyBindings; each entry
     // that cannot be taken is written to standard error as "-- " and why, and keeps its default key.
     void readKeys();
+    // Takes the global number `brightness` the script left, if any, into brightness; a value that is no number or
+    // lies outside minBrightness to maxBrightness is written to standard error as "-- " and why, and leaves 1.
+    void readBrightness();
     // Closes the state and ends the script's output with a line end on standard error.
     void close();
 
     lua_State* luaState;
     game::KeyBindings keyBindings;
+    static constexpr float minBrightness = 0.25f;
+    static constexpr float maxBrightness = 4.0f;
+    float brightness = 1.0f;
 
 private:
     // Reads the script through the assets' one way in and loads it; Lua's status, with the error on the stack.

@@ -13,10 +13,16 @@ const int32_t defaultKeys[KeyBindings::actionCount] = {
     SDLK_w, SDLK_s, SDLK_q, SDLK_e, SDLK_a, SDLK_d, SDLK_RETURN, SDLK_l, SDLK_k, SDLK_ESCAPE,
 };
 
-// The program takes its screenshots on this key, whatever the bindings say.
-const int32_t screenshotKey = SDLK_F12;
-
 }
+
+// No binding may take these: the program and the scene act on them whatever the bindings say.
+const KeyBindings::FixedKey KeyBindings::fixedKeys[fixedKeyCount] = {
+    {SDLK_F12, "screenshot", "takes screenshots", nullptr},
+    {SDLK_m, "map", "shows the map", nullptr},
+    {SDLK_F1, "help", "shows the help", nullptr},
+    {SDLK_p, "pause", "pauses the walk", nullptr},
+    {SDLK_F11, "fullscreen", "switches fullscreen", "alt+return"},
+};
 
 const char* const KeyBindings::actionNames[actionCount] = {
     "forward", "back", "left", "right", "turn_left", "turn_right", "dismiss", "cast", "end_light", "quit",
@@ -33,6 +39,14 @@ size_t KeyBindings::actionNamed(const std::string& name)
         if (name == actionNames[action])
             return action;
     return actionCount;
+}
+
+const KeyBindings::FixedKey* KeyBindings::fixedKeyOf(int32_t key)
+{
+    for (const FixedKey& fixed : fixedKeys)
+        if (fixed.key == key)
+            return &fixed;
+    return nullptr;
 }
 
 std::string KeyBindings::keyName(int32_t key)
@@ -70,8 +84,8 @@ std::vector<std::string> KeyBindings::rebind(const std::vector<Request>& request
         const int32_t key = SDL_GetKeyFromName(request.key.c_str());
         if (key == SDLK_UNKNOWN)
             keepsDefault(action, "no key is named \"" + request.key + "\"");
-        else if (key == screenshotKey)
-            keepsDefault(action, keyName(key) + " takes screenshots");
+        else if (const FixedKey* fixed = fixedKeyOf(key))
+            keepsDefault(action, keyName(key) + " " + fixed->refusal);
         else {
             keys[action] = key;
             chosen[action] = true;

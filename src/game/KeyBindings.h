@@ -33,6 +33,19 @@ public:
         std::string problem;
     };
 
+    // A key that no action may take, what it is for, and why a binding to it is refused.
+    struct FixedKey {
+        int32_t key;
+        const char* use;
+        const char* refusal;
+        // Another way to the same, shown beside the key; null for none.
+        const char* alsoOn;
+    };
+    static constexpr size_t fixedKeyCount = 5;
+    static const FixedKey fixedKeys[fixedKeyCount];
+    // The fixed key of this key code, or null.
+    static const FixedKey* fixedKeyOf(int32_t key);
+
     // Every action on its default key.
     KeyBindings();
 

@@ -300,7 +300,15 @@ void BitmapFont::layoutText(const char* text, int32_t x, int32_t y)
 {
     const size_t count = strlen(text);
     std::unique_ptr<Mesh[]> quads(new Mesh[count]);
-    std::fill(quads.get(), quads.get() + count, emptyQuad);
+    placeText(text, count, x, y, quads.get());
+    for (size_t i = 0; i < count; ++i)
+        overlayText->push_back(&quads[i]);
+    laidOutTexts.push_back(std::move(quads));
+}
+
+void BitmapFont::placeText(const char* text, size_t count, int32_t x, int32_t y, Mesh* quads) const
+{
+    std::fill(quads, quads + count, emptyQuad);
     const float width = static_cast<float>(screenWidth);
     const float height = static_cast<float>(screenHeight);
     // Metrics may take any 32-bit value, so the pixel sums are formed in 64 bits, where they cannot overflow.
@@ -328,9 +336,6 @@ void BitmapFont::layoutText(const char* text, int32_t x, int32_t y)
         quads[i].modelMatrix = glm::translate(glm::mat4(1.0f), glm::vec3(left, bottom, 1.0f)) * glyphMesh.modelMatrix;
         penX += glyph->advance;
     }
-    for (size_t i = 0; i < count; ++i)
-        overlayText->push_back(&quads[i]);
-    laidOutTexts.push_back(std::move(quads));
 }
 
 void BitmapFont::releaseLaidOutText()

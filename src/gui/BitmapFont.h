@@ -37,6 +37,8 @@ public:
     const Glyph* findGlyph(char c) const;
     // Lays out one string with its line's top-left corner at (x, y) window pixels and hands its quads to the renderer.
     void layoutText(const char* text, int32_t x, int32_t y);
+    // Places the quads of the first count characters of text, as layoutText does, into quads; no list is touched.
+    void placeText(const char* text, size_t count, int32_t x, int32_t y, Mesh* quads) const;
     // Empties the renderer's text list and frees every array that layoutText made.
     void releaseLaidOutText();
 

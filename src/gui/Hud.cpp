@@ -28,11 +28,12 @@ const Portrait portraitTable[] = {
     {"portrait_dead", "assets/portraits/portrait_dead.png"},
 };
 
-const glm::vec4 quadColors[4] = {
+const glm::vec4 quadColors[5] = {
     {0.0f, 0.0f, 0.0f, 0.0f},
     {0.0f, 0.0f, 0.0f, 0.8f},
     {196.0f / 255.0f, 30.0f / 255.0f, 30.0f / 255.0f, 1.0f},
     {250.0f / 255.0f, 250.0f / 255.0f, 40.0f / 255.0f, 1.0f},
+    {0.32f, 0.34f, 0.42f, 0.9f},
 };
 
 } // namespace
@@ -80,6 +81,7 @@ void Hud::loadAssets()
     shadeQuad = quadStorage[1].get();
     redQuad = quadStorage[2].get();
     yellowQuad = quadStorage[3].get();
+    floorQuad = quadStorage[4].get();
 }
 
 Rectangle* Hud::createRectangle(float x, float y, float w, float h)

@@ -30,10 +30,12 @@ public:
     Mesh* shadeQuad = nullptr;
     Mesh* redQuad = nullptr;
     Mesh* yellowQuad = nullptr;
+    // The floor of a tile on the map: a dim, nearly opaque blue-grey.
+    Mesh* floorQuad = nullptr;
 
 private:
     std::vector<std::unique_ptr<Texture>> portraitStorage;
-    std::array<std::unique_ptr<Mesh>, 4> quadStorage;
+    std::array<std::unique_ptr<Mesh>, 5> quadStorage;
 };
 
 }

@@ -7,6 +7,7 @@ void CompositeProgram::load(const ProgramFiles& files)
     postProductionTexture = locate("postProductionTexture");
     brightPassTexture = locate("brightPassTexture");
     modelMatrix = locate("modelMatrix");
+    brightness = locate("brightness");
     glUniform1i(postProductionTexture, 0);
     glUniform1i(brightPassTexture, 0);
 }

@@ -10,4 +10,5 @@ struct CompositeProgram : RendererProgram {
     GLint postProductionTexture = -1;
     GLint brightPassTexture = -1;
     GLint modelMatrix = -1;
+    GLint brightness = -1;
 };

@@ -506,6 +506,7 @@ void GameRenderer::drawComposite(const Mesh& quad)
     glBindTexture(GL_TEXTURE_2D, sceneColorTexture);
     glUniform1i(bloomProgram.postProductionTexture, 1);
     reportGlError(__LINE__);
+    glUniform1f(bloomProgram.brightness, brightness);
     bindMeshBuffers(quad);
     reportGlError(__LINE__);
     drawElements(quad);

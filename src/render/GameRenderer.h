@@ -58,6 +58,8 @@ public:
     std::vector<Material*> materials;
     std::vector<Mesh*> overlayText;
     Window* window = nullptr;
+    // The composite's factor on the final picture; 1 leaves every pixel as it is.
+    float brightness = 1.0f;
 
     // The ten programs, in the order init makes them.
     LitProgram litProgram;

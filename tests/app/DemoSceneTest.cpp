@@ -2,11 +2,18 @@
 #include "support/BuildPaths.h"
 #include "app/DemoScene.h"
 
+#include "app/HelpOverlay.h"
+#include "app/MapOverlay.h"
+#include "app/SceneOverlays.h"
 #include "game/Camera.h"
 #include "game/ILight.h"
 #include "game/Player.h"
 #include "game/SpellLight.h"
+#include "game/Tile.h"
 #include "game/TorchLight.h"
+#include "gui/Compass.h"
+#include "gui/TextLabel.h"
+#include "gui/TimeBar.h"
 #include "particles/GlitterEffect.h"
 #include "particles/ParticleEmitter.h"
 #include "render/GameRenderer.h"
@@ -15,6 +22,7 @@
 #include "support/PictureFiles.h"
 
 #include <glm/geometric.hpp>
+#include <glm/mat4x4.hpp>
 #include <glm/trigonometric.hpp>
 
 #include <cmath>
@@ -67,6 +75,60 @@ double meanDifference(const Picture& a, const Picture& b)
         for (size_t c = 0; c < 3; ++c)
             sum += std::abs(static_cast<int>(a.rgba[i + c]) - static_cast<int>(b.rgba[i + c]));
     return sum / (a.rgba.size() / 4 * 3);
+}
+
+// Glyphs of the label whose box on screen holds no bright ink: what the text lost between the label and the window.
+std::vector<size_t> glyphsWithoutInk(const gui::TextLabel& label, const Picture& picture)
+{
+    std::vector<size_t> missing;
+    size_t index = 0;
+    for (gui::Control* glyph : label.children) {
+        const glm::mat4& placement = glyph->getMesh()->modelMatrix;
+        const glm::vec4 low = placement * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+        const glm::vec4 high = placement * glm::vec4(1.0f, 1.0f, 0.0f, 1.0f);
+        const int left = static_cast<int>(std::floor((low.x + 1.0f) * 0.5f * picture.width));
+        const int right = static_cast<int>(std::ceil((high.x + 1.0f) * 0.5f * picture.width));
+        const int top = static_cast<int>(std::floor((1.0f - high.y) * 0.5f * picture.height));
+        const int bottom = static_cast<int>(std::ceil((1.0f - low.y) * 0.5f * picture.height));
+        bool inked = false;
+        for (int y = std::max(top, 0); y < std::min(bottom, picture.height) && !inked; ++y)
+            for (int x = std::max(left, 0); x < std::min(right, picture.width) && !inked; ++x)
+                inked = picture.at(x, y, 0) > 180 && picture.at(x, y, 1) > 180 && picture.at(x, y, 2) > 180;
+        if (!inked)
+            missing.push_back(index);
+        ++index;
+    }
+    return missing;
+}
+
+// The first line of a label's text.
+std::string firstLine(const gui::TextLabel& label)
+{
+    return label.getText().substr(0, label.getText().find('\n'));
+}
+
+// Runs the scene until the player stands still.
+void settle(DemoScene& scene)
+{
+    for (int i = 0; i < 120 && scene.getPlayer().moving; ++i)
+        scene.update(frameTime);
+}
+
+// Starts a scene in a copy of the run tree whose start-up script is the given text; its standard error is returned.
+std::string sceneWithScript(std::unique_ptr<DemoScene>& scene, Window* window, bool withRoute, const std::string& script)
+{
+    scene.reset();
+    RunTreeCopy tree(DUNGEON_RUN_DIR);
+    tree.replace("assets/lua/sample_script.lua", script);
+    char here[4096];
+    EXPECT_NE(getcwd(here, sizeof here), nullptr);
+    EXPECT_EQ(chdir(tree.directory().c_str()), 0);
+    testing::internal::CaptureStderr();
+    srand(1);
+    scene = std::make_unique<DemoScene>(window, withRoute);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(chdir(here), 0);
+    return err;
 }
 
 class DemoSceneTest : public GlTest {
@@ -411,18 +473,7 @@ TEST_F(DemoSceneTest, WithoutTheRouteOnlyKeysWalkAndAMessageStaysUntilEnter)
 
 TEST_F(DemoSceneTest, KeysOfTheStartUpScriptReachTheBindings)
 {
-    scene.reset();
-    RunTreeCopy tree(DUNGEON_RUN_DIR);
-    tree.replace("assets/lua/sample_script.lua", std::string("keys = { forward = 'i', quit = 'f12' }\n"));
-    char here[4096];
-    ASSERT_NE(getcwd(here, sizeof here), nullptr);
-    ASSERT_EQ(chdir(tree.directory().c_str()), 0);
-    testing::internal::CaptureStderr();
-    srand(1);
-    scene = std::make_unique<DemoScene>(window, false);
-    const std::string err = testing::internal::GetCapturedStderr();
-    ASSERT_EQ(chdir(here), 0);
-
+    const std::string err = sceneWithScript(scene, window, false, "keys = { forward = 'i', quit = 'f12' }\n");
     EXPECT_EQ(err, "-- keys.quit: f12 takes screenshots; quit keeps escape\n\n");
     EXPECT_EQ(scene->boundKeys().keys[game::KeyBindings::Forward], SDLK_i);
     scene->handleKeyUp(keyRelease(SDLK_w, SDL_SCANCODE_W));
@@ -442,6 +493,277 @@ TEST_F(DemoSceneTest, EscapeReleaseAsksToQuitAndAPressDoesNot)
     EXPECT_FALSE(scene->quitRequested());
     scene->handleKeyUp(keyRelease(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE));
     EXPECT_TRUE(scene->quitRequested());
+}
+
+TEST_F(DemoSceneTest, MapShowsTheSeenTilesWithTheirWallsAndTheArrowOnM)
+{
+    scene.reset();
+    srand(1);
+    scene = std::make_unique<DemoScene>(window, false);
+    const Picture withoutMap = drawnPicture(*scene, *window);
+    // One step north, the message away, a turn to the left: the arrow points west, to +X.
+    scene->handleKeyUp(keyRelease(SDLK_w, SDL_SCANCODE_W));
+    settle(*scene);
+    scene->handleKeyUp(keyRelease(SDLK_RETURN, SDL_SCANCODE_RETURN));
+    scene->handleKeyUp(keyRelease(SDLK_a, SDL_SCANCODE_A));
+    settle(*scene);
+    scene->update(frameTime);
+    EXPECT_FALSE(scene->getOverlays().isMapShown());
+    scene->handleKeyUp(keyRelease(SDLK_m, SDL_SCANCODE_M));
+    scene->update(frameTime);
+    ASSERT_TRUE(scene->getOverlays().isMapShown());
+    const Picture map = drawnPicture(*scene, *window);
+    saveArtefact(map, "scene_map");
+
+    const MapOverlay& overlay = scene->getOverlays().getMap();
+    EXPECT_EQ(glyphsWithoutInk(overlay.getTitle(), map), std::vector<size_t>{});
+    EXPECT_EQ(overlay.getTitle().getText(), "Map of the tiles seen (north up)");
+
+    // Every seen tile shows its floor at its centre and a wall at the middle of each walled side, and no wall where
+    // it is open; the player's own tile holds the arrow instead of a plain floor.
+    const game::SeenTiles& seen = scene->getOverlays().getSeenTiles();
+    ASSERT_GE(seen.tiles().size(), 3u);
+    const float cell = overlay.getCellSize();
+    const auto isWall = [&](float x, float y) {
+        const int px = static_cast<int>(x), py = static_cast<int>(y);
+        return map.at(px, py, 0) > 200 && map.at(px, py, 1) > 200 && map.at(px, py, 2) < 90;
+    };
+    for (const game::Tile* tile : seen.tiles()) {
+        SCOPED_TRACE(testing::Message() << "tile " << tile->column << ", " << tile->row);
+        const float x = overlay.tileCentreX(static_cast<float>(tile->column));
+        const float y = overlay.tileCentreY(static_cast<float>(tile->row));
+        const struct {
+            uint8_t side;
+            float dx, dy;
+        } sides[4] = {{game::Tile::sidePlusX, -0.5f, 0.0f}, {game::Tile::sideMinusX, 0.5f, 0.0f},
+                      {game::Tile::sidePlusZ, 0.0f, -0.5f}, {game::Tile::sideMinusZ, 0.0f, 0.5f}};
+        for (const auto& side : sides) {
+            // The middle of the 3-pixel band along the inside of the cell's edge, where its wall would lie.
+            const float edgeX = x + side.dx * (cell - 3.0f);
+            const float edgeY = y + side.dy * (cell - 3.0f);
+            EXPECT_EQ(isWall(edgeX, edgeY), (tile->walls & side.side) != 0) << "side " << int(side.side);
+        }
+        const bool underfoot = tile->column == scene->getPlayer().column && tile->row == scene->getPlayer().row;
+        const int px = static_cast<int>(x + cell * 0.3f), py = static_cast<int>(y + cell * 0.3f);
+        if (!underfoot) {
+            EXPECT_GT(map.at(px, py, 2), map.at(px, py, 0));
+        }
+    }
+    // The arrow: red at the eye's place and ahead of it to the west, the screen's left; nothing red behind it.
+    const float eyeX = overlay.tileCentreX(scene->getCamera()->position.x / game::Tile::spacing);
+    const float eyeY = overlay.tileCentreY(scene->getCamera()->position.z / game::Tile::spacing);
+    const auto isRed = [&](float x, float y) {
+        const int px = static_cast<int>(std::lround(x)), py = static_cast<int>(std::lround(y));
+        return map.at(px, py, 0) > 150 && map.at(px, py, 1) < 80 && map.at(px, py, 2) < 80;
+    };
+    EXPECT_TRUE(isRed(eyeX, eyeY));
+    EXPECT_TRUE(isRed(eyeX - cell * 0.25f, eyeY));
+    EXPECT_FALSE(isRed(eyeX + cell * 0.4f, eyeY));
+    EXPECT_FALSE(isRed(eyeX, eyeY - cell * 0.25f));
+    // A tile of the level that was not seen stays dark.
+    EXPECT_FALSE(seen.hasSeen(8, 8));
+    EXPECT_LT(map.at(static_cast<int>(overlay.tileCentreX(8.0f)), static_cast<int>(overlay.tileCentreY(8.0f)), 2), 60);
+
+    // M again takes the map away: the picture is the walk's own again, compass and all.
+    scene->handleKeyUp(keyRelease(SDLK_m, SDL_SCANCODE_M));
+    scene->update(frameTime);
+    EXPECT_FALSE(scene->getOverlays().isMapShown());
+    EXPECT_GT(differingPixels(withoutMap, map), 100000u);
+}
+
+TEST_F(DemoSceneTest, HelpListsTheKeysAsBoundAndFollowsARebinding)
+{
+    const std::string err = sceneWithScript(scene, window, false, "keys = { forward = 'i', back = 'm' }\n");
+    EXPECT_EQ(err, "-- keys.back: m shows the map; back keeps s\n\n");
+    scene->handleKeyUp(keyRelease(SDLK_F1, SDL_SCANCODE_F1));
+    scene->update(frameTime);
+    ASSERT_TRUE(scene->getOverlays().isHelpShown());
+    const Picture help = drawnPicture(*scene, *window);
+    saveArtefact(help, "scene_help");
+
+    const HelpOverlay& overlay = scene->getOverlays().getHelp();
+    EXPECT_EQ(overlay.getTitle().getText().rfind("dungeon ", 0), 0u) << overlay.getTitle().getText();
+    EXPECT_EQ(overlay.getUses().getText(), "forward\nback\nleft\nright\nturn left\nturn right\ndismiss\ncast\n"
+                                           "end light\nquit\n\nscreenshot\nmap\nhelp\npause\nfullscreen\n");
+    EXPECT_EQ(overlay.getKeys().getText(),
+              "i\ns\nq\ne\na\nd\nreturn\nl\nk\nescape\n\nf12\nm\nf1\np\nf11 or alt+return\n");
+    for (const gui::TextLabel* label : {&overlay.getTitle(), &overlay.getUses(), &overlay.getKeys()})
+        EXPECT_EQ(glyphsWithoutInk(*label, help), std::vector<size_t>{}) << label->getText();
+
+    // A replay puts back the keys of its recording; the list shows those.
+    game::KeyBindings recorded;
+    recorded.keys[game::KeyBindings::Forward] = SDLK_UP;
+    scene->bindKeys(recorded);
+    EXPECT_EQ(firstLine(overlay.getKeys()), "up");
+    scene->update(frameTime);
+    const Picture rebound = drawnPicture(*scene, *window);
+    EXPECT_EQ(glyphsWithoutInk(overlay.getKeys(), rebound), std::vector<size_t>{});
+    EXPECT_GT(differingPixels(help, rebound), 0u);
+
+    // F1 again hides the list.
+    scene->handleKeyUp(keyRelease(SDLK_F1, SDL_SCANCODE_F1));
+    EXPECT_FALSE(scene->getOverlays().isHelpShown());
+}
+
+TEST_F(DemoSceneTest, PauseFreezesTheFireballTheParticlesAndTheFlickerFrameForFrame)
+{
+    for (int i = 0; i < 30; ++i)
+        stepScene(*scene, frameTime);
+    scene->handleKeyUp(keyRelease(SDLK_p, SDL_SCANCODE_P));
+    ASSERT_TRUE(scene->isPaused());
+    scene->update(frameTime);
+    const Picture paused = drawnPicture(*scene, *window);
+    saveArtefact(paused, "scene_paused");
+    const glm::vec3 flame = scene->getFlameEmitter().position;
+    const float torchPower = scene->getWallTorch().power;
+    const glm::vec3 eye = scene->getCamera()->position;
+    const size_t queued = scene->getPlayer().commandQueue.size();
+    // Uneven frame times and keys for the walk change nothing while paused.
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        if (i == 3)
+            scene->handleKeyUp(keyRelease(SDLK_w, SDL_SCANCODE_W));
+        if (i == 6)
+            scene->handleKeyUp(keyRelease(SDLK_l, SDL_SCANCODE_L));
+        scene->update(i % 2 ? frameTime : 0.1f);
+        const Picture frame = drawnPicture(*scene, *window);
+        EXPECT_EQ(differingPixels(frame, paused), 0u);
+        EXPECT_EQ(scene->getFlameEmitter().position, flame);
+        EXPECT_EQ(scene->getWallTorch().power, torchPower);
+    }
+    EXPECT_EQ(scene->getCamera()->position, eye);
+    EXPECT_EQ(scene->getPlayer().commandQueue.size(), queued);
+    EXPECT_FALSE(scene->getPlayer().casting);
+
+    // P again: the clock runs on from where it stood.
+    scene->handleKeyUp(keyRelease(SDLK_p, SDL_SCANCODE_P));
+    EXPECT_FALSE(scene->isPaused());
+    scene->update(frameTime);
+    EXPECT_NEAR(glm::distance(scene->getFlameEmitter().position, flame), 1.5f * frameTime, 1e-3f);
+    for (int i = 0; i < 10; ++i)
+        scene->update(frameTime);
+    EXPECT_GT(differingPixels(drawnPicture(*scene, *window), paused), 0u);
+}
+
+TEST_F(DemoSceneTest, PausedWalkCanStillBeLeft)
+{
+    scene->handleKeyUp(keyRelease(SDLK_p, SDL_SCANCODE_P));
+    scene->handleKeyUp(keyRelease(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE));
+    EXPECT_TRUE(scene->quitRequested());
+}
+
+TEST_F(DemoSceneTest, BrightnessOneLeavesEveryPixelAndOtherValuesScaleThePicture)
+{
+    const auto pictureAfterSteps = [&]() {
+        for (int i = 0; i < 20; ++i)
+            scene->update(frameTime);
+        return drawnPicture(*scene, *window);
+    };
+    scene.reset();
+    srand(1);
+    scene = std::make_unique<DemoScene>(window);
+    const Picture byDefault = pictureAfterSteps();
+    EXPECT_EQ(scene->getRenderer().brightness, 1.0f);
+
+    EXPECT_EQ(sceneWithScript(scene, window, true, "brightness = 1\n"), "\n");
+    EXPECT_EQ(differingPixels(pictureAfterSteps(), byDefault), 0u);
+
+    EXPECT_EQ(sceneWithScript(scene, window, true, "brightness = 0.5\n"), "\n");
+    const Picture darker = pictureAfterSteps();
+    saveArtefact(darker, "scene_brightness_half");
+    EXPECT_EQ(sceneWithScript(scene, window, true, "brightness = 2\n"), "\n");
+    const Picture brighter = pictureAfterSteps();
+    saveArtefact(brighter, "scene_brightness_double");
+    const double mean = byDefault.meanBrightness(0, 0, byDefault.width, byDefault.height);
+    EXPECT_NEAR(darker.meanBrightness(0, 0, darker.width, darker.height), mean * 0.5, mean * 0.05);
+    EXPECT_GT(brighter.meanBrightness(0, 0, brighter.width, brighter.height), mean * 1.5);
+}
+
+TEST_F(DemoSceneTest, CompassShowsTheWayTheEyeFacesOnlyInTheFreeWalk)
+{
+    ASSERT_EQ(scene->getOverlays().getCompass(), nullptr);
+    scene.reset();
+    srand(1);
+    scene = std::make_unique<DemoScene>(window, false);
+    const gui::Compass* compass = scene->getOverlays().getCompass();
+    ASSERT_NE(compass, nullptr);
+    // The compass sits in the top-right corner, 64 pixels square, 16 from the edges.
+    const int centreX = 1280 - 16 - 32;
+    const int centreY = 16 + 32;
+    const auto redAt = [](const Picture& picture, int x, int y) {
+        return picture.at(x, y, 0) > 150 && picture.at(x, y, 1) < 80 && picture.at(x, y, 2) < 80;
+    };
+    const struct {
+        SDL_Keycode key;
+        SDL_Scancode scancode;
+        const char* facing;
+        // Where north lies from the compass's centre, in pixels.
+        int northX, northY;
+    } turns[] = {
+        {SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN, "N", 0, -8},
+        {SDLK_d, SDL_SCANCODE_D, "E", -8, 0},
+        {SDLK_d, SDL_SCANCODE_D, "S", 0, 8},
+        {SDLK_d, SDL_SCANCODE_D, "W", 8, 0},
+        {SDLK_d, SDL_SCANCODE_D, "N", 0, -8},
+        {SDLK_a, SDL_SCANCODE_A, "W", 8, 0},
+    };
+    for (const auto& turn : turns) {
+        if (turn.key != SDLK_UNKNOWN)
+            scene->handleKeyUp(keyRelease(turn.key, turn.scancode));
+        settle(*scene);
+        scene->update(frameTime);
+        const Picture picture = drawnPicture(*scene, *window);
+        SCOPED_TRACE(turn.facing);
+        EXPECT_EQ(compass->getFacing().getText(), turn.facing);
+        EXPECT_EQ(glyphsWithoutInk(compass->getFacing(), picture), std::vector<size_t>{});
+        EXPECT_TRUE(redAt(picture, centreX + turn.northX, centreY + turn.northY));
+        EXPECT_FALSE(redAt(picture, centreX - turn.northX, centreY - turn.northY));
+        if (std::string(turn.facing) == "E")
+            saveArtefact(picture, "scene_compass_east");
+    }
+}
+
+TEST_F(DemoSceneTest, LightBarShowsWhileTheSpellLightLastsAndEmptiesWithIt)
+{
+    scene.reset();
+    srand(1);
+    scene = std::make_unique<DemoScene>(window, false);
+    const gui::TimeBar* bar = scene->getOverlays().getLightBar();
+    ASSERT_NE(bar, nullptr);
+    scene->update(frameTime);
+    EXPECT_FALSE(bar->visible);
+    // The bar's frame: 200 × 14 pixels in the bottom-right corner, 16 from the edges.
+    const auto yellowAt = [](const Picture& picture, int x) {
+        const int y = 800 - 16 - 7;
+        return picture.at(x, y, 0) > 200 && picture.at(x, y, 1) > 200 && picture.at(x, y, 2) < 90;
+    };
+    const int barLeft = 1280 - 16 - 200;
+
+    scene->handleKeyUp(keyRelease(SDLK_l, SDL_SCANCODE_L));
+    while (scene->getPlayer().casting)
+        scene->update(frameTime);
+    scene->update(frameTime);
+    ASSERT_TRUE(bar->visible);
+    EXPECT_NEAR(bar->getFraction(), 1.0f, 0.01f);
+    const Picture full = drawnPicture(*scene, *window);
+    saveArtefact(full, "scene_light_bar_full");
+    EXPECT_TRUE(yellowAt(full, barLeft + 10));
+    EXPECT_TRUE(yellowAt(full, barLeft + 190));
+
+    // Half the light's time later, half the bar.
+    for (int i = 0; i < 30 * 60; ++i)
+        scene->update(frameTime);
+    EXPECT_NEAR(bar->getFraction(), 0.5f, 0.01f);
+    const Picture half = drawnPicture(*scene, *window);
+    saveArtefact(half, "scene_light_bar_half");
+    EXPECT_TRUE(yellowAt(half, barLeft + 90));
+    EXPECT_FALSE(yellowAt(half, barLeft + 110));
+
+    // Putting the light out takes the bar away at once.
+    scene->handleKeyUp(keyRelease(SDLK_k, SDL_SCANCODE_K));
+    scene->update(frameTime);
+    EXPECT_FALSE(bar->visible);
+    EXPECT_FALSE(yellowAt(drawnPicture(*scene, *window), barLeft + 10));
 }
 
 } // namespace

@@ -133,6 +133,26 @@ TEST_F(WalkReplay, FilmedRecordingGivesTheFramesTheLiveWalkPresentedTwiceOver)
     EXPECT_GT(differingPixels(loadPicture(livePictures[10]), loadPicture(livePictures[70])), 10000u);
 }
 
+TEST_F(WalkReplay, PauseMapAndHelpReplayAsTheyWereShown)
+{
+    // A step, the map, a pause across frames 40 and 50 with a turn asked for inside it, then the help and a turn.
+    recordLiveWalk(11, false, {{2, {SDLK_w}}, {25, {SDLK_RETURN, SDLK_m}}, {33, {SDLK_p}}, {44, {SDLK_d}},
+                               {56, {SDLK_p}}, {58, {SDLK_F1, SDLK_d}}, {80, {SDLK_ESCAPE}}});
+    ASSERT_EQ(livePictures.size(), 8u);
+    const ProgramResult result = film(directory + "/film");
+    ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
+    for (const auto& [n, livePath] : livePictures) {
+        SCOPED_TRACE(n);
+        const Picture filmed = loadPicture(framePath(directory + "/film", n));
+        saveArtefact(filmed, "walk_replay_overlays_frame_" + std::to_string(n));
+        EXPECT_EQ(differingPixels(filmed, loadPicture(livePath)), 0u);
+    }
+    // Paused, nothing moved and the turn was not taken; after the pause the help and the turn show.
+    EXPECT_EQ(differingPixels(loadPicture(livePictures[40]), loadPicture(livePictures[50])), 0u);
+    EXPECT_GT(differingPixels(loadPicture(livePictures[30]), loadPicture(livePictures[40])), 0u);
+    EXPECT_GT(differingPixels(loadPicture(livePictures[50]), loadPicture(livePictures[80])), 100000u);
+}
+
 TEST_F(WalkReplay, RecordingWithoutTheRouteReplaysWithoutIt)
 {
     // Nothing but the keys moves the eye: a step forward, to the first message, which stays.

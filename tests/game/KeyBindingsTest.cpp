@@ -73,6 +73,12 @@ const RebindCase rebindCases[] = {
      {},
      {"keys.quit: a key name is a string, not a number; quit keeps escape"}},
     {"ScreenshotKeyIsTaken", {{"forward", "f12", ""}}, {}, {"keys.forward: f12 takes screenshots; forward keeps w"}},
+    // The scene's own keys are refused as the screenshot's is; upper case names the same key.
+    {"SceneKeysAreTaken",
+     {{"forward", "m", ""}, {"back", "F1", ""}, {"cast", "P", ""}, {"quit", "f11", ""}},
+     {},
+     {"keys.forward: m shows the map; forward keeps w", "keys.back: f1 shows the help; back keeps s",
+      "keys.cast: p pauses the walk; cast keeps l", "keys.quit: f11 switches fullscreen; quit keeps escape"}},
     {"KeyOfAnActionLeftAlone", {{"forward", "l", ""}}, {}, {"keys.forward: l is cast's key too; forward keeps w"}},
     {"TwoEntriesOnOneKeyTheLaterGivesWay",
      {{"forward", "i", ""}, {"back", "i", ""}},

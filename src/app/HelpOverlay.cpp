@@ -1,0 +1,76 @@
+// Writing the help overlay's list of keys from the bindings.
+#include "app/HelpOverlay.h"
+
+#include "app/CommandLine.h"
+#include "game/KeyBindings.h"
+#include "gui/BitmapFont.h"
+#include "gui/Hud.h"
+#include "gui/OverlayPlacement.h"
+#include "gui/TextLabel.h"
+#include "platform/WindowSize.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const float panelWidth = 460.0f;
+const float margin = 24.0f;
+const float keyColumn = 220.0f;
+const size_t titleLines = 2;
+
+// An action's name as the script writes it, with blanks for its underscores.
+std::string spoken(const char* name)
+{
+    std::string text = name;
+    std::replace(text.begin(), text.end(), '_', ' ');
+    return text;
+}
+
+}
+
+HelpOverlay::HelpOverlay(gui::Hud& hud, const BitmapFont& font)
+    : Control(*hud.shadeQuad)
+    , title(std::make_unique<gui::TextLabel>(*hud.blankQuad, font))
+    , uses(std::make_unique<gui::TextLabel>(*hud.blankQuad, font))
+    , keys(std::make_unique<gui::TextLabel>(*hud.blankQuad, font))
+{
+    const size_t lines = titleLines + game::KeyBindings::actionCount + 1 + game::KeyBindings::fixedKeyCount;
+    const float panelHeight = static_cast<float>(lines * BitmapFont::lineHeight) + 2.0f * margin;
+    const float left = std::round((static_cast<float>(platform::windowWidth) - panelWidth) * 0.5f);
+    const float top = std::round((static_cast<float>(platform::windowHeight) - panelHeight) * 0.5f);
+    gui::OverlayPlacement::placeBox(*this, left, top, panelWidth, panelHeight);
+    const int32_t textLeft = static_cast<int32_t>(left + margin);
+    const int32_t textTop = static_cast<int32_t>(top + margin);
+    title->setText(std::string("dungeon ") + CommandLine::version() + ": the keys\n(F1 hides this list)", textLeft, textTop);
+    const int32_t listTop = textTop + static_cast<int32_t>(titleLines) * BitmapFont::lineHeight;
+    // Placed here once; showKeys only changes the text.
+    uses->setText("", textLeft, listTop);
+    keys->setText("", textLeft + static_cast<int32_t>(keyColumn), listTop);
+    children = {title.get(), uses.get(), keys.get()};
+    showKeys(game::KeyBindings());
+}
+
+HelpOverlay::~HelpOverlay() = default;
+
+void HelpOverlay::showKeys(const game::KeyBindings& bindings)
+{
+    std::string useColumn;
+    std::string keyColumnText;
+    for (size_t action = 0; action < game::KeyBindings::actionCount; ++action) {
+        useColumn += spoken(game::KeyBindings::actionNames[action]) + "\n";
+        keyColumnText += game::KeyBindings::keyName(bindings.keys[action]) + "\n";
+    }
+    // A blank line parts the keys a script may move from those it may not.
+    useColumn += "\n";
+    keyColumnText += "\n";
+    for (const game::KeyBindings::FixedKey& fixed : game::KeyBindings::fixedKeys) {
+        useColumn += std::string(fixed.use) + "\n";
+        keyColumnText += game::KeyBindings::keyName(fixed.key);
+        if (fixed.alsoOn)
+            keyColumnText += std::string(" or ") + fixed.alsoOn;
+        keyColumnText += "\n";
+    }
+    uses->setText(useColumn, uses->getX(), uses->getY());
+    keys->setText(keyColumnText, keys->getX(), keys->getY());
+}

@@ -1,0 +1,57 @@
+// The map overlay: the tiles the player has seen, with their walls, and the player's arrow, north up.
+#pragma once
+
+#include "gui/Control.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class BitmapFont;
+
+namespace game {
+class Dungeon;
+class SeenTiles;
+}
+
+namespace gui {
+class Hud;
+class TextLabel;
+}
+
+class MapOverlay : public gui::Control {
+public:
+    // Sized once for the whole level, so that the map does not move as more of it is seen.
+    MapOverlay(gui::Hud& hud, const BitmapFont& font, const game::Dungeon& dungeon);
+    ~MapOverlay() override;
+
+    // Draws the tiles seen since the last call, and puts the arrow at the eye's place (world x and z) and heading.
+    void update(const game::SeenTiles& seen, float eyeX, float eyeZ, float yawDegrees);
+
+    // The window pixel at the centre of a tile's square.
+    float tileCentreX(float column) const;
+    float tileCentreY(float row) const;
+    float getCellSize() const { return cell; }
+    const gui::TextLabel& getTitle() const { return *title; }
+
+private:
+    void addTile(int32_t column, int32_t row, uint8_t walls);
+
+    gui::Hud& hud;
+    int32_t firstColumn = 0;
+    int32_t lastRow = 0;
+    float gridLeft = 0.0f;
+    float gridTop = 0.0f;
+    float gridWidth = 0.0f;
+    float cell = 0.0f;
+    size_t drawnTiles = 0;
+    std::unique_ptr<gui::TextLabel> title;
+    // Floors first, then walls, so that a wall is never covered by the next tile's floor.
+    std::unique_ptr<gui::Control> floors;
+    std::unique_ptr<gui::Control> walls;
+    std::vector<std::unique_ptr<gui::Control>> pieces;
+    std::unique_ptr<gui::Control> arrowShaft;
+    std::unique_ptr<gui::Control> arrowLeft;
+    std::unique_ptr<gui::Control> arrowRight;
+};

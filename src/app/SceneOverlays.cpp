@@ -1,0 +1,114 @@
+// The scene's overlays: made into the canvas, kept up with the walk, and shown or hidden by their keys.
+#include "app/SceneOverlays.h"
+
+#include "app/HelpOverlay.h"
+#include "app/MapOverlay.h"
+#include "game/Camera.h"
+#include "game/Dungeon.h"
+#include "game/KeyBindings.h"
+#include "game/Player.h"
+#include "game/Tile.h"
+#include "gui/Canvas.h"
+#include "gui/Compass.h"
+#include "gui/Hud.h"
+#include "gui/TextLabel.h"
+#include "gui/TimeBar.h"
+#include "platform/WindowSize.h"
+
+
+namespace {
+
+const float compassSide = 64.0f;
+const float edge = 16.0f;
+const float barWidth = 200.0f;
+const float barHeight = 14.0f;
+
+}
+
+SceneOverlays::SceneOverlays(gui::Hud& hud, const BitmapFont& font, const game::Dungeon& levelDungeon,
+                             gui::Canvas& sceneCanvas, bool freeWalk)
+    : dungeon(levelDungeon)
+    , canvas(sceneCanvas)
+    , map(std::make_unique<MapOverlay>(hud, font, levelDungeon))
+    , help(std::make_unique<HelpOverlay>(hud, font))
+    , pauseLabel(std::make_unique<gui::TextLabel>(*hud.blankQuad, font))
+{
+    const float windowWidth = static_cast<float>(platform::windowWidth);
+    if (freeWalk) {
+        compass = std::make_unique<gui::Compass>(hud, font, windowWidth - edge - compassSide, edge, compassSide);
+        lightBar = std::make_unique<gui::TimeBar>(hud, font, "Light", windowWidth - edge - barWidth,
+                                                  static_cast<float>(platform::windowHeight) - edge - barHeight,
+                                                  barWidth, barHeight);
+        lightBar->setVisible(false);
+        added = {compass.get(), lightBar.get()};
+    }
+    pauseLabel->setText("Paused (P goes on)", static_cast<int32_t>(windowWidth * 0.5f) - 80, 40);
+    pauseLabel->setVisible(false);
+    map->setVisible(false);
+    help->setVisible(false);
+    // The help covers the map, and the pause notice stays readable over both.
+    added.insert(added.end(), {map.get(), help.get(), pauseLabel.get()});
+    canvas.controls.insert(canvas.controls.end(), added.begin(), added.end());
+}
+
+SceneOverlays::~SceneOverlays()
+{
+    for (gui::Control* control : added)
+        canvas.controls.remove(control);
+}
+
+bool SceneOverlays::handleKeyUp(const SDL_Event& event)
+{
+    if (event.type != SDL_KEYUP)
+        return false;
+    switch (event.key.keysym.sym) {
+    case SDLK_m:
+        map->setVisible(!map->isVisible());
+        return true;
+    case SDLK_F1:
+        help->setVisible(!help->isVisible());
+        return true;
+    case SDLK_p:
+        paused = !paused;
+        pauseLabel->setVisible(paused);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool SceneOverlays::isMapShown() const
+{
+    return map->visible;
+}
+
+bool SceneOverlays::isHelpShown() const
+{
+    return help->visible;
+}
+
+void SceneOverlays::showKeys(const game::KeyBindings& bindings)
+{
+    help->showKeys(bindings);
+}
+
+void SceneOverlays::update(const game::Player& player, const Camera& camera)
+{
+    // The tile underfoot changes only at the end of a step.
+    if (!looked || player.column != lookedColumn || player.row != lookedRow) {
+        const game::Tile* tile = game::findTile(dungeon.firstTile, player.column, player.row);
+        if (tile)
+            seenTiles.lookFrom(*tile, dungeon.firstTile);
+        lookedColumn = player.column;
+        lookedRow = player.row;
+        looked = true;
+    }
+    map->update(seenTiles, camera.position.x, camera.position.z, camera.rotation.y);
+    if (compass)
+        compass->setHeading(camera.rotation.y);
+    if (lightBar) {
+        const bool lit = player.lightClock < game::Player::spellLightSeconds;
+        lightBar->setVisible(lit);
+        lightBar->setFraction(1.0f - player.lightClock / game::Player::spellLightSeconds);
+    }
+}

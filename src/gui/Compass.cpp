@@ -1,0 +1,58 @@
+// Turning the compass's needle with the eye.
+#include "gui/Compass.h"
+
+#include "gui/Hud.h"
+#include "gui/OverlayPlacement.h"
+#include "gui/TextLabel.h"
+
+#include <cmath>
+#include <glm/trigonometric.hpp>
+
+namespace gui {
+
+Compass::Compass(Hud& hud, const BitmapFont& font, float boxLeft, float boxTop, float boxSide)
+    : Control(*hud.shadeQuad)
+    , left(boxLeft)
+    , top(boxTop)
+    , side(boxSide)
+    , needle(std::make_unique<Control>(*hud.redQuad))
+    , north(std::make_unique<TextLabel>(*hud.blankQuad, font))
+    , facing(std::make_unique<TextLabel>(*hud.blankQuad, font))
+{
+    OverlayPlacement::placeBox(*this, left, top, side, side);
+    children.push_back(needle.get());
+    children.push_back(north.get());
+    children.push_back(facing.get());
+    setHeading(0.0f);
+}
+
+Compass::~Compass() = default;
+
+void Compass::setHeading(float yawDegrees)
+{
+    // North turns the other way from the eye: as the eye turns right, north swings to the left.
+    const float needleDegrees = -yawDegrees;
+    const float centreX = left + side * 0.5f;
+    const float centreY = top + side * 0.5f;
+    const float towardsX = std::sin(glm::radians(needleDegrees));
+    const float towardsY = -std::cos(glm::radians(needleDegrees));
+    const float needleLength = side * 0.24f;
+    OverlayPlacement::placeTurnedBar(*needle, centreX + towardsX * needleLength * 0.5f,
+                                     centreY + towardsY * needleLength * 0.5f, 3.0f, needleLength, needleDegrees);
+    // A glyph's ink lies about 6 pixels right of and 10 below where its line starts; the letter is centred beyond
+    // the needle's tip, inside the box.
+    const float letterDistance = side * 0.36f;
+    north->setText("N", static_cast<int32_t>(std::lround(centreX + towardsX * letterDistance - 6.0f)),
+                   static_cast<int32_t>(std::lround(centreY + towardsY * letterDistance - 10.0f)));
+    facing->setText(facingLetter(yawDegrees), static_cast<int32_t>(std::lround(left + side * 0.5f - 6.0f)),
+                    static_cast<int32_t>(std::lround(top + side + 2.0f)));
+}
+
+const char* Compass::facingLetter(float yawDegrees)
+{
+    static const char* const letters[4] = {"N", "E", "S", "W"};
+    const long quarter = std::lround(yawDegrees / 90.0f);
+    return letters[((quarter % 4) + 4) % 4];
+}
+
+}
