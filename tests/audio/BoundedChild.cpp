@@ -1,29 +1,17 @@
 // A forked child, watched for its time and resident memory, that reports one line through a pipe.
 #include "BoundedChild.h"
 
+#include "support/ResidentMemory.h"
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
-#include <fstream>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 namespace {
-
-// The most memory the child has held, from its status file; 0 when it cannot be read.
-long residentPeakMiB(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atol(line.c_str() + 6) / 1024;
-    }
-    return 0;
-}
 
 std::string drain(int descriptor)
 {

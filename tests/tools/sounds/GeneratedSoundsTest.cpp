@@ -96,15 +96,16 @@ TEST(GeneratedSounds, EachIsShortSmallHeardAndUnclipped)
     EXPECT_LE(total, 600u * 1024u);
 }
 
-// At the join a loop steps from its last sample to its first: no louder a step than those inside, and the level
-// around the join is a level the loop has elsewhere (the median of its windows, which the drips do not sway).
+// At the join a loop steps from its last sample to its first: no louder a step than those around it (a loop that
+// starts its filters from rest fails this), and the level around the join is a level the loop has elsewhere (the
+// median of its windows, which the drips do not sway).
 TEST(GeneratedSounds, LoopsJoinSeamlessly)
 {
     for (const GeneratedSound& generated : sounds()) {
         if (!generated.loop)
             continue;
         const audio::Sound& sound = generated.sound;
-        EXPECT_LE(joinStep(sound), largestInsideStep(sound)) << generated.file;
+        EXPECT_LE(joinStep(sound), largestStepNearJoin(sound, samples(0.01))) << generated.file;
         const long half = static_cast<long>(samples(0.05));
         audio::Sound across = sound;
         across.samples.assign(sound.samples.end() - half, sound.samples.end());

@@ -1,5 +1,4 @@
 // The light spell's cast and end and the message chime: tones, swept or struck, with a little noise for air.
-#include "sounds/BiquadFilter.h"
 #include "sounds/SoundPainters.h"
 #include "sounds/Synthesis.h"
 
@@ -33,13 +32,8 @@ Signal paintSpellCast(uint64_t seed)
         return swell * (t < 0.55f ? 1.0f : std::exp(-(t - 0.55f) / 0.15f));
     });
     // A rush of air that sweeps up with it.
-    Signal rush = whiteNoise(length, random);
-    BiquadFilter band = BiquadFilter::bandPass(400.0f, 1.0f);
-    size_t i = 0;
-    rush.filter([&band, &i](float in) {
-        band.retuneBandPass(400.0f * std::exp2(3.0f * std::fmin(Signal::time(i++) / 0.6f, 1.0f)), 1.0f);
-        return band(in);
-    });
+    Signal rush = sweptBandNoise(
+        length, [](float t) { return 400.0f * std::exp2(3.0f * std::fmin(t / 0.6f, 1.0f)); }, 1.0f, random);
     rush.shape([](float t) { return std::sin(3.14159265f * std::fmin(t / 0.8f, 1.0f)); });
     cast.mix(rush, 0, 0.35f);
     // Sparkles, thicker towards the end, like the glitter it makes.
@@ -62,8 +56,7 @@ Signal paintSpellEnd(uint64_t seed)
     Signal end = partials(length, [](float t) { return 660.0f * std::exp2(-1.6f * std::fmin(t / 0.5f, 1.0f)); },
                           {{1.0f, 0.5f}, {2.0f, 0.2f}, {3.0f, 0.08f}});
     end.shape([](float t) { return attackDecay(t, 0.01f, 0.18f); });
-    Signal puff = whiteNoise(length, random);
-    puff.filter(BiquadFilter::lowPass(900.0f));
+    Signal puff = filteredNoise(length, BiquadFilter::lowPass(900.0f), random);
     puff.shape([](float t) { return attackDecay(t, 0.006f, 0.07f); });
     end.mix(puff, 0, 0.5f);
     end.shape(fadeOut(length, 0.03f));
