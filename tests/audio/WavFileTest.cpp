@@ -1,7 +1,7 @@
 // Sound files: every sample kept through a write and a read, and damaged files and hostile paths refused with their
 // line, within their time and memory, losing no file.
 #include "audio/WavFile.h"
-#include "BoundedChild.h"
+#include "support/BoundedChild.h"
 
 #include <gtest/gtest.h>
 

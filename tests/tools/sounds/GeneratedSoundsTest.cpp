@@ -5,15 +5,19 @@
 #include "audio/WavFile.h"
 #include "image/PngWriter.h"
 #include "sounds/SoundGenerator.h"
+#include "support/BoundedChild.h"
 #include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <functional>
 #include <map>
+#include <unistd.h>
 
 namespace {
 
@@ -182,3 +186,77 @@ TEST(GeneratedSounds, AreDrawnForTheEye)
         EXPECT_TRUE(writePng(drawSound(generated.sound), path)) << path;
     }
 }
+
+namespace {
+
+struct HostileFolder {
+    std::string name;
+    std::function<void(const std::string& assets)> prepare;
+    long fileBytes; // the file-size limit of the generating child, 0 for none
+    std::string linePart;
+    std::string keptFile; // under the assets folder, with the bytes it held before
+    std::string keptBytes;
+};
+
+void PrintTo(const HostileFolder& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class HostileSoundFolder : public ::testing::TestWithParam<HostileFolder> {
+};
+
+void writeText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<HostileFolder> hostileFolders()
+{
+    return {
+        {"sound folder is a file", [](const std::string& assets) { writeText(assets + "/sound", "kept"); }, 0,
+         "/sound/footstep_1.wav: Not a directory", "sound", "kept"},
+        {"sound folder missing", [](const std::string&) {}, 0, "/sound/footstep_1.wav: No such file or directory",
+         "", ""},
+        {"full disk over the old sounds",
+         [](const std::string& assets) {
+             std::filesystem::create_directory(assets + "/sound");
+             writeText(assets + "/sound/ambience_loop.wav", "old ambience");
+         },
+         100000, "/sound/ambience_loop.wav: File too large", "sound/ambience_loop.wav", "old ambience"},
+    };
+}
+
+} // namespace
+
+// The generator's output folder, damaged: each sound it cannot write is named, it fails, and what was there stays.
+TEST_P(HostileSoundFolder, IsReportedAndLosesNoFile)
+{
+    const HostileFolder& c = GetParam();
+    char name[] = "/tmp/sound-folder-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    const std::string assets = name;
+    c.prepare(assets);
+    ChildLimits limits;
+    limits.fileBytes = c.fileBytes;
+    const ChildOutcome outcome =
+        runBounded([&assets](std::string&) { return generateSounds(assets) ? 0 : 1; }, limits);
+    EXPECT_FALSE(outcome.timedOut);
+    EXPECT_FALSE(outcome.overMemory);
+    EXPECT_EQ(outcome.signal, 0) << "the generator crashed";
+    EXPECT_EQ(outcome.exitStatus, 1);
+    EXPECT_NE(outcome.line.find("assetgen: cannot write " + assets + c.linePart), std::string::npos) << outcome.line;
+    if (!c.keptFile.empty()) {
+        EXPECT_EQ(readBytes(assets + "/" + c.keptFile), c.keptBytes) << c.keptFile << " was lost";
+    }
+    std::filesystem::remove_all(assets);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, HostileSoundFolder, ::testing::ValuesIn(hostileFolders()),
+                         [](const ::testing::TestParamInfo<HostileFolder>& test) {
+                             std::string name = test.param.name;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });

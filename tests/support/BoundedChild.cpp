@@ -1,6 +1,5 @@
-// A forked child, watched for its time and resident memory, that reports one line through a pipe.
-#include "BoundedChild.h"
-
+// A forked child, watched for its time and resident memory, that reports its errors and one line through a pipe.
+#include "support/BoundedChild.h"
 #include "support/ResidentMemory.h"
 
 #include <algorithm>
@@ -39,6 +38,7 @@ ChildOutcome runBounded(const std::function<int(std::string& line)>& work, const
     }
     if (child == 0) {
         close(fds[0]);
+        dup2(fds[1], STDERR_FILENO);
         if (limits.fileBytes > 0) {
             // A write past the limit then fails with EFBIG, as on a full disk, instead of killing the child.
             signal(SIGXFSZ, SIG_IGN);
