@@ -1,5 +1,4 @@
-// Sound files: every sample kept through a write and a read, and damaged files and hostile paths refused with their
-// line, within their time and memory, losing no file.
+// Sound files: every sample kept through a write and a read; damaged files and hostile paths refused, losing none.
 #include "audio/WavFile.h"
 #include "support/BoundedChild.h"
 

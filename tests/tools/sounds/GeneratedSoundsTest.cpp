@@ -1,5 +1,4 @@
-// The generated sounds: the same bytes every run, each within its length and size, heard and not clipped, loops that
-// join without a click, footsteps dull and the chime tonal. Each is drawn into a picture to be looked at.
+// The generated sounds: the same bytes every run, short, heard and unclipped, loops seamless, each drawn for the eye.
 #include "SoundAnalysis.h"
 #include "SoundPicture.h"
 #include "audio/WavFile.h"
