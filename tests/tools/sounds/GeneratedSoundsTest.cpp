@@ -92,7 +92,8 @@ TEST(GeneratedSounds, EachIsShortSmallHeardAndUnclipped)
         if (!generated.loop) {
             EXPECT_LE(std::abs(sound.samples.back()), 64) << generated.file << " stops with a click";
         }
-        const uintmax_t bytes = std::filesystem::file_size(std::string(DUNGEON_RUN_DIR) + "/assets/sound/" + generated.file);
+        const uintmax_t bytes =
+            std::filesystem::file_size(std::string(DUNGEON_RUN_DIR) + "/assets/sound/" + generated.file);
         EXPECT_LE(bytes, 200u * 1024u) << generated.file;
         total += bytes;
     }
@@ -147,7 +148,8 @@ TEST(GeneratedSounds, FootstepsAreShortDullAndDifferent)
         const audio::Sound& sound = named(file).sound;
         EXPECT_LT(spectralCentroidHz(sound), 1200.0) << file << " is not dull";
         // The step is over in a tenth of a second; what follows is quiet.
-        EXPECT_LT(rmsLevel(sound, samples(0.12), sound.samples.size()), 0.1 * rmsLevel(sound, 0, samples(0.12))) << file;
+        const double step = rmsLevel(sound, 0, samples(0.12));
+        EXPECT_LT(rmsLevel(sound, samples(0.12), sound.samples.size()), 0.1 * step) << file;
     }
     for (const char* a : files)
         for (const char* b : files)

@@ -31,16 +31,21 @@ Signal paintTorchLoop(uint64_t seed)
     const int crackles = 30;
     for (int c = 0; c < crackles; ++c) {
         const float decay = random.uniform(0.0005f, 0.003f);
-        Signal crack = filteredNoise(decay * 8.0f, BiquadFilter::highPass(random.uniform(1200.0f, 2500.0f)), random);
+        const float cutoffHz = random.uniform(1200.0f, 2500.0f);
+        Signal crack = filteredNoise(decay * 8.0f, BiquadFilter::highPass(cutoffHz), random);
         crack.shape([decay](float t) { return attackDecay(t, 0.0002f, decay); });
         const float strength = random.uniform(0.2f, 1.0f);
-        torch.mix(crack, Signal::sampleAt(random.uniform(0.0f, length)), 0.9f * strength * strength * strength, true);
+        const float at = random.uniform(0.0f, length);
+        torch.mix(crack, Signal::sampleAt(at), 0.9f * strength * strength * strength, true);
     }
     // Now and then a softer pop from deeper in the wood.
     for (int p = 0; p < 5; ++p) {
-        Signal pop = filteredNoise(0.04f, BiquadFilter::bandPass(random.uniform(500.0f, 900.0f), 1.5f), random);
+        const float centreHz = random.uniform(500.0f, 900.0f);
+        Signal pop = filteredNoise(0.04f, BiquadFilter::bandPass(centreHz, 1.5f), random);
         pop.shape([](float t) { return attackDecay(t, 0.0005f, 0.006f); });
-        torch.mix(pop, Signal::sampleAt(random.uniform(0.0f, length)), random.uniform(0.8f, 1.6f), true);
+        const float at = random.uniform(0.0f, length);
+        const float gain = random.uniform(0.8f, 1.6f);
+        torch.mix(pop, Signal::sampleAt(at), gain, true);
     }
     torch.filter(BiquadFilter::highPass(40.0f), true);
     return torch;

@@ -7,13 +7,14 @@
 namespace {
 
 // A tone of the given partials (ratio to the frequency and level), all following the same sweep and vibrato.
-Signal partials(float seconds, const std::function<float(float)>& hz, std::initializer_list<std::pair<float, float>> parts)
+Signal partials(float seconds, const std::function<float(float)>& hz,
+                std::initializer_list<std::pair<float, float>> parts)
 {
     Signal tone(seconds);
     for (const auto& part : parts) {
         const float ratio = part.first;
-        tone.mix(sweptSine(seconds, [&hz, ratio](float t) { return ratio * hz(t) * (1.0f + 0.004f * std::sin(37.7f * t)); }),
-                 0, part.second);
+        const auto partialHz = [&hz, ratio](float t) { return ratio * hz(t) * (1.0f + 0.004f * std::sin(37.7f * t)); };
+        tone.mix(sweptSine(seconds, partialHz), 0, part.second);
     }
     return tone;
 }
