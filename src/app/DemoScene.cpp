@@ -108,6 +108,9 @@ DemoScene::DemoScene(Window* targetWindow, bool withRoute)
 
     // 8. The player, who enters the start cell at once.
     player = std::make_unique<game::Player>(camera.get(), dungeon.get(), font.get(), glitter.get(), game::Tile::spacing);
+    // Only the free walk is stopped by walls; the route walks as it always did.
+    if (!withRoute)
+        player->rules = game::WalkRules(game::WalkRules::Walls);
 
     // 9. The GUI root, which stays empty.
     canvas = std::make_unique<gui::Canvas>();
@@ -267,6 +270,11 @@ game::KeyBindings DemoScene::boundKeys() const
 void DemoScene::bindKeys(const game::KeyBindings& bindings)
 {
     inputHandler->bindKeys(bindings);
+}
+
+void DemoScene::setWalkRules(const game::WalkRules& rules)
+{
+    player->rules = rules;
 }
 
 void DemoScene::frame(float dt)

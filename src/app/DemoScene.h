@@ -2,6 +2,7 @@
 #pragma once
 
 #include "game/KeyBindings.h"
+#include "game/WalkRules.h"
 
 #include <SDL.h>
 #include <memory>
@@ -53,6 +54,8 @@ public:
     // The keys the actions are on: the start-up script's choice, unless a replay puts back those of its recording.
     game::KeyBindings boundKeys() const;
     void bindKeys(const game::KeyBindings& bindings);
+    // The rules the walk is played under: walls for a free walk, unless a replay puts back those of its recording.
+    void setWalkRules(const game::WalkRules& rules);
 
     // The frame's work without its drawing: the updates and the choreography.
     void update(float dt);

@@ -57,14 +57,29 @@ void Player::startAction(uint16_t kind, int32_t amount)
 
 void Player::moveForward()
 {
-    if (!moving && !blocked)
-        startAction(Step, -stepAmount());
+    startMove(Step, -stepAmount());
 }
 
 void Player::moveBackward()
 {
-    if (!moving && !blocked)
-        startAction(Step, stepAmount());
+    startMove(Step, stepAmount());
+}
+
+void Player::startMove(uint16_t kind, int32_t amount)
+{
+    if (moving || blocked)
+        return;
+    if (rules.solid()) {
+        // Where the eye would end: the move itself, tried on a copy of the camera.
+        Camera probe = *camera;
+        const float distance = static_cast<float>(amount);
+        probe.move(kind == Step ? distance : 0.0f, kind == Sidestep ? distance : 0.0f);
+        if (!rules.allows(dungeon->firstTile, column, row, cellIndex(probe.position.x), cellIndex(probe.position.z))) {
+            ++refusedMoves;
+            return;
+        }
+    }
+    startAction(kind, amount);
 }
 
 void Player::turnLeft()
@@ -81,14 +96,12 @@ void Player::turnRight()
 
 void Player::strafeLeft()
 {
-    if (!moving && !blocked)
-        startAction(Sidestep, stepAmount());
+    startMove(Sidestep, stepAmount());
 }
 
 void Player::strafeRight()
 {
-    if (!moving && !blocked)
-        startAction(Sidestep, -stepAmount());
+    startMove(Sidestep, -stepAmount());
 }
 
 void Player::wait()

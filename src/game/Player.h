@@ -1,6 +1,8 @@
 // The player: walks the camera through the dungeon in whole grid steps, one command at a time, and shows the messages of the cells it reaches.
 #pragma once
 
+#include "game/WalkRules.h"
+
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <vector>
@@ -47,7 +49,7 @@ public:
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
 
-    // Movements start only while the player is idle and not blocked.
+    // Movements start only while the player is idle and not blocked, and only where the rules let them pass.
     void moveForward();
     void moveBackward();
     void turnLeft();
@@ -85,9 +87,15 @@ public:
     Dungeon* dungeon;
     BitmapFont* font;
     GlitterEffect* glitter;
+    // The route's open walk unless the scene says otherwise.
+    WalkRules rules;
+    // Grows by one for every step or sidestep the rules refused, so that a bump can be heard for each.
+    uint32_t refusedMoves = 0;
 
 private:
     void startAction(uint16_t kind, int32_t amount);
+    // Starts a step or sidestep of the amount, unless the rules refuse the cell it leads to.
+    void startMove(uint16_t kind, int32_t amount);
     // Shows every message of the cell; a cell without messages leaves the block as it is.
     void enterTile(Tile* tile);
     // The whole-number size of one step, as the actions store their amounts.
