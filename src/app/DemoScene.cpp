@@ -262,6 +262,16 @@ void DemoScene::handleKeyUp(const SDL_Event& event)
     inputHandler->handleKeyUp(event);
 }
 
+void DemoScene::handleKeyDown(const SDL_Event& event)
+{
+    inputHandler->handleKeyDown(event);
+}
+
+void DemoScene::focusLost()
+{
+    inputHandler->focusLost();
+}
+
 game::KeyBindings DemoScene::boundKeys() const
 {
     return inputHandler->boundKeys();
@@ -277,6 +287,11 @@ void DemoScene::setWalkRules(const game::WalkRules& rules)
     player->rules = rules;
 }
 
+game::WalkRules DemoScene::walkRules() const
+{
+    return player->rules;
+}
+
 void DemoScene::frame(float dt)
 {
     update(dt);
@@ -290,7 +305,8 @@ bool DemoScene::quitRequested() const
 
 void DemoScene::update(float dt)
 {
-    // 1. The player: its next command, then its movement.
+    // 1. The keys held and released, then the player: its next command, then its movement.
+    inputHandler->update(dt);
     player->processQueue();
     player->update(dt);
     // 2. The wall torch flickers; the other two lights follow the choreography.

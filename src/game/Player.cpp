@@ -146,6 +146,21 @@ void Player::processQueue()
     if (!blocked || code == DismissMessage)
         commandQueue.erase(commandQueue.begin());
 
+    runCommand(code);
+}
+
+void Player::keyMove(Command code)
+{
+    if (rules.keysWait() && moving && !blocked) {
+        if (commandQueue.size() < keyQueueBound)
+            queueCommand(code);
+        return;
+    }
+    runCommand(code);
+}
+
+void Player::runCommand(int32_t code)
+{
     switch (code) {
     case Forward:
         moveForward();

@@ -63,6 +63,11 @@ public:
     void castSpell();
     void endSpellLight();
 
+    // A movement asked for by a key. Where the rules let keys wait, one asked for during another movement is queued,
+    // up to keyQueueBound of them, and runs when the movement before it ends; otherwise it is the movement itself.
+    void keyMove(Command code);
+    static constexpr size_t keyQueueBound = 2;
+
     void queueCommand(int32_t code);
     // Runs at most one queued command, and only while no action is in progress.
     void processQueue();
@@ -93,6 +98,8 @@ public:
     uint32_t refusedMoves = 0;
 
 private:
+    // Runs the operation of a command code as the queue dispatches it.
+    void runCommand(int32_t code);
     void startAction(uint16_t kind, int32_t amount);
     // Starts a step or sidestep of the amount, unless the rules refuse the cell it leads to.
     void startMove(uint16_t kind, int32_t amount);

@@ -20,7 +20,11 @@ public:
     WalkRules() = default;
     explicit WalkRules(Kind rulesKind) : kind(rulesKind) {}
 
+    // The free walk's rules come as one: walls stop moves, keys pressed during a move wait for it, and a message once
+    // read does not come back.
     bool solid() const { return kind == Walls; }
+    bool keysWait() const { return kind == Walls; }
+    bool messagesOnce() const { return kind == Walls; }
 
     // Whether a move from the cell at (column, row) to the cell at (toColumn, toRow) passes. Under solid rules only
     // a move onto one of the four neighbours that is a tile, not filled by a prop, with no wall or closed gate on

@@ -58,6 +58,22 @@ void SceneRun::releaseKey(SDL_Keycode key)
     demo->handleKeyUp(event);
 }
 
+void SceneRun::pressKey(SDL_Keycode key)
+{
+    SDL_Event event = {};
+    event.type = SDL_KEYDOWN;
+    event.key.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    demo->handleKeyDown(event);
+}
+
+void SceneRun::loseFocus()
+{
+    demo->focusLost();
+}
+
 void SceneRun::readBackBuffer()
 {
     picture = Picture::readBackBuffer(display->width, display->height);
