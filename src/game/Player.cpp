@@ -8,7 +8,9 @@
 #include "gui/BitmapFont.h"
 #include "particles/GlitterEffect.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace game {
 
@@ -256,12 +258,21 @@ void Player::enterTile(Tile* tile)
 {
     if (!tile)
         return;
+    if (rules.messagesOnce() && std::find(readTiles.begin(), readTiles.end(), tile) != readTiles.end())
+        return;
+    const MessageEntry* last = nullptr;
     for (MessageList* list : tile->messageLists) {
         for (const MessageEntry& entry : list->messages) {
             font->layoutText(entry.text, entry.x, entry.y);
             blocked = true;
+            last = &entry;
         }
     }
+    if (last == nullptr || !rules.messagesOnce())
+        return;
+    readTiles.push_back(tile);
+    const int32_t lines = 1 + static_cast<int32_t>(std::count(last->text, last->text + std::strlen(last->text), '\n'));
+    font->layoutText(dismissHint, last->x, last->y + lines * BitmapFont::lineHeight);
 }
 
 }

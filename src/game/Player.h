@@ -96,6 +96,10 @@ public:
     WalkRules rules;
     // Grows by one for every step or sidestep the rules refused, so that a bump can be heard for each.
     uint32_t refusedMoves = 0;
+    // The tiles whose messages have shown in this walk; where the rules show messages once, they stay quiet after.
+    std::vector<const Tile*> readTiles;
+    // Shown under a tile's messages while they block, where the rules show messages once.
+    static constexpr const char* dismissHint = "Enter \xE2\x86\xB5";
 
 private:
     // Runs the operation of a command code as the queue dispatches it.
@@ -103,7 +107,8 @@ private:
     void startAction(uint16_t kind, int32_t amount);
     // Starts a step or sidestep of the amount, unless the rules refuse the cell it leads to.
     void startMove(uint16_t kind, int32_t amount);
-    // Shows every message of the cell; a cell without messages leaves the block as it is.
+    // Shows every message of the cell; a cell without messages leaves the block as it is. Where the rules show
+    // messages once, a cell read before shows nothing, and the hint follows the messages.
     void enterTile(Tile* tile);
     // The whole-number size of one step, as the actions store their amounts.
     int32_t stepAmount() const;
