@@ -114,7 +114,7 @@ public:
         if (failed())
             return nullptr;
         auto glyph = std::make_unique<Glyph>();
-        glyph->character = id[0];
+        glyph->character = std::strcmp(id, BitmapFont::returnSignText) == 0 ? BitmapFont::returnSign : id[0];
         glyph->advance = atoiText(element->Attribute("advance"));
 
         const std::vector<int32_t> offset = splitNumbers(offsetText);
@@ -316,11 +316,13 @@ void BitmapFont::layoutText(const char* text, int32_t x, int32_t y)
             penX = 0;
             continue;
         }
-        const Glyph* glyph = hasSlot(c) ? findGlyph(c) : nullptr;
+        // The return sign's bytes lay out as one glyph; its further bytes have no slot and stay empty quads.
+        const bool signHere = std::strncmp(text + i, returnSignText, std::strlen(returnSignText)) == 0;
+        const Glyph* glyph = signHere ? findGlyph(returnSign) : hasSlot(c) ? findGlyph(c) : nullptr;
         // A character the font lacks stays an empty quad that draws nothing and moves no pen.
         if (!glyph)
             continue;
-        const Mesh& glyphMesh = glyphMeshes[static_cast<size_t>(c - firstCode)];
+        const Mesh& glyphMesh = glyphMeshes[static_cast<size_t>(glyph->character - firstCode)];
         quads[i] = glyphMesh;
         const float left = static_cast<float>(penX + x) / width * 2.0f - 1.0f;
         const int64_t top = int64_t{glyph->rect.h} - glyph->offset.y + lineY + y;

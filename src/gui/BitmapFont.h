@@ -15,7 +15,11 @@
 class BitmapFont {
 public:
     static constexpr int32_t firstCode = 32;
-    static constexpr int32_t lastCode = 126;
+    // The printable characters end at 126; the slot after them holds the return sign.
+    static constexpr int32_t lastCode = 127;
+    static constexpr char returnSign = 127;
+    // The return sign as the description and the texts write it, in UTF-8.
+    static constexpr const char* returnSignText = "\xE2\x86\xB5";
     static constexpr int32_t lineHeight = 27;
 
     // The laid-out text goes into the renderer's overlay list; without one the font only measures and builds.
