@@ -1,12 +1,10 @@
 // Moves against the real level under the free walk's rules: into each kind of wall side, the portcullis, the statue,
 // off the map and along open sides, made by a real player on the tiles the level builds.
+#include "BuiltLevel.h"
 #include "game/Camera.h"
-#include "game/Dungeon.h"
 #include "game/Player.h"
 #include "gui/BitmapFont.h"
 #include "particles/GlitterEffect.h"
-#include "render/GameRenderer.h"
-#include "support/GlTest.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -51,32 +49,8 @@ const MoveCase moves[] = {
     {"TheRouteStrafesIntoTheVoidAsBefore", game::WalkRules::Open, 0, 1, 0.0f, C::StrafeLeft, true, 1, 1},
 };
 
-// The real level, built once; each case gets a fresh player on it.
-class WalkRulesTest : public GlTest, public ::testing::WithParamInterface<MoveCase> {
-protected:
-    static void SetUpTestSuite()
-    {
-        GlTest::SetUpTestSuite();
-        renderer = new GameRenderer();
-        dungeon = new game::Dungeon();
-        dungeon->build(renderer->materials, renderer->meshes);
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete dungeon;
-        dungeon = nullptr;
-        delete renderer;
-        renderer = nullptr;
-        GlTest::TearDownTestSuite();
-    }
-
-    static GameRenderer* renderer;
-    static game::Dungeon* dungeon;
-};
-
-GameRenderer* WalkRulesTest::renderer = nullptr;
-game::Dungeon* WalkRulesTest::dungeon = nullptr;
+// Each case gets a fresh player on the real level.
+class WalkRulesTest : public BuiltLevel, public ::testing::WithParamInterface<MoveCase> {};
 
 TEST_P(WalkRulesTest, AMoveIsTakenOnlyWhereTheLevelLetsItPass)
 {
