@@ -114,7 +114,7 @@ public:
         if (failed())
             return nullptr;
         auto glyph = std::make_unique<Glyph>();
-        glyph->character = std::strcmp(id, BitmapFont::returnSignText) == 0 ? BitmapFont::returnSign : id[0];
+        glyph->character = id[0];
         glyph->advance = atoiText(element->Attribute("advance"));
 
         const std::vector<int32_t> offset = splitNumbers(offsetText);
@@ -222,7 +222,10 @@ bool BitmapFont::readDescription(const char* path, std::string& problem)
             return false;
         }
         // The glyph table has no slot for other codes.
-        if (hasSlot(glyph->character))
+        const bool sign = std::strcmp(element->Attribute("id"), returnSignText) == 0;
+        if (sign)
+            glyph->character = returnSign;
+        if (sign || hasSlot(glyph->character))
             insertGlyph(std::move(glyph));
     }
     return true;

@@ -15,10 +15,10 @@
 class BitmapFont {
 public:
     static constexpr int32_t firstCode = 32;
-    // The printable characters end at 126; the slot after them holds the return sign.
-    static constexpr int32_t lastCode = 127;
-    static constexpr char returnSign = 127;
-    // The return sign as the description and the texts write it, in UTF-8.
+    static constexpr int32_t lastCode = 126;
+    // The one character beyond ASCII, in the slot after the printable ones; the description and the texts write it
+    // in UTF-8.
+    static constexpr char returnSign = lastCode + 1;
     static constexpr const char* returnSignText = "\xE2\x86\xB5";
     static constexpr int32_t lineHeight = 27;
 
@@ -54,7 +54,7 @@ public:
     Glyph* firstDigit = nullptr;
     std::unique_ptr<Texture> texture;
     std::unique_ptr<Mesh> baseQuad;
-    std::array<Mesh, lastCode - firstCode + 1> glyphMeshes;
+    std::array<Mesh, returnSign - firstCode + 1> glyphMeshes;
     std::vector<Mesh*>* overlayText;
     // What a laid-out position without a glyph holds: once the quads are built, the base quad shrunk to nothing,
     // so that the renderer can draw it like any other.

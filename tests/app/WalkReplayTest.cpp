@@ -246,6 +246,9 @@ void PrintTo(const UnusableCase& c, std::ostream* out)
 const std::string header = "dungeon-walk 1\nseed 3\nroute yes\n"
                            "keys forward=119 back=115 left=113 right=101 turn_left=97 turn_right=100 dismiss=13 "
                            "cast=108 end_light=107 quit=27\n";
+const std::string headerTwo = "dungeon-walk 2\nseed 3\nroute no\n"
+                              "keys forward=119 back=115 left=113 right=101 turn_left=97 turn_right=100 dismiss=13 "
+                              "cast=108 end_light=107 quit=27\nrules walls\n";
 
 class UnusableRecordings : public testing::TestWithParam<UnusableCase> {};
 
@@ -258,7 +261,12 @@ TEST_P(UnusableRecordings, GetTheirReasonInOneLineAndStatusOne)
     if (c.partial)
         arguments.push_back("--partial");
     ProgramRunner program(runTreePath("dungeon-film"), DUNGEON_RUN_DIR, arguments);
+    // Refused before any window: far less than a scene needs.
+    program.limitMemory(256);
     const ProgramResult result = program.run(filmTimeout);
+    EXPECT_FALSE(result.overMemory);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(readFile(path), c.text) << "the recording was changed";
     unlink(path.c_str());
     EXPECT_EQ(result.signal, 0);
     EXPECT_EQ(result.exitStatus, 1);
@@ -274,6 +282,14 @@ const UnusableCase unusableCases[] = {
     {"TruncatedMidLine", header + "f 0.0166 11", false, "is cut short after frame 0; --partial replays its whole frames"},
     {"TruncatedWithoutAWholeFrameEvenWithPartial", header + "f 0.0166 11", true, "is cut short after frame 0"},
     {"TruncatedInTheHeader", header.substr(0, 30), true, "is cut short in its header"},
+    {"RulesOfNoName", headerTwo.substr(0, headerTwo.rfind("walls")) + "solid\nend 0\n", false,
+     "has a damaged line 5 (\"rules open\" or \"rules walls\" was expected)"},
+    {"FormatTwoWithoutItsRulesLine", headerTwo.substr(0, headerTwo.rfind("rules")) + "f 0.0166\nend 1\n", false,
+     "has a damaged line 5 (\"rules open\" or \"rules walls\" was expected)"},
+    {"PressOfNoKey", headerTwo + "f 0.0166 d119\nf 0.0166 dd\nend 2\n", true,
+     "has a damaged line 7 (a frame (\"f\", its time step and its key codes) or the end line was expected)"},
+    {"PressInFormatOne", header + "f 0.0166 d119\nend 1\n", true,
+     "has a damaged line 5 (a frame (\"f\", its time step and its key codes) or the end line was expected)"},
     {"DamagedFrame", header + "f 0.0166\nf x\nend 2\n", true,
      "has a damaged line 6 (a frame (\"f\", its time step and its key codes) or the end line was expected)"},
 };
