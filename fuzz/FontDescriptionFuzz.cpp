@@ -21,7 +21,7 @@ void checkGlyphs(const BitmapFont& font)
     int previous = -1000;
     for (const Glyph* glyph = font.glyphs; glyph; glyph = glyph->next) {
         const int code = static_cast<signed char>(glyph->character);
-        require(code >= BitmapFont::firstCode && code <= BitmapFont::lastCode);
+        require(code >= BitmapFont::firstCode && code <= BitmapFont::returnSign);
         require(code >= previous);
         previous = code;
         const Glyph* found = font.findGlyph(glyph->character);

@@ -24,11 +24,17 @@ std::string rewritten(const WalkRecording& recording)
     WalkRecorder recorder;
     std::string problem;
     require(recorder.open(path, true, problem));
-    recorder.writeHeader(recording.seed, recording.withRoute, recording.keys);
+    recorder.writeHeader(recording.seed, recording.withRoute, recording.keys, recording.rules);
     for (const WalkRecording::Frame& frame : recording.frames) {
         recorder.beginFrame(frame.dt);
-        for (const int32_t key : frame.keys)
-            recorder.keyReleased(key);
+        for (const WalkRecording::KeyEvent& event : frame.events) {
+            if (event.kind == WalkRecording::KeyEvent::Press)
+                recorder.keyPressed(event.key);
+            else if (event.kind == WalkRecording::KeyEvent::Release)
+                recorder.keyReleased(event.key);
+            else
+                recorder.focusLost();
+        }
         recorder.endFrame();
     }
     require(recorder.finish(problem));
@@ -51,10 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     WalkRecording again;
     require(again.read(rewritten(recording)) == WalkRecording::Reading::Whole);
-    require(again.seed == recording.seed && again.withRoute == recording.withRoute);
+    require(again.seed == recording.seed && again.withRoute == recording.withRoute &&
+            again.rules.kind == recording.rules.kind);
     require(again.frames.size() == recording.frames.size());
     for (size_t i = 0; i < recording.frames.size(); ++i)
-        require(again.frames[i].dt == recording.frames[i].dt && again.frames[i].keys == recording.frames[i].keys);
+        require(again.frames[i].dt == recording.frames[i].dt && again.frames[i].events == recording.frames[i].events);
     for (size_t action = 0; action < game::KeyBindings::actionCount; ++action)
         require(again.keys.keys[action] == recording.keys.keys[action]);
     return 0;

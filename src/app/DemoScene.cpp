@@ -111,6 +111,9 @@ DemoScene::DemoScene(Window* targetWindow, bool withRoute)
 
     // 8. The player, who enters the start cell at once.
     player = std::make_unique<game::Player>(camera.get(), dungeon.get(), font.get(), glitter.get(), game::Tile::spacing);
+    // Only the free walk is stopped by walls; the route walks as it always did.
+    if (!withRoute)
+        player->rules = game::WalkRules(game::WalkRules::Walls);
 
     // 9. The GUI root, which the overlays fill at the end of the start-up.
     canvas = std::make_unique<gui::Canvas>();
@@ -273,6 +276,16 @@ void DemoScene::handleKeyUp(const SDL_Event& event)
     inputHandler->handleKeyUp(event);
 }
 
+void DemoScene::handleKeyDown(const SDL_Event& event)
+{
+    inputHandler->handleKeyDown(event);
+}
+
+void DemoScene::focusLost()
+{
+    inputHandler->focusLost();
+}
+
 game::KeyBindings DemoScene::boundKeys() const
 {
     return inputHandler->boundKeys();
@@ -282,6 +295,16 @@ void DemoScene::bindKeys(const game::KeyBindings& bindings)
 {
     inputHandler->bindKeys(bindings);
     overlays->showKeys(bindings);
+}
+
+void DemoScene::setWalkRules(const game::WalkRules& rules)
+{
+    player->rules = rules;
+}
+
+game::WalkRules DemoScene::walkRules() const
+{
+    return player->rules;
 }
 
 void DemoScene::frame(float dt)
@@ -310,7 +333,8 @@ void DemoScene::update(float dt)
 
 void DemoScene::advance(float dt)
 {
-    // 1. The player: its next command, then its movement.
+    // 1. The keys held and released, then the player: its next command, then its movement.
+    inputHandler->update(dt);
     player->processQueue();
     player->update(dt);
     // 2. The wall torch flickers; the other two lights follow the choreography.

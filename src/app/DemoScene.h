@@ -2,6 +2,7 @@
 #pragma once
 
 #include "game/KeyBindings.h"
+#include "game/WalkRules.h"
 
 #include <SDL.h>
 #include <memory>
@@ -47,6 +48,9 @@ public:
 
     // Every key release of the frame's event drain.
     void handleKeyUp(const SDL_Event& event);
+    // Every key press of the drain that is not the keyboard's own repeat, and the window's loss of the keyboard.
+    void handleKeyDown(const SDL_Event& event);
+    void focusLost();
     // The scene's work for one frame: updates, choreography, then the frame is drawn and presented.
     void frame(float dt);
     // Set once the quit key was released; the loop ends after the frame.
@@ -54,6 +58,9 @@ public:
     // The keys the actions are on: the start-up script's choice, unless a replay puts back those of its recording.
     game::KeyBindings boundKeys() const;
     void bindKeys(const game::KeyBindings& bindings);
+    // The rules the walk is played under: walls for a free walk, unless a replay puts back those of its recording.
+    void setWalkRules(const game::WalkRules& rules);
+    game::WalkRules walkRules() const;
 
     // The frame's work without its drawing: the updates and the choreography, unless the walk is paused, and the
     // overlays, which follow the walk paused or not.

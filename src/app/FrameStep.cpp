@@ -12,6 +12,10 @@ bool FrameStep::run(DemoScene& scene, float dt)
             open = false;
         else if (event.type == SDL_KEYUP)
             keyReleased(scene, event);
+        else if (event.type == SDL_KEYDOWN && event.key.repeat == 0)
+            keyPressed(scene, event);
+        else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            focusLost(scene);
     }
     eventsDrained();
     scene.setPassObserver(observer);
@@ -24,4 +28,16 @@ void FrameStep::keyReleased(DemoScene& scene, const SDL_Event& event)
 {
     if (keys == WindowKeys::ToScene)
         scene.handleKeyUp(event);
+}
+
+void FrameStep::keyPressed(DemoScene& scene, const SDL_Event& event)
+{
+    if (keys == WindowKeys::ToScene)
+        scene.handleKeyDown(event);
+}
+
+void FrameStep::focusLost(DemoScene& scene)
+{
+    if (keys == WindowKeys::ToScene)
+        scene.focusLost();
 }

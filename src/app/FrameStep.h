@@ -22,8 +22,11 @@ public:
     PassObserver* observer = nullptr;
 
 protected:
-    // A key release from the window's events; the scene has it unless the keys are dropped.
+    // A key release, a key press that is not the keyboard's own repeat, and the window's loss of the keyboard, from
+    // the window's events; the scene has them unless the keys are dropped.
     virtual void keyReleased(DemoScene& scene, const SDL_Event& event);
+    virtual void keyPressed(DemoScene& scene, const SDL_Event& event);
+    virtual void focusLost(DemoScene& scene);
     // Every event is drained and the frame is about to be drawn.
     virtual void eventsDrained() {}
 

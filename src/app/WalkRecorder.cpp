@@ -53,12 +53,13 @@ bool WalkRecorder::open(const std::string& path, bool overwrite, std::string& pr
     return false;
 }
 
-void WalkRecorder::writeHeader(unsigned seed, bool withRoute, const game::KeyBindings& keys)
+void WalkRecorder::writeHeader(unsigned seed, bool withRoute, const game::KeyBindings& keys,
+                               const game::WalkRules& rules)
 {
     fprintf(file, "seed %u\nroute %s\nkeys", seed, withRoute ? "yes" : "no");
     for (size_t action = 0; action < game::KeyBindings::actionCount; ++action)
         fprintf(file, " %s=%d", game::KeyBindings::actionNames[action], static_cast<int>(keys.keys[action]));
-    fputc('\n', file);
+    fprintf(file, "\nrules %s\n", rules.name());
     checkWrite(fflush(file) == 0);
 }
 
@@ -71,6 +72,16 @@ void WalkRecorder::beginFrame(float dt)
 void WalkRecorder::keyReleased(int32_t key)
 {
     fprintf(file, " %d", static_cast<int>(key));
+}
+
+void WalkRecorder::keyPressed(int32_t key)
+{
+    fprintf(file, " d%d", static_cast<int>(key));
+}
+
+void WalkRecorder::focusLost()
+{
+    fputs(" lost", file);
 }
 
 void WalkRecorder::endFrame()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "game/KeyBindings.h"
+#include "game/WalkRules.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -20,13 +21,16 @@ public:
     // at start; false with the reason when it cannot be written. A file that is there already is replaced only when
     // it is empty or a walk recording, or when overwrite says so.
     bool open(const std::string& path, bool overwrite, std::string& problem);
-    // The header: the seed the scene was started with, whether the route runs, and the keys of the actions.
-    void writeHeader(unsigned seed, bool withRoute, const game::KeyBindings& keys);
+    // The header: the seed the scene was started with, whether the route runs, the keys of the actions, and the
+    // rules the walk is played under.
+    void writeHeader(unsigned seed, bool withRoute, const game::KeyBindings& keys, const game::WalkRules& rules);
 
-    // A frame's line: its time step, then every key release handed to the scene in it. Each frame is written
-    // out when it ends, before the frame is updated and drawn.
+    // A frame's line: its time step, then every key release, key press and focus loss handed to the scene in it, in
+    // their order. Each frame is written out when it ends, before the frame is updated and drawn.
     void beginFrame(float dt);
     void keyReleased(int32_t key);
+    void keyPressed(int32_t key);
+    void focusLost();
     void endFrame();
 
     // The end line, which marks the walk as whole, then the file is closed. False with the system's reason

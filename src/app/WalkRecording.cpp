@@ -52,13 +52,25 @@ bool readTimeStep(const std::string& text, float& dt)
     return !text.empty() && *end == '\0' && std::isfinite(dt) && dt >= 0.0f;
 }
 
-bool readFrame(const std::vector<std::string>& line, WalkRecording::Frame& frame)
+// Format 1 frames hold key releases only; later ones also "d" and a key code for a press, and "lost" for the focus.
+bool readEvent(const std::string& word, unsigned version, WalkRecording::KeyEvent& event)
+{
+    if (version >= 2 && word == "lost") {
+        event = {WalkRecording::KeyEvent::FocusLost, 0};
+        return true;
+    }
+    const bool press = version >= 2 && !word.empty() && word[0] == 'd';
+    event.kind = press ? WalkRecording::KeyEvent::Press : WalkRecording::KeyEvent::Release;
+    return readKey(press ? word.substr(1) : word, event.key);
+}
+
+bool readFrame(const std::vector<std::string>& line, unsigned version, WalkRecording::Frame& frame)
 {
     if (line.size() < 2 || line[0] != "f" || !readTimeStep(line[1], frame.dt))
         return false;
-    frame.keys.resize(line.size() - 2);
+    frame.events.resize(line.size() - 2);
     for (size_t i = 2; i < line.size(); ++i)
-        if (!readKey(line[i], frame.keys[i - 2]))
+        if (!readEvent(line[i], version, frame.events[i - 2]))
             return false;
     return true;
 }
@@ -147,7 +159,7 @@ WalkRecording::Reading WalkRecording::read(const std::string& text)
         return Reading::Unusable;
     }
 
-    const size_t headerLines = 4;
+    const size_t headerLines = version >= 2 ? 5 : 4;
     if (lines.size() < headerLines)
         return cutShortInTheHeader();
     unsigned long long seedValue = 0;
@@ -166,6 +178,12 @@ WalkRecording::Reading WalkRecording::read(const std::string& text)
         problem = "has a keys line, line 4, that " + keysProblem;
         return Reading::Unusable;
     }
+    rules = game::WalkRules();
+    if (version >= 2) {
+        const std::vector<std::string> rulesLine = words(lines[4]);
+        if (rulesLine.size() != 2 || rulesLine[0] != "rules" || !game::WalkRules::fromName(rulesLine[1], rules))
+            return damaged(4, "\"rules open\" or \"rules walls\"");
+    }
 
     for (size_t index = headerLines; index < lines.size(); ++index) {
         const std::vector<std::string> line = words(lines[index]);
@@ -180,7 +198,7 @@ WalkRecording::Reading WalkRecording::read(const std::string& text)
             return Reading::Whole;
         }
         Frame frame;
-        if (!readFrame(line, frame))
+        if (!readFrame(line, static_cast<unsigned>(version), frame))
             return damaged(index, "a frame (\"f\", its time step and its key codes) or the end line");
         frames.push_back(std::move(frame));
     }

@@ -1,8 +1,9 @@
 // A recorded walk as the program writes it and the film reads it back: the random seed, whether the route ran,
-// the keys of the actions, and every frame's time step with the key releases handled in it.
+// the keys of the actions, the walk's rules, and every frame's time step with the key events handled in it.
 #pragma once
 
 #include "game/KeyBindings.h"
+#include "game/WalkRules.h"
 
 #include <cstdint>
 #include <string>
@@ -11,12 +12,20 @@
 class WalkRecording {
 public:
     // The first line of every recording is the magic word and this number.
-    static constexpr unsigned formatVersion = 1;
+    static constexpr unsigned formatVersion = 2;
     static const char* const magic;
+
+    // What reached the scene in a frame's event drain; a loss of the keyboard focus has no key.
+    struct KeyEvent {
+        enum Kind : uint8_t { Release, Press, FocusLost };
+        Kind kind = Release;
+        int32_t key = 0;
+        bool operator==(const KeyEvent& other) const { return kind == other.kind && key == other.key; }
+    };
 
     struct Frame {
         float dt = 0.0f;
-        std::vector<int32_t> keys;
+        std::vector<KeyEvent> events;
     };
 
     enum class Reading {
@@ -35,6 +44,8 @@ public:
     unsigned seed = 0;
     bool withRoute = true;
     game::KeyBindings keys;
+    // Format 1 had no rules line: its walks were all made under the open rules.
+    game::WalkRules rules;
     std::vector<Frame> frames;
     std::string problem;
 };

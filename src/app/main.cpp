@@ -37,6 +37,22 @@ protected:
             recorder->keyReleased(event.key.keysym.sym);
     }
 
+    void keyPressed(DemoScene& scene, const SDL_Event& event) override
+    {
+        if (event.key.keysym.sym == SDLK_F12)
+            return;
+        scene.handleKeyDown(event);
+        if (recorder)
+            recorder->keyPressed(event.key.keysym.sym);
+    }
+
+    void focusLost(DemoScene& scene) override
+    {
+        scene.focusLost();
+        if (recorder)
+            recorder->focusLost();
+    }
+
     // The frame is on record before it is drawn, so that a crash while drawing it keeps it.
     void eventsDrained() override
     {
@@ -93,7 +109,7 @@ int runDungeon(int argc, char** argv)
         srand(seed);
     auto scene = std::make_unique<DemoScene>(window.get(), !withoutRoute);
     if (recorder)
-        recorder->writeHeader(seed, !withoutRoute, scene->boundKeys());
+        recorder->writeHeader(seed, !withoutRoute, scene->boundKeys(), scene->walkRules());
     Screenshot screenshot(window->width, window->height);
     ProgramFrame step(screenshot, recorder.get());
 

@@ -192,6 +192,8 @@ void Dungeon::build(std::vector<Material*>& drawnMaterials, std::vector<Mesh*>& 
     addProp(*torchHolder, minusXTorchHolderSpot, torchHolderCorrection(-plusXWallTurn));
     addProp(*torch, minusXTorchSpot, torchCorrection(-plusXTorchLean));
     addProp(*dragon, dragonSpot, standingCorrection());
+    tileAt(portcullisSpot.column, portcullisSpot.row)->gates |= Tile::sidePlusZ;
+    tileAt(dragonSpot.column, dragonSpot.row)->filled = true;
 
     addMessage(0, 1, "Ganz schoen muffig hier unten", 620);
     addMessage(0, 3, "Ooooh!! Da ist er!", 640);

@@ -1,7 +1,5 @@
-// Matches a released key against the bindings in their fixed order.
+// Matches a key against the bindings in their fixed order; under the free walk's rules also times the held keys.
 #include "game/InputHandler.h"
-
-#include "game/Player.h"
 
 namespace game {
 
@@ -43,26 +41,123 @@ void InputHandler::handleKeyUp(const SDL_Event& event)
         return;
 
     const int32_t key = event.key.keysym.sym;
+    if (!player->rules.keysWait()) {
+        act(key);
+        return;
+    }
+    for (size_t i = 0; i < heldCount; ++i) {
+        HeldKey& entry = held[i];
+        if (entry.key != key || entry.released)
+            continue;
+        if (entry.dropped)
+            forget(i);
+        else
+            entry.released = true;
+        return;
+    }
+    // A release whose press was never seen is a tap; with no room left to keep it, it acts at once.
+    if (heldCount == maxHeldKeys) {
+        act(key);
+        return;
+    }
+    held[heldCount++] = HeldKey{key, 0.0f, false, true, false};
+}
+
+void InputHandler::handleKeyDown(const SDL_Event& event)
+{
+    if (event.type != SDL_KEYDOWN || event.key.repeat != 0 || !player->rules.keysWait())
+        return;
+    const int32_t key = event.key.keysym.sym;
+    // A key pressed again without a release in between lost that release somewhere; its old hold ends unacted.
+    for (size_t i = 0; i < heldCount; ++i) {
+        if (held[i].key == key && !held[i].released) {
+            forget(i);
+            break;
+        }
+    }
+    if (heldCount < maxHeldKeys)
+        held[heldCount++] = HeldKey{key, 0.0f, false, false, false};
+}
+
+void InputHandler::focusLost()
+{
+    for (size_t i = heldCount; i-- > 0;) {
+        if (held[i].released)
+            forget(i);
+        else
+            held[i].dropped = true;
+    }
+}
+
+void InputHandler::update(float dt)
+{
+    for (size_t i = 0; i < heldCount;) {
+        if (!held[i].released) {
+            ++i;
+            continue;
+        }
+        const HeldKey entry = held[i];
+        forget(i);
+        if (!entry.acted)
+            act(entry.key);
+    }
+
+    // The latest held movement key moves the player as soon as it is free, so a hold repeats at the step rate.
+    HeldKey* latest = nullptr;
+    Player::Command code = Player::Forward;
+    for (size_t i = 0; i < heldCount; ++i) {
+        HeldKey& entry = held[i];
+        if (entry.dropped || !movementOf(entry.key, code))
+            continue;
+        entry.seconds += dt;
+        latest = &entry;
+    }
+    if (latest == nullptr || latest->seconds < holdSeconds || !movementOf(latest->key, code))
+        return;
+    if (player->moving || player->blocked || !player->commandQueue.empty())
+        return;
+    latest->acted = true;
+    const uint32_t refusedBefore = player->refusedMoves;
+    player->keyMove(code);
+    if (player->refusedMoves != refusedBefore)
+        latest->seconds = holdSeconds - bumpSeconds;
+}
+
+void InputHandler::act(int32_t key)
+{
+    Player::Command code = Player::Forward;
     if (key == keyQuit)
         quitRequested = true;
-    else if (key == keyForward)
-        player->moveForward();
-    else if (key == keyBackward)
-        player->moveBackward();
-    else if (key == keyStrafeLeft)
-        player->strafeLeft();
-    else if (key == keyStrafeRight)
-        player->strafeRight();
-    else if (key == keyTurnLeft)
-        player->turnLeft();
-    else if (key == keyTurnRight)
-        player->turnRight();
+    else if (movementOf(key, code))
+        player->keyMove(code);
     else if (key == keyDismiss)
         player->dismissMessage();
     else if (key == keySpell)
         player->castSpell();
     else if (key == keyEndLight)
         player->endSpellLight();
+}
+
+bool InputHandler::movementOf(int32_t key, Player::Command& code) const
+{
+    const std::pair<int32_t, Player::Command> moves[] = {
+        {keyForward, Player::Forward},       {keyBackward, Player::Backward},   {keyStrafeLeft, Player::StrafeLeft},
+        {keyStrafeRight, Player::StrafeRight}, {keyTurnLeft, Player::TurnLeft}, {keyTurnRight, Player::TurnRight},
+    };
+    for (const auto& move : moves) {
+        if (move.first == key) {
+            code = move.second;
+            return true;
+        }
+    }
+    return false;
+}
+
+void InputHandler::forget(size_t index)
+{
+    for (size_t i = index + 1; i < heldCount; ++i)
+        held[i - 1] = held[i];
+    --heldCount;
 }
 
 }

@@ -8,7 +8,9 @@
 #include "gui/BitmapFont.h"
 #include "particles/GlitterEffect.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace game {
 
@@ -57,14 +59,29 @@ void Player::startAction(uint16_t kind, int32_t amount)
 
 void Player::moveForward()
 {
-    if (!moving && !blocked)
-        startAction(Step, -stepAmount());
+    startMove(Step, -stepAmount());
 }
 
 void Player::moveBackward()
 {
-    if (!moving && !blocked)
-        startAction(Step, stepAmount());
+    startMove(Step, stepAmount());
+}
+
+void Player::startMove(uint16_t kind, int32_t amount)
+{
+    if (moving || blocked)
+        return;
+    if (rules.solid()) {
+        // Where the eye would end: the move itself, tried on a copy of the camera.
+        Camera probe = *camera;
+        const float distance = static_cast<float>(amount);
+        probe.move(kind == Step ? distance : 0.0f, kind == Sidestep ? distance : 0.0f);
+        if (!rules.allows(dungeon->firstTile, column, row, cellIndex(probe.position.x), cellIndex(probe.position.z))) {
+            ++refusedMoves;
+            return;
+        }
+    }
+    startAction(kind, amount);
 }
 
 void Player::turnLeft()
@@ -81,14 +98,12 @@ void Player::turnRight()
 
 void Player::strafeLeft()
 {
-    if (!moving && !blocked)
-        startAction(Sidestep, stepAmount());
+    startMove(Sidestep, stepAmount());
 }
 
 void Player::strafeRight()
 {
-    if (!moving && !blocked)
-        startAction(Sidestep, -stepAmount());
+    startMove(Sidestep, -stepAmount());
 }
 
 void Player::wait()
@@ -133,6 +148,21 @@ void Player::processQueue()
     if (!blocked || code == DismissMessage)
         commandQueue.erase(commandQueue.begin());
 
+    runCommand(code);
+}
+
+void Player::keyMove(Command code)
+{
+    if (rules.keysWait() && moving && !blocked) {
+        if (commandQueue.size() < keyQueueBound)
+            queueCommand(code);
+        return;
+    }
+    runCommand(code);
+}
+
+void Player::runCommand(int32_t code)
+{
     switch (code) {
     case Forward:
         moveForward();
@@ -228,12 +258,21 @@ void Player::enterTile(Tile* tile)
 {
     if (!tile)
         return;
+    if (rules.messagesOnce() && std::find(readTiles.begin(), readTiles.end(), tile) != readTiles.end())
+        return;
+    const MessageEntry* last = nullptr;
     for (MessageList* list : tile->messageLists) {
         for (const MessageEntry& entry : list->messages) {
             font->layoutText(entry.text, entry.x, entry.y);
             blocked = true;
+            last = &entry;
         }
     }
+    if (last == nullptr || !rules.messagesOnce())
+        return;
+    readTiles.push_back(tile);
+    const int32_t lines = 1 + static_cast<int32_t>(std::count(last->text, last->text + std::strlen(last->text), '\n'));
+    font->layoutText(dismissHint, last->x, last->y + lines * BitmapFont::lineHeight);
 }
 
 }

@@ -1,6 +1,8 @@
 // The player: walks the camera through the dungeon in whole grid steps, one command at a time, and shows the messages of the cells it reaches.
 #pragma once
 
+#include "game/WalkRules.h"
+
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <vector>
@@ -47,7 +49,7 @@ public:
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
 
-    // Movements start only while the player is idle and not blocked.
+    // Movements start only while the player is idle and not blocked, and only where the rules let them pass.
     void moveForward();
     void moveBackward();
     void turnLeft();
@@ -60,6 +62,11 @@ public:
     void dismissMessage();
     void castSpell();
     void endSpellLight();
+
+    // A movement asked for by a key. Where the rules let keys wait, one asked for during another movement is queued,
+    // up to keyQueueBound of them, and runs when the movement before it ends; otherwise it is the movement itself.
+    void keyMove(Command code);
+    static constexpr size_t keyQueueBound = 2;
 
     void queueCommand(int32_t code);
     // Runs at most one queued command, and only while no action is in progress.
@@ -85,10 +92,23 @@ public:
     Dungeon* dungeon;
     BitmapFont* font;
     GlitterEffect* glitter;
+    // The route's open walk unless the scene says otherwise.
+    WalkRules rules;
+    // Grows by one for every step or sidestep the rules refused, so that a bump can be heard for each.
+    uint32_t refusedMoves = 0;
+    // The tiles whose messages have shown in this walk; where the rules show messages once, they stay quiet after.
+    std::vector<const Tile*> readTiles;
+    // Shown under a tile's messages while they block, where the rules show messages once.
+    static constexpr const char* dismissHint = "Enter \xE2\x86\xB5";
 
 private:
+    // Runs the operation of a command code as the queue dispatches it.
+    void runCommand(int32_t code);
     void startAction(uint16_t kind, int32_t amount);
-    // Shows every message of the cell; a cell without messages leaves the block as it is.
+    // Starts a step or sidestep of the amount, unless the rules refuse the cell it leads to.
+    void startMove(uint16_t kind, int32_t amount);
+    // Shows every message of the cell; a cell without messages leaves the block as it is. Where the rules show
+    // messages once, a cell read before shows nothing, and the hint follows the messages.
     void enterTile(Tile* tile);
     // The whole-number size of one step, as the actions store their amounts.
     int32_t stepAmount() const;

@@ -51,6 +51,10 @@ public:
     int32_t instanceCount = 0;
     // The sides that have a wall, whichever order they were added in.
     uint8_t walls = 0;
+    // The sides closed by a gate, such as the portcullis, as the bits of walls.
+    uint8_t gates = 0;
+    // A prop fills the whole cell, so nobody can stand on it.
+    bool filled = false;
     glm::mat4 modelScale;
     glm::mat4 modelOrientation;
     glm::mat4 pillarFlip;

@@ -222,7 +222,10 @@ bool BitmapFont::readDescription(const char* path, std::string& problem)
             return false;
         }
         // The glyph table has no slot for other codes.
-        if (hasSlot(glyph->character))
+        const bool sign = std::strcmp(element->Attribute("id"), returnSignText) == 0;
+        if (sign)
+            glyph->character = returnSign;
+        if (sign || hasSlot(glyph->character))
             insertGlyph(std::move(glyph));
     }
     return true;
@@ -324,11 +327,13 @@ void BitmapFont::placeText(const char* text, size_t count, int32_t x, int32_t y,
             penX = 0;
             continue;
         }
-        const Glyph* glyph = hasSlot(c) ? findGlyph(c) : nullptr;
+        // The return sign's bytes lay out as one glyph; its further bytes have no slot and stay empty quads.
+        const bool signHere = std::strncmp(text + i, returnSignText, std::strlen(returnSignText)) == 0;
+        const Glyph* glyph = signHere ? findGlyph(returnSign) : hasSlot(c) ? findGlyph(c) : nullptr;
         // A character the font lacks stays an empty quad that draws nothing and moves no pen.
         if (!glyph)
             continue;
-        const Mesh& glyphMesh = glyphMeshes[static_cast<size_t>(c - firstCode)];
+        const Mesh& glyphMesh = glyphMeshes[static_cast<size_t>(glyph->character - firstCode)];
         quads[i] = glyphMesh;
         const float left = static_cast<float>(penX + x) / width * 2.0f - 1.0f;
         const int64_t top = int64_t{glyph->rect.h} - glyph->offset.y + lineY + y;

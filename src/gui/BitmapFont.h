@@ -16,6 +16,10 @@ class BitmapFont {
 public:
     static constexpr int32_t firstCode = 32;
     static constexpr int32_t lastCode = 126;
+    // The one character beyond ASCII, in the slot after the printable ones; the description and the texts write it
+    // in UTF-8.
+    static constexpr char returnSign = lastCode + 1;
+    static constexpr const char* returnSignText = "\xE2\x86\xB5";
     static constexpr int32_t lineHeight = 27;
 
     // The laid-out text goes into the renderer's overlay list; without one the font only measures and builds.
@@ -52,7 +56,7 @@ public:
     Glyph* firstDigit = nullptr;
     std::unique_ptr<Texture> texture;
     std::unique_ptr<Mesh> baseQuad;
-    std::array<Mesh, lastCode - firstCode + 1> glyphMeshes;
+    std::array<Mesh, returnSign - firstCode + 1> glyphMeshes;
     std::vector<Mesh*>* overlayText;
     // What a laid-out position without a glyph holds: once the quads are built, the base quad shrunk to nothing,
     // so that the renderer can draw it like any other.

@@ -465,9 +465,12 @@ TEST_F(DemoSceneTest, WithoutTheRouteOnlyKeysWalkAndAMessageStaysUntilEnter)
     scene->update(frameTime);
     EXPECT_FALSE(scene->getPlayer().moving);
 
+    // A free walk's releases act in the update after the drain, as the frame loop runs them.
     scene->handleKeyUp(keyRelease(SDLK_RETURN, SDL_SCANCODE_RETURN));
+    scene->update(frameTime);
     EXPECT_TRUE(scene->getRenderer().overlayText.empty());
     scene->handleKeyUp(keyRelease(SDLK_w, SDL_SCANCODE_W));
+    scene->update(frameTime);
     EXPECT_TRUE(scene->getPlayer().moving);
 }
 
@@ -476,11 +479,15 @@ TEST_F(DemoSceneTest, KeysOfTheStartUpScriptReachTheBindings)
     const std::string err = sceneWithScript(scene, window, false, "keys = { forward = 'i', quit = 'f12' }\n");
     EXPECT_EQ(err, "-- keys.quit: f12 takes screenshots; quit keeps escape\n\n");
     EXPECT_EQ(scene->boundKeys().keys[game::KeyBindings::Forward], SDLK_i);
+    // A free walk's releases act in the update after the drain, as the frame loop runs them.
     scene->handleKeyUp(keyRelease(SDLK_w, SDL_SCANCODE_W));
+    scene->update(frameTime);
     EXPECT_FALSE(scene->getPlayer().moving);
     scene->handleKeyUp(keyRelease(SDLK_i, SDL_SCANCODE_I));
+    scene->update(frameTime);
     EXPECT_TRUE(scene->getPlayer().moving);
     scene->handleKeyUp(keyRelease(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE));
+    scene->update(frameTime);
     EXPECT_TRUE(scene->quitRequested());
 }
 

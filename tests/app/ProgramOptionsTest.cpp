@@ -106,11 +106,16 @@ TEST(ProgramOptions, OwnWalkWithRebindingIsRecordedScreenshotAndFilmedFrameForFr
         << recording.problem;
     EXPECT_FALSE(recording.withRoute);
     EXPECT_EQ(recording.keys.keys[game::KeyBindings::Forward], SDLK_i);
+    EXPECT_EQ(recording.rules.kind, game::WalkRules::Walls);
+    std::vector<int32_t> pressed;
     std::vector<int32_t> released;
-    for (const WalkRecording::Frame& frame : recording.frames)
-        released.insert(released.end(), frame.keys.begin(), frame.keys.end());
+    for (const WalkRecording::Frame& frame : recording.frames) {
+        for (const WalkRecording::KeyEvent& event : frame.events)
+            (event.kind == WalkRecording::KeyEvent::Press ? pressed : released).push_back(event.key);
+    }
     // F12 is the program's own and never reaches the scene.
     EXPECT_EQ(released, (std::vector<int32_t>{SDLK_i, SDLK_w, SDLK_ESCAPE}));
+    EXPECT_EQ(pressed, released);
 
     // The replay starts from the recording's keys, whatever the script says by then.
     tree.replace("assets/lua/sample_script.lua", std::string("print('changed since')\n"));

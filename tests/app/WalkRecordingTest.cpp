@@ -31,6 +31,11 @@ private:
     static inline int counter = 0;
 };
 
+const char* const keysLine = "keys forward=119 back=115 left=113 right=101 turn_left=97 turn_right=100 dismiss=13 "
+                             "cast=108 end_light=107 quit=27\n";
+const std::string header = std::string("dungeon-walk 1\nseed 7\nroute yes\n") + keysLine;
+const std::string headerTwo = std::string("dungeon-walk 2\nseed 7\nroute yes\n") + keysLine + "rules open\n";
+
 // Three frames: awkward time steps and keys, as a live walk gives them.
 const float timeSteps[] = {0.0f, 1.0f / 60.0f, 0.123456789f};
 
@@ -41,14 +46,18 @@ std::string recordThreeFrames(const std::string& path, bool finished)
     EXPECT_TRUE(recorder.open(path, false, problem)) << problem;
     game::KeyBindings keys;
     keys.keys[game::KeyBindings::Forward] = SDLK_i;
-    recorder.writeHeader(4000000000u, false, keys);
+    recorder.writeHeader(4000000000u, false, keys, game::WalkRules(game::WalkRules::Walls));
     recorder.beginFrame(timeSteps[0]);
     recorder.endFrame();
     recorder.beginFrame(timeSteps[1]);
+    recorder.keyPressed(SDLK_i);
     recorder.keyReleased(SDLK_i);
+    recorder.keyPressed(SDLK_RETURN);
     recorder.keyReleased(SDLK_RETURN);
     recorder.endFrame();
     recorder.beginFrame(timeSteps[2]);
+    recorder.keyPressed(SDLK_w);
+    recorder.focusLost();
     recorder.keyReleased(SDLK_F1);
     recorder.endFrame();
     if (finished) {
@@ -62,7 +71,7 @@ TEST(WalkRecording, WhatTheRecorderWritesReadsBackExactly)
 {
     ScratchFile file;
     const std::string text = recordThreeFrames(file.path, true);
-    EXPECT_EQ(text.substr(0, 15), "dungeon-walk 1\n");
+    EXPECT_EQ(text.substr(0, 15), "dungeon-walk 2\n");
     WalkRecording recording;
     ASSERT_EQ(recording.read(text), WalkRecording::Reading::Whole) << recording.problem << "\n" << text;
     EXPECT_EQ(recording.problem, "");
@@ -75,9 +84,35 @@ TEST(WalkRecording, WhatTheRecorderWritesReadsBackExactly)
     ASSERT_EQ(recording.frames.size(), 3u);
     for (size_t i = 0; i < 3; ++i)
         EXPECT_EQ(recording.frames[i].dt, timeSteps[i]) << i;
-    EXPECT_EQ(recording.frames[0].keys, std::vector<int32_t>{});
-    EXPECT_EQ(recording.frames[1].keys, (std::vector<int32_t>{SDLK_i, SDLK_RETURN}));
-    EXPECT_EQ(recording.frames[2].keys, std::vector<int32_t>{SDLK_F1});
+    EXPECT_EQ(recording.rules.kind, game::WalkRules::Walls);
+    using E = WalkRecording::KeyEvent;
+    EXPECT_EQ(recording.frames[0].events, std::vector<E>{});
+    EXPECT_EQ(recording.frames[1].events,
+              (std::vector<E>{{E::Press, SDLK_i}, {E::Release, SDLK_i}, {E::Press, SDLK_RETURN}, {E::Release, SDLK_RETURN}}));
+    EXPECT_EQ(recording.frames[2].events, (std::vector<E>{{E::Press, SDLK_w}, {E::FocusLost, 0}, {E::Release, SDLK_F1}}));
+}
+
+// Recordings made before the walk rules existed: their walks were open, and their frames hold releases only.
+TEST(WalkRecording, FormatOneReadsAsAnOpenWalkOfReleases)
+{
+    WalkRecording recording;
+    recording.rules = game::WalkRules(game::WalkRules::Walls);
+    ASSERT_EQ(recording.read(std::string("dungeon-walk 1\nseed 9\nroute no\n") + keysLine + "f 0.5 119 +13\nend 1\n"),
+              WalkRecording::Reading::Whole)
+        << recording.problem;
+    EXPECT_FALSE(recording.withRoute);
+    EXPECT_EQ(recording.rules.kind, game::WalkRules::Open);
+    using E = WalkRecording::KeyEvent;
+    ASSERT_EQ(recording.frames.size(), 1u);
+    EXPECT_EQ(recording.frames[0].events, (std::vector<E>{{E::Release, SDLK_w}, {E::Release, SDLK_RETURN}}));
+
+    for (const char* laterWord : {"d119", "lost"}) {
+        EXPECT_EQ(recording.read(std::string("dungeon-walk 1\nseed 9\nroute no\n") + keysLine + "f 0.5 " + laterWord + "\nend 1\n"),
+                  WalkRecording::Reading::Unusable)
+            << laterWord;
+        EXPECT_EQ(recording.problem,
+                  "has a damaged line 5 (a frame (\"f\", its time step and its key codes) or the end line was expected)");
+    }
 }
 
 TEST(WalkRecording, WalkThatEndedWithoutItsEndLineIsCutShortWithEveryFrameKept)
@@ -104,10 +139,6 @@ TEST(WalkRecording, RecorderThatCannotWriteSaysWhy)
     EXPECT_EQ(problem, "No space left on device");
     EXPECT_TRUE(recorder.finish(problem)) << "nothing was opened that could be finished";
 }
-
-const char* const header = "dungeon-walk 1\nseed 7\nroute yes\n"
-                           "keys forward=119 back=115 left=113 right=101 turn_left=97 turn_right=100 dismiss=13 "
-                           "cast=108 end_light=107 quit=27\n";
 
 struct BrokenCase {
     const char* name;
@@ -149,14 +180,29 @@ const BrokenCase brokenCases[] = {
      "is not a walk recording", 0},
     {"ModelFile", std::string("\x01\x00\x00\x00gold", 8), WalkRecording::Reading::Unusable, "is not a walk recording",
      0},
-    {"FutureVersion", "dungeon-walk 2\nseed 7\nsomething new\n", WalkRecording::Reading::Unusable,
-     "is of walk recording format 2, newer than the format 1 this program reads", 0},
+    {"FutureVersion", "dungeon-walk 3\nseed 7\nsomething new\n", WalkRecording::Reading::Unusable,
+     "is of walk recording format 3, newer than the format 2 this program reads", 0},
     {"FarFutureVersion", "dungeon-walk 123456789012345678901234567890\n", WalkRecording::Reading::Unusable,
      "has a damaged line 1 (\"dungeon-walk\" and a format number was expected)", 0},
     {"VersionZero", "dungeon-walk 0\n", WalkRecording::Reading::Unusable,
      "has a damaged line 1 (\"dungeon-walk\" and a format number was expected)", 0},
     {"CutInTheFirstWord", "dungeon-wa", WalkRecording::Reading::Unusable, "is cut short in its first line", 0},
     {"CutInTheFirstLine", "dungeon-walk 1", WalkRecording::Reading::Unusable, "is cut short in its header", 0},
+    {"CutBeforeTheRulesLine", "dungeon-walk 2\nseed 7\nroute yes\n" + std::string(keysLine),
+     WalkRecording::Reading::Unusable, "is cut short in its header", 0},
+    {"RulesLineMissing", "dungeon-walk 2\nseed 7\nroute yes\n" + std::string(keysLine) + "f 0.5\nend 1\n",
+     WalkRecording::Reading::Unusable, "has a damaged line 5 (\"rules open\" or \"rules walls\" was expected)", 0},
+    {"RulesUnknown", "dungeon-walk 2\nseed 7\nroute yes\n" + std::string(keysLine) + "rules ice\nend 0\n",
+     WalkRecording::Reading::Unusable, "has a damaged line 5 (\"rules open\" or \"rules walls\" was expected)", 0},
+    {"RulesTwice", "dungeon-walk 2\nseed 7\nroute yes\n" + std::string(keysLine) + "rules walls walls\nend 0\n",
+     WalkRecording::Reading::Unusable, "has a damaged line 5 (\"rules open\" or \"rules walls\" was expected)", 0},
+    {"PressWithoutKey", headerTwo + "f 0.5 d\n", WalkRecording::Reading::Unusable,
+     "has a damaged line 6 (a frame (\"f\", its time step and its key codes) or the end line was expected)", 0},
+    {"PressOfNoNumber", headerTwo + "f 0.5 dw\n", WalkRecording::Reading::Unusable,
+     "has a damaged line 6 (a frame (\"f\", its time step and its key codes) or the end line was expected)", 0},
+    {"FocusLossWithAKey", headerTwo + "f 0.5 lost13\n", WalkRecording::Reading::Unusable,
+     "has a damaged line 6 (a frame (\"f\", its time step and its key codes) or the end line was expected)", 0},
+    {"PressesAndFocusLoss", headerTwo + "f 0.5 d119 lost 119 d-5\nend 1\n", WalkRecording::Reading::Whole, "", 1},
     {"CutInTheHeader", std::string(header).substr(0, 40), WalkRecording::Reading::Unusable,
      "is cut short in its header", 0},
     {"CutAfterTheHeader", header, WalkRecording::Reading::CutShort, "is cut short after frame 0", 0},

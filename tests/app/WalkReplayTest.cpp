@@ -16,6 +16,8 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <unistd.h>
 
@@ -23,16 +25,23 @@ namespace {
 
 const double filmTimeout = 300.0;
 
-SDL_Event keyRelease(SDL_Keycode sym)
+SDL_Event keyEvent(Uint32 type, SDL_Keycode sym)
 {
     SDL_Event event;
     SDL_zero(event);
-    event.key.type = SDL_KEYUP;
-    event.key.state = SDL_RELEASED;
+    event.key.type = type;
+    event.key.state = type == SDL_KEYUP ? SDL_RELEASED : SDL_PRESSED;
     event.key.keysym.sym = sym;
     event.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
     return event;
 }
+
+// The key events of a live walk, by frame: in each frame its presses, then a focus loss, then its releases.
+struct LiveKeys {
+    std::map<long, std::vector<SDL_Keycode>> released;
+    std::map<long, std::vector<SDL_Keycode>> pressed = {};
+    std::set<long> focusLost = {};
+};
 
 std::string framePath(const std::string& directory, long n)
 {
@@ -55,22 +64,37 @@ protected:
 
     // The frame loop of the program with a recorder: the frame's line is written before the frame is drawn.
     // Every tenth frame is kept as a screenshot takes it. The walk ends on the frame where Escape is released.
-    void recordLiveWalk(unsigned seed, bool withRoute, const std::map<long, std::vector<SDL_Keycode>>& keys)
+    // Unless rules are given, the scene keeps those it starts with.
+    void recordLiveWalk(unsigned seed, bool withRoute, const LiveKeys& keys,
+                        std::optional<game::WalkRules> rules = std::nullopt)
     {
         srand(seed);
         DemoScene scene(window, withRoute);
+        if (rules)
+            scene.setWalkRules(*rules);
         WalkRecorder recorder;
         std::string problem;
         ASSERT_TRUE(recorder.open(recordingPath, false, problem)) << problem;
-        recorder.writeHeader(seed, withRoute, scene.boundKeys());
+        recorder.writeHeader(seed, withRoute, scene.boundKeys(), scene.walkRules());
         for (long n = 1; !scene.quitRequested(); ++n) {
             // Uneven steps, as a live frame clock gives them.
             const float dt = n % 3 == 0 ? 1.0f / 45.0f : 1.0f / 61.0f;
             recorder.beginFrame(dt);
-            const auto released = keys.find(n);
-            if (released != keys.end()) {
+            const auto pressed = keys.pressed.find(n);
+            if (pressed != keys.pressed.end()) {
+                for (const SDL_Keycode key : pressed->second) {
+                    scene.handleKeyDown(keyEvent(SDL_KEYDOWN, key));
+                    recorder.keyPressed(key);
+                }
+            }
+            if (keys.focusLost.count(n) > 0) {
+                scene.focusLost();
+                recorder.focusLost();
+            }
+            const auto released = keys.released.find(n);
+            if (released != keys.released.end()) {
                 for (const SDL_Keycode key : released->second) {
-                    scene.handleKeyUp(keyRelease(key));
+                    scene.handleKeyUp(keyEvent(SDL_KEYUP, key));
                     recorder.keyReleased(key);
                 }
             }
@@ -103,13 +127,14 @@ protected:
 TEST_F(WalkReplay, FilmedRecordingGivesTheFramesTheLiveWalkPresentedTwiceOver)
 {
     // Keys into the route's own walk: an unbound one, a dismissal with a turn, the spell, a step, then Escape.
-    recordLiveWalk(4242, true, {{4, {SDLK_x}}, {23, {SDLK_RETURN, SDLK_d}}, {41, {SDLK_l}}, {47, {SDLK_w}},
-                                {70, {SDLK_ESCAPE}}});
+    recordLiveWalk(4242, true, {{{4, {SDLK_x}}, {23, {SDLK_RETURN, SDLK_d}}, {41, {SDLK_l}}, {47, {SDLK_w}},
+                                 {70, {SDLK_ESCAPE}}}});
     ASSERT_EQ(livePictures.size(), 7u);
     WalkRecording recording;
     ASSERT_EQ(recording.read(readFile(recordingPath)), WalkRecording::Reading::Whole) << recording.problem;
     ASSERT_EQ(recording.frames.size(), 70u);
-    EXPECT_EQ(recording.frames[22].keys, (std::vector<int32_t>{SDLK_RETURN, SDLK_d}));
+    using E = WalkRecording::KeyEvent;
+    EXPECT_EQ(recording.frames[22].events, (std::vector<E>{{E::Release, SDLK_RETURN}, {E::Release, SDLK_d}}));
 
     const ProgramResult first = film(directory + "/first");
     ASSERT_EQ(first.exitStatus, 0) << first.out << first.err;
@@ -156,7 +181,7 @@ TEST_F(WalkReplay, PauseMapAndHelpReplayAsTheyWereShown)
 TEST_F(WalkReplay, RecordingWithoutTheRouteReplaysWithoutIt)
 {
     // Nothing but the keys moves the eye: a step forward, to the first message, which stays.
-    recordLiveWalk(7, false, {{2, {SDLK_w}}, {40, {SDLK_ESCAPE}}});
+    recordLiveWalk(7, false, {{{2, {SDLK_w}}, {40, {SDLK_ESCAPE}}}});
     const ProgramResult result = film(directory + "/film");
     ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
     for (const long n : {10L, 40L}) {
@@ -165,6 +190,65 @@ TEST_F(WalkReplay, RecordingWithoutTheRouteReplaysWithoutIt)
         saveArtefact(filmed, "walk_replay_without_route_frame_" + std::to_string(n));
         EXPECT_EQ(differingPixels(filmed, loadPicture(livePictures[n])), 0u);
     }
+}
+
+TEST_F(WalkReplay, FreeWalkWithHeldKeysATapDuringAStepAndAFocusLossReplaysTheSame)
+{
+    // w held from frame 2 walks on its own, through a message dismissed at frame 60; a turn tapped at frame 75
+    // waits for the step it came in; at frame 120 the focus goes with w still held, and SDL's release of w follows.
+    LiveKeys keys{{{60, {SDLK_RETURN}}, {76, {SDLK_d}}, {120, {SDLK_w}}, {160, {SDLK_ESCAPE}}},
+                  {{2, {SDLK_w}}, {60, {SDLK_RETURN}}, {75, {SDLK_d}}, {160, {SDLK_ESCAPE}}},
+                  {120}};
+    recordLiveWalk(11, false, keys);
+    WalkRecording recording;
+    ASSERT_EQ(recording.read(readFile(recordingPath)), WalkRecording::Reading::Whole) << recording.problem;
+    EXPECT_EQ(recording.rules.kind, game::WalkRules::Walls);
+    using E = WalkRecording::KeyEvent;
+    EXPECT_EQ(recording.frames[119].events, (std::vector<E>{{E::FocusLost, 0}, {E::Release, SDLK_w}}));
+
+    const ProgramResult result = film(directory + "/film");
+    ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
+    for (const auto& [n, livePath] : livePictures) {
+        SCOPED_TRACE(n);
+        const Picture filmed = loadPicture(framePath(directory + "/film", n));
+        saveArtefact(filmed, "walk_replay_held_keys_frame_" + std::to_string(n));
+        EXPECT_EQ(differingPixels(filmed, loadPicture(livePath)), 0u);
+    }
+    // The hold walked on after the dismissal.
+    EXPECT_GT(differingPixels(loadPicture(livePictures[50]), loadPicture(livePictures[110])), 10000u);
+}
+
+TEST_F(WalkReplay, FormatOneFreeWalkReplaysWithoutWallsAsItWasMade)
+{
+    // A step to the first message, its dismissal, then a strafe through the corridor's wall into the void.
+    const LiveKeys keys{{{2, {SDLK_w}}, {30, {SDLK_RETURN}}, {32, {SDLK_q}}, {60, {SDLK_ESCAPE}}}};
+    recordLiveWalk(5, false, keys, game::WalkRules(game::WalkRules::Open));
+    // The file as the program wrote it before the walk rules: format 1, no rules line, releases only.
+    std::string text = readFile(recordingPath);
+    ASSERT_EQ(text.rfind("dungeon-walk 2\n", 0), 0u);
+    text.replace(0, 15, "dungeon-walk 1\n");
+    const size_t rulesLine = text.find("rules open\n");
+    ASSERT_NE(rulesLine, std::string::npos);
+    text.erase(rulesLine, 11);
+    std::ofstream(recordingPath, std::ios::binary | std::ios::trunc) << text;
+    std::map<long, Picture> openWalk;
+    for (const auto& [n, livePath] : livePictures)
+        openWalk[n] = loadPicture(livePath);
+
+    const ProgramResult result = film(directory + "/film");
+    ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
+    for (const long n : {30L, 50L, 60L}) {
+        SCOPED_TRACE(n);
+        const Picture filmed = loadPicture(framePath(directory + "/film", n));
+        saveArtefact(filmed, "walk_replay_format_one_frame_" + std::to_string(n));
+        EXPECT_EQ(differingPixels(filmed, openWalk[n]), 0u);
+    }
+
+    // The same keys in a free walk of today: the wall holds, so the strafe shows another picture.
+    recordLiveWalk(5, false, keys);
+    saveArtefact(loadPicture(livePictures[60]), "walk_replay_same_keys_with_walls_frame_60");
+    EXPECT_EQ(differingPixels(loadPicture(livePictures[30]), openWalk[30]), 0u);
+    EXPECT_GT(differingPixels(loadPicture(livePictures[60]), openWalk[60]), 10000u);
 }
 
 struct UnusableCase {
@@ -182,6 +266,9 @@ void PrintTo(const UnusableCase& c, std::ostream* out)
 const std::string header = "dungeon-walk 1\nseed 3\nroute yes\n"
                            "keys forward=119 back=115 left=113 right=101 turn_left=97 turn_right=100 dismiss=13 "
                            "cast=108 end_light=107 quit=27\n";
+const std::string headerTwo = "dungeon-walk 2\nseed 3\nroute no\n"
+                              "keys forward=119 back=115 left=113 right=101 turn_left=97 turn_right=100 dismiss=13 "
+                              "cast=108 end_light=107 quit=27\nrules walls\n";
 
 class UnusableRecordings : public testing::TestWithParam<UnusableCase> {};
 
@@ -194,7 +281,12 @@ TEST_P(UnusableRecordings, GetTheirReasonInOneLineAndStatusOne)
     if (c.partial)
         arguments.push_back("--partial");
     ProgramRunner program(runTreePath("dungeon-film"), DUNGEON_RUN_DIR, arguments);
+    // Refused before any window: far less than a scene needs.
+    program.limitMemory(256);
     const ProgramResult result = program.run(filmTimeout);
+    EXPECT_FALSE(result.overMemory);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(readFile(path), c.text) << "the recording was changed";
     unlink(path.c_str());
     EXPECT_EQ(result.signal, 0);
     EXPECT_EQ(result.exitStatus, 1);
@@ -205,11 +297,19 @@ TEST_P(UnusableRecordings, GetTheirReasonInOneLineAndStatusOne)
 const UnusableCase unusableCases[] = {
     {"Empty", "", false, "is empty"},
     {"NotARecording", "-- The start-up script\nprint('hello')\n", false, "is not a walk recording"},
-    {"FromANewerVersion", "dungeon-walk 2\nseed 3\n", false,
-     "is of walk recording format 2, newer than the format 1 this program reads"},
+    {"FromANewerVersion", "dungeon-walk 3\nseed 3\n", false,
+     "is of walk recording format 3, newer than the format 2 this program reads"},
     {"TruncatedMidLine", header + "f 0.0166 11", false, "is cut short after frame 0; --partial replays its whole frames"},
     {"TruncatedWithoutAWholeFrameEvenWithPartial", header + "f 0.0166 11", true, "is cut short after frame 0"},
     {"TruncatedInTheHeader", header.substr(0, 30), true, "is cut short in its header"},
+    {"RulesOfNoName", headerTwo.substr(0, headerTwo.rfind("walls")) + "solid\nend 0\n", false,
+     "has a damaged line 5 (\"rules open\" or \"rules walls\" was expected)"},
+    {"FormatTwoWithoutItsRulesLine", headerTwo.substr(0, headerTwo.rfind("rules")) + "f 0.0166\nend 1\n", false,
+     "has a damaged line 5 (\"rules open\" or \"rules walls\" was expected)"},
+    {"PressOfNoKey", headerTwo + "f 0.0166 d119\nf 0.0166 dd\nend 2\n", true,
+     "has a damaged line 7 (a frame (\"f\", its time step and its key codes) or the end line was expected)"},
+    {"PressInFormatOne", header + "f 0.0166 d119\nend 1\n", true,
+     "has a damaged line 5 (a frame (\"f\", its time step and its key codes) or the end line was expected)"},
     {"DamagedFrame", header + "f 0.0166\nf x\nend 2\n", true,
      "has a damaged line 6 (a frame (\"f\", its time step and its key codes) or the end line was expected)"},
 };

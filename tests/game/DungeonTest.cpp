@@ -1,5 +1,6 @@
 // The level built from the generated data, checked against its tables, and its failures at start-up.
 #include "support/BuildPaths.h"
+#include "BuiltLevel.h"
 #include "assets/ModelData.h"
 #include "game/Dungeon.h"
 #include "render/GameRenderer.h"
@@ -109,34 +110,10 @@ const std::vector<TileRow>& levelTable()
     return table;
 }
 
-// The level built once for the suite, on a renderer that needs no GL set-up for this.
-class DungeonTest : public GlTest {
+class DungeonTest : public BuiltLevel {
 protected:
-    static void SetUpTestSuite()
-    {
-        GlTest::SetUpTestSuite();
-        renderer = new GameRenderer();
-        dungeon = new game::Dungeon();
-        dungeon->build(renderer->materials, renderer->meshes);
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete dungeon;
-        dungeon = nullptr;
-        delete renderer;
-        renderer = nullptr;
-        GlTest::TearDownTestSuite();
-    }
-
     static const Mesh& pillarMesh() { return *dungeon->propMeshes.at(0); }
-
-    static GameRenderer* renderer;
-    static game::Dungeon* dungeon;
 };
-
-GameRenderer* DungeonTest::renderer = nullptr;
-game::Dungeon* DungeonTest::dungeon = nullptr;
 
 bool sameMesh(const Mesh& instance, const Mesh& shared)
 {

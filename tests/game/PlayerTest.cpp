@@ -437,4 +437,51 @@ TEST(PlayerSpell, EndLightSetsTheClockToAMinute)
     EXPECT_EQ(player.lightClock, 0.0f);
 }
 
+// A corridor of three cells: a quiet start, a tile with a two-line message and one with two lists.
+struct RereadCase {
+    const char* name;
+    game::WalkRules::Kind rules;
+    // Glyph quads on screen on arriving at the far message tile the first time, then after going back and forth.
+    size_t firstQuads;
+    size_t againQuads;
+    bool blockedAgain;
+};
+
+class PlayerMessages : public testing::TestWithParam<RereadCase> {};
+
+TEST_P(PlayerMessages, AMessageReadComesBackOnlyUnderTheOpenRules)
+{
+    const RereadCase& c = GetParam();
+    PlayerWorld world({quietStart, {0, 1, {{"Zwei\nZeilen"}}}, {0, 2, {{"Eins"}, {"Zwei"}}}});
+    game::Player& player = world.start();
+    player.rules = game::WalkRules(c.rules);
+    const game::Player::Command walk[] = {game::Player::Forward, game::Player::DismissMessage, game::Player::Forward};
+    for (const game::Player::Command code : walk)
+        player.queueCommand(code);
+    world.runFrames(20, tenth);
+    EXPECT_EQ(player.row, 2);
+    EXPECT_EQ(world.quadsOnScreen(), c.firstQuads);
+    EXPECT_TRUE(player.blocked);
+
+    // Both message tiles again, on the way back and forth.
+    const game::Player::Command again[] = {game::Player::DismissMessage, game::Player::Backward,
+                                           game::Player::DismissMessage, game::Player::Forward};
+    for (const game::Player::Command code : again)
+        player.queueCommand(code);
+    world.runFrames(20, tenth);
+    EXPECT_EQ(player.row, 2);
+    EXPECT_TRUE(player.commandQueue.empty());
+    EXPECT_EQ(player.blocked, c.blockedAgain);
+    EXPECT_EQ(world.quadsOnScreen(), c.againQuads);
+}
+
+// The free walk shows "Enter" and the return sign, nine bytes of text, under the last message of a tile.
+const RereadCase rereadCases[] = {
+    {"OpenRulesShowEveryTimeWithoutTheHint", game::WalkRules::Open, 8, 8, true},
+    {"FreeWalkShowsOnceWithTheHint", game::WalkRules::Walls, 8 + 9, 0, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rules, PlayerMessages, testing::ValuesIn(rereadCases),
+                         [](const testing::TestParamInfo<RereadCase>& test) { return std::string(test.param.name); });
+
 } // namespace

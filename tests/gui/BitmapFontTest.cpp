@@ -143,6 +143,12 @@ INSTANTIATE_TEST_SUITE_P(
                         glyphEntry("&#127;", "3", "0 0", "0 0 1 1") + glyphEntry("\xC3\xA9", "4", "0 0", "0 0 1 1") +
                         glyphEntry(" ", "5", "0 0", "0 0 1 1") + glyphEntry("&#31;", "6", "0 0", "0 0 1 1"),
                     {{' ', 5, 0, 0, 0, 0, 1, 1}, {'~', 2, 0, 0, 0, 0, 1, 1}}},
+        // Only the UTF-8 return sign reaches the slot after the tilde; a DEL byte or another arrow does not.
+        ParsingCase{"TheReturnSignTakesTheSlotAfterTheTilde",
+                    glyphEntry("\xE2\x86\xB5", "12", "1 -8", "179 56 10 9") + glyphEntry("~", "2", "0 0", "0 0 1 1") +
+                        glyphEntry("&#127;", "3", "0 0", "0 0 1 1") + glyphEntry("\xE2\x86\x92", "4", "0 0", "0 0 1 1") +
+                        glyphEntry("\xE2\x86\xB5x", "5", "0 0", "0 0 1 1") + glyphEntry("&#8629;", "6", "0 0", "7 7 1 1"),
+                    {{'~', 2, 0, 0, 0, 0, 1, 1}, {'\x7f', 6, 0, 0, 7, 7, 1, 1}, {'\x7f', 12, 1, -8, 179, 56, 10, 9}}},
         ParsingCase{"ALaterDuplicateComesFirst",
                     glyphEntry("A", "1", "0 0", "0 0 1 1") + glyphEntry("B", "2", "0 0", "0 0 1 1") +
                         glyphEntry("A", "3", "0 0", "9 9 1 1"),
@@ -340,6 +346,30 @@ TEST_F(LayoutTest, OpeningLineFeedAndUnknownCharactersLeaveEmptyQuadsThatMoveNoP
         EXPECT_FLOAT_EQ(left(renderer.overlayText[i]), expectedLeft(320 + 9 * static_cast<int32_t>(i / 2)));
         EXPECT_FLOAT_EQ(bottom(renderer.overlayText[i]), expectedBottom(9 + 8 + 27 + 100));
     }
+}
+
+// The return sign's three bytes: one glyph where the font has it, three empty quads where it does not.
+TEST_F(LayoutTest, ReturnSignLaysOutAsOneGlyphFromItsBytes)
+{
+    font.layoutText("a\xE2\x86\xB5" "a", 320, 100);
+    ASSERT_EQ(renderer.overlayText.size(), 5u);
+    for (size_t i : {1u, 2u, 3u})
+        EXPECT_EQ(renderer.overlayText[i]->modelMatrix, glm::mat4(1.0f)) << "byte " << i;
+    EXPECT_FLOAT_EQ(left(renderer.overlayText[4]), expectedLeft(320 + 9));
+
+    font.releaseLaidOutText();
+    BitmapFont withSign(&renderer.overlayText);
+    withSign.loadDescription(files.write("sign", description(glyphEntry("a", "9", "1 -8", "0 0 8 9") +
+                                                             glyphEntry("\xE2\x86\xB5", "12", "1 -8", "0 0 10 9")))
+                                 .c_str());
+    withSign.layoutText("a\xE2\x86\xB5" "a\x7f", 320, 100);
+    ASSERT_EQ(renderer.overlayText.size(), 6u);
+    EXPECT_FLOAT_EQ(left(renderer.overlayText[1]), expectedLeft(320 + 9));
+    EXPECT_FLOAT_EQ(bottom(renderer.overlayText[1]), expectedBottom(9 + 8 + 100));
+    for (size_t i : {2u, 3u, 5u})
+        EXPECT_EQ(renderer.overlayText[i]->modelMatrix, glm::mat4(1.0f)) << "byte " << i;
+    EXPECT_FLOAT_EQ(left(renderer.overlayText[4]), expectedLeft(320 + 9 + 12));
+    withSign.releaseLaidOutText();
 }
 
 TEST_F(LayoutTest, EmptyStringAddsNothing)

@@ -96,8 +96,14 @@ bool Filming::run(SceneRun& scene, const std::vector<WalkRecording::Frame>& fram
         seconds += frame.dt;
         const bool wanted = (every > 0 && n % every == 0) || wantedFrames.count(n) > 0;
         const bool onSheet = sheetFrames.count(n) > 0;
-        for (const int32_t key : frame.keys)
-            scene.releaseKey(key);
+        for (const WalkRecording::KeyEvent& event : frame.events) {
+            if (event.kind == WalkRecording::KeyEvent::Press)
+                scene.pressKey(event.key);
+            else if (event.kind == WalkRecording::KeyEvent::Release)
+                scene.releaseKey(event.key);
+            else
+                scene.loseFocus();
+        }
         scene.frame(frame.dt, wanted || onSheet);
         progress.advance(n);
         const Picture& picture = scene.capturedFrame();

@@ -128,6 +128,7 @@ int film(int argc, char** argv)
         filming.keptPath = options.replayPath;
         SceneRun run(recording.seed, recording.withRoute);
         run.scene().bindKeys(recording.keys);
+        run.scene().setWalkRules(recording.rules);
         if (!filming.run(run, recording.frames))
             return 1;
         printf("dungeon-film: %ld frames of %s replayed, %d written%s%s\n", filming.framesRun,

@@ -6,6 +6,22 @@
 
 #include <cstdlib>
 
+namespace {
+
+// A key event as SDL's event queue hands it out.
+SDL_Event keyEvent(Uint32 type, SDL_Keycode key)
+{
+    SDL_Event event = {};
+    event.type = type;
+    event.key.type = type;
+    event.key.state = type == SDL_KEYUP ? SDL_RELEASED : SDL_PRESSED;
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    return event;
+}
+
+} // namespace
+
 SceneRun::SceneRun(unsigned seed, bool withRoute)
 {
     display = std::make_unique<Window>();
@@ -49,13 +65,17 @@ void SceneRun::FrameGrabber::passEnds(RenderPass pass)
 
 void SceneRun::releaseKey(SDL_Keycode key)
 {
-    SDL_Event event = {};
-    event.type = SDL_KEYUP;
-    event.key.type = SDL_KEYUP;
-    event.key.state = SDL_RELEASED;
-    event.key.keysym.sym = key;
-    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-    demo->handleKeyUp(event);
+    demo->handleKeyUp(keyEvent(SDL_KEYUP, key));
+}
+
+void SceneRun::pressKey(SDL_Keycode key)
+{
+    demo->handleKeyDown(keyEvent(SDL_KEYDOWN, key));
+}
+
+void SceneRun::loseFocus()
+{
+    demo->focusLost();
 }
 
 void SceneRun::readBackBuffer()

@@ -31,6 +31,9 @@ public:
 
     // A key release as the event drain hands it to the scene.
     void releaseKey(SDL_Keycode key);
+    // A key press and the window's loss of the keyboard, as the event drain hands them to the scene.
+    void pressKey(SDL_Keycode key);
+    void loseFocus();
     // The picture of the last frame drawn with capture.
     const Picture& capturedFrame() const { return picture; }
 

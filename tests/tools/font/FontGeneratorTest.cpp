@@ -20,6 +20,8 @@
 
 namespace {
 
+const char returnSignSlot = '\x7f';
+
 struct DescribedGlyph {
     int advance = 0;
     int offsetX = 0, offsetY = 0;
@@ -77,13 +79,17 @@ protected:
             const char* offset = entry->Attribute("offset");
             const char* rect = entry->Attribute("rect");
             ASSERT_TRUE(id && offset && rect);
-            ASSERT_EQ(std::string(id).size(), 1u) << "id \"" << id << "\"";
+            // The return sign is the one character beyond ASCII; it is kept under the slot after '~'.
+            const bool returnSign = std::string(id) == "\xE2\x86\xB5";
+            ASSERT_TRUE(returnSign || std::string(id).size() == 1u) << "id \"" << id << "\"";
+            const char key = returnSign ? returnSignSlot : id[0];
             DescribedGlyph glyph;
             glyph.advance = entry->IntAttribute("advance");
             ASSERT_EQ(sscanf(offset, "%d %d", &glyph.offsetX, &glyph.offsetY), 2);
             ASSERT_EQ(sscanf(rect, "%d %d %d %d", &glyph.x, &glyph.y, &glyph.w, &glyph.h), 4);
-            ASSERT_EQ(glyphs.count(id[0]), 0u) << "'" << id[0] << "' described twice";
-            glyphs[id[0]] = glyph;
+            ASSERT_EQ(glyphs.count(key), 0u) << "'" << key << "' described twice";
+            glyphs[key] = glyph;
+            describedOrder.push_back(key);
         }
 
         SDL_Surface* loaded = IMG_Load((*directory / "fonts/averia_bold_17.PNG").c_str());
@@ -128,17 +134,24 @@ protected:
     int describedWidth = 0, describedHeight = 0;
     int atlasBitsPerPixel = 0;
     std::map<char, DescribedGlyph> glyphs;
+    std::vector<char> describedOrder;
     Atlas atlas;
 };
 
 std::filesystem::path* GeneratedFontTest::directory = nullptr;
 
-TEST_F(GeneratedFontTest, DescribesEveryPrintableCodeAndTheAtlasSize)
+TEST_F(GeneratedFontTest, DescribesEveryPrintableCodeThenTheReturnSignAndTheAtlasSize)
 {
     for (int code = 32; code <= 126; ++code)
         EXPECT_EQ(glyphs.count(static_cast<char>(code)), 1u) << "code " << code;
     EXPECT_EQ(glyphs.begin()->first, ' ');
-    EXPECT_EQ(glyphs.rbegin()->first, '~');
+    EXPECT_EQ(glyphs.rbegin()->first, returnSignSlot);
+    // In code order, the return sign last: the shelves are packed in this order, so adding it moved no glyph.
+    ASSERT_EQ(describedOrder.size(), 96u);
+    for (size_t i = 0; i + 1 < describedOrder.size(); ++i)
+        EXPECT_EQ(describedOrder[i], static_cast<char>(' ' + i));
+    EXPECT_EQ(describedOrder.back(), returnSignSlot);
+    EXPECT_EQ(glyphs.at(returnSignSlot).y, glyphs.at('~').y) << "on the last shelf, so the atlas kept its height";
     EXPECT_EQ(atlasBitsPerPixel, 32);
     EXPECT_EQ(describedWidth, atlas.width);
     EXPECT_EQ(describedHeight, atlas.height);
@@ -263,6 +276,27 @@ TEST_F(GeneratedFontTest, WritesTheSameBytesEveryRun)
         EXPECT_FALSE(first.empty()) << name;
         EXPECT_EQ(first, fileBytes(again / name)) << name;
     }
+}
+
+// A return sign laid out after "x" stands on the same baseline and reaches the same height.
+TEST_F(GeneratedFontTest, ReturnSignStandsOnTheBaselineAtTheHeightOfAnX)
+{
+    const DescribedGlyph& sign = glyphs.at(returnSignSlot);
+    const DescribedGlyph& x = glyphs.at('x');
+    EXPECT_EQ(sign.h - sign.offsetY, x.h - x.offsetY) << "bottom rows differ";
+    EXPECT_EQ(sign.offsetY, x.offsetY) << "top rows differ";
+    const Picture picture = composite(std::string("Enter ") + returnSignSlot, 4, 6, 80, 30);
+    std::filesystem::create_directories(DUNGEON_ARTEFACT_DIR);
+    ASSERT_TRUE(writePng(magnified(picture), std::string(DUNGEON_ARTEFACT_DIR) + "/font_return_sign.png"));
+    // The stem on the right, the bar along the bottom and the head at the left all have ink.
+    const int left = 4 + glyphs.at('E').advance + glyphs.at('n').advance + glyphs.at('t').advance +
+                     glyphs.at('e').advance + glyphs.at('r').advance + glyphs.at(' ').advance;
+    const int top = 6 - sign.offsetY;
+    EXPECT_GE(picture.pixel(left + 9, top + 1)[0], 128);
+    EXPECT_GE(picture.pixel(left + 5, top + 5)[0], 128);
+    EXPECT_GE(picture.pixel(left + 0, top + 5)[0], 128);
+    EXPECT_GE(picture.pixel(left + 3, top + 8)[0], 128);
+    EXPECT_LT(picture.pixel(left + 4, top + 1)[0], 128) << "the corner above the bar is open";
 }
 
 }

@@ -1,4 +1,5 @@
-// Renders the printable ASCII glyphs of Averia Bold at 17 pixels into an atlas and writes its XML description.
+// Renders the printable ASCII glyphs of Averia Bold at 17 pixels, and draws a return sign the font lacks, into an atlas
+// and writes its XML description.
 #include "font/FontGenerator.h"
 
 #include "image/PngWriter.h"
@@ -8,6 +9,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -24,7 +26,8 @@ const int atlasWidth = 256;
 const int padding = 2;
 
 struct RenderedGlyph {
-    char character = 0;
+    // The character as the description names it, in UTF-8.
+    std::string id;
     int width = 0;
     int height = 0;
     int bearingX = 0;
@@ -64,7 +67,7 @@ bool renderGlyphs(RenderedFont& font)
         const FT_GlyphSlot slot = face->glyph;
         const FT_Bitmap& bitmap = slot->bitmap;
         RenderedGlyph glyph;
-        glyph.character = static_cast<char>(code);
+        glyph.id = std::string(1, static_cast<char>(code));
         glyph.width = static_cast<int>(bitmap.width);
         glyph.height = static_cast<int>(bitmap.rows);
         glyph.bearingX = slot->bitmap_left;
@@ -81,6 +84,35 @@ bool renderGlyphs(RenderedFont& font)
         FT_Done_Face(face);
     FT_Done_FreeType(library);
     return ok;
+}
+
+// The return sign, U+21B5, which the font does not have: a stem down on the right, a bar to the left and an arrowhead
+// at its end, in strokes as heavy as the bold letters', standing on the baseline at the height of an x.
+RenderedGlyph drawReturnSign()
+{
+    RenderedGlyph glyph;
+    glyph.id = "\xE2\x86\xB5";
+    glyph.width = 10;
+    glyph.height = 9;
+    glyph.bearingX = 1;
+    glyph.bearingY = 9;
+    glyph.advance = 12;
+    glyph.coverage.assign(static_cast<size_t>(glyph.width) * glyph.height, 0);
+    const auto ink = [&glyph](int column, int row) { glyph.coverage[static_cast<size_t>(row) * glyph.width + column] = 255; };
+    for (int row = 0; row <= 6; ++row) {
+        ink(8, row);
+        ink(9, row);
+    }
+    for (int column = 2; column <= 9; ++column) {
+        ink(column, 5);
+        ink(column, 6);
+    }
+    // The head widens from its tip at the left edge, about the bar's middle between rows 5 and 6.
+    for (int column = 0; column <= 3; ++column)
+        for (int row = 0; row < glyph.height; ++row)
+            if (std::abs(2.0f * static_cast<float>(row) - 11.0f) <= 1.8f * static_cast<float>(column) + 1.0f)
+                ink(column, row);
+    return glyph;
 }
 
 // Shelf packing in code order; returns the height the shelves need.
@@ -162,7 +194,7 @@ bool writeDescription(const RenderedFont& font, int atlasHeight, const std::stri
     fprintf(file, "  <chars>\n");
     for (const RenderedGlyph& glyph : font.glyphs) {
         fprintf(file, "    <char id=\"%s\" advance=\"%d\" offset=\"%d %d\" rect=\"%d %d %d %d\"/>\n",
-                escaped(std::string(1, glyph.character)).c_str(), glyph.advance, glyph.bearingX,
+                escaped(glyph.id).c_str(), glyph.advance, glyph.bearingX,
                 baselineOffset(glyph, font.ascender), glyph.atlasX, glyph.atlasY, glyph.width, glyph.height);
     }
     fprintf(file, "  </chars>\n");
@@ -177,6 +209,8 @@ bool generateFont(const std::string& assetDirectory)
     RenderedFont font;
     if (!renderGlyphs(font))
         return false;
+    // Last in the packing, so that every glyph of the font keeps its place in the atlas.
+    font.glyphs.push_back(drawReturnSign());
     const int atlasHeight = nextPowerOfTwo(packGlyphs(font.glyphs));
     const std::string stem = assetDirectory + "/fonts/" + baseName;
     return writePng(paintAtlas(font.glyphs, atlasHeight), stem + ".PNG") &&
