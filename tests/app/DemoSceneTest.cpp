@@ -107,9 +107,10 @@ std::string firstLine(const gui::TextLabel& label)
     return label.getText().substr(0, label.getText().find('\n'));
 }
 
-// Runs the scene until the player stands still.
+// Runs the scene until the player stands still; the first update takes the keys released before it.
 void settle(DemoScene& scene)
 {
+    scene.update(frameTime);
     for (int i = 0; i < 120 && scene.getPlayer().moving; ++i)
         scene.update(frameTime);
 }
@@ -747,6 +748,7 @@ TEST_F(DemoSceneTest, LightBarShowsWhileTheSpellLightLastsAndEmptiesWithIt)
     const int barLeft = 1280 - 16 - 200;
 
     scene->handleKeyUp(keyRelease(SDLK_l, SDL_SCANCODE_L));
+    settle(*scene);
     while (scene->getPlayer().casting)
         scene->update(frameTime);
     scene->update(frameTime);

@@ -161,8 +161,8 @@ TEST_F(WalkReplay, FilmedRecordingGivesTheFramesTheLiveWalkPresentedTwiceOver)
 TEST_F(WalkReplay, PauseMapAndHelpReplayAsTheyWereShown)
 {
     // A step, the map, a pause across frames 40 and 50 with a turn asked for inside it, then the help and a turn.
-    recordLiveWalk(11, false, {{2, {SDLK_w}}, {25, {SDLK_RETURN, SDLK_m}}, {33, {SDLK_p}}, {44, {SDLK_d}},
-                               {56, {SDLK_p}}, {58, {SDLK_F1, SDLK_d}}, {80, {SDLK_ESCAPE}}});
+    recordLiveWalk(11, false, {{{2, {SDLK_w}}, {25, {SDLK_RETURN, SDLK_m}}, {33, {SDLK_p}}, {44, {SDLK_d}},
+                                {56, {SDLK_p}}, {58, {SDLK_F1, SDLK_d}}, {80, {SDLK_ESCAPE}}}});
     ASSERT_EQ(livePictures.size(), 8u);
     const ProgramResult result = film(directory + "/film");
     ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
