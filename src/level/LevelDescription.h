@@ -169,6 +169,8 @@ struct LevelDescription {
     RouteEntry route;
     // Where the spell's glitter waits until the first spell.
     glm::vec3 glitterStart = glm::vec3(0.0f, 1.0f, 0.8f);
+    // The hash of the file's text, as LevelFile::hashText gives it.
+    std::string textHash;
 };
 
 } // namespace level

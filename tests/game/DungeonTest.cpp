@@ -1,4 +1,5 @@
 // The level built from the generated data, checked against its tables, and its failures at start-up.
+#include "support/BuiltInLevel.h"
 #include "support/BuildPaths.h"
 #include "assets/ModelData.h"
 #include "game/Dungeon.h"
@@ -117,7 +118,7 @@ protected:
         GlTest::SetUpTestSuite();
         renderer = new GameRenderer();
         dungeon = new game::Dungeon();
-        dungeon->build(renderer->materials, renderer->meshes);
+        dungeon->build(builtInLevel(), renderer->materials, renderer->meshes);
     }
 
     static void TearDownTestSuite()
@@ -489,7 +490,7 @@ void reportWhatWasMade()
     dyingRenderer = new GameRenderer();
     dyingDungeon = new game::Dungeon();
     std::atexit(reportWhatWasMade);
-    dyingDungeon->build(dyingRenderer->materials, dyingRenderer->meshes);
+    dyingDungeon->build(builtInLevel(), dyingRenderer->materials, dyingRenderer->meshes);
     std::_Exit(98);
 }
 
