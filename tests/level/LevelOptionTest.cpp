@@ -46,6 +46,17 @@ LevelCase dungeonWith(std::string name, std::string level, std::string line)
     return {std::move(name), "dungeon", onX, std::move(level), 1, std::move(line)};
 }
 
+// Writes walk.rec with the given first line and level line, and one frame.
+std::function<void(const std::string&)> recordingOn(const std::string& first, const std::string& levelLine)
+{
+    return [first, levelLine](const std::string& directory) {
+        std::ofstream(directory + "/walk.rec")
+            << first << "\nseed 7\nroute yes\nkeys forward=119 back=115 left=113 right=101 turn_left=97 "
+            << "turn_right=100 dismiss=13 cast=108 end_light=107 quit=27\n"
+            << levelLine << "f 0.1\nend 1\n";
+    };
+}
+
 std::vector<LevelCase> allCases()
 {
     std::string junk;
@@ -92,6 +103,16 @@ std::vector<LevelCase> allCases()
          "none.lua: cannot read the level: "},
         {"soak_missing_level", "dungeon-soak", {"--level", "none.lua", "--frames", "400"}, "", 1,
          "none.lua: cannot read the level: "},
+        // Walks recorded on another level, or before levels were files, are not replayed on this one.
+        {"film_replay_on_another_level", "dungeon-film", {"--replay", "walk.rec"}, "", 1,
+         "dungeon-film: walk.rec was recorded on the level \"crypt\" with text hash 0123456789abcdef, not on "
+         "\"dungeon\"",
+         recordingOn("dungeon-walk 2", "level crypt 0123456789abcdef\n")},
+        {"film_replay_of_a_first_format_walk_on_another_level", "dungeon-film",
+         {"--replay", "walk.rec", "--level", "x.lua"}, withStart(""), 1,
+         "dungeon-film: walk.rec was recorded on the built-in level \"dungeon\", not on \"cell\"; replay it "
+         "without --level",
+         recordingOn("dungeon-walk 1", "")},
         {"film_level_with_warnings_runs", "dungeon-film",
          {"--level", "x.lua", "--seconds", "0.1"}, withStart("tile { 5, 5 }\n"), 0,
          "x.lua:13: warning: tile (5, 5): cannot be reached from the start at (0, 0)"},
