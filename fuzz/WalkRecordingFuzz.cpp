@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     WalkRecording again;
     require(again.read(rewritten(recording)) == WalkRecording::Reading::Whole);
     require(again.seed == recording.seed && again.withRoute == recording.withRoute);
-    require(again.levelName == recording.levelName && (recording.levelHash.empty() || again.levelHash == recording.levelHash));
+    require(again.levelName == recording.levelName &&
+            (recording.levelHash.empty() || again.levelHash == recording.levelHash));
     require(again.frames.size() == recording.frames.size());
     for (size_t i = 0; i < recording.frames.size(); ++i)
         require(again.frames[i].dt == recording.frames[i].dt && again.frames[i].keys == recording.frames[i].keys);

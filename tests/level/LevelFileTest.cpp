@@ -70,8 +70,10 @@ const std::vector<BrokenLevel> brokenLevels = {
      "x.lua:13: prop \"pillar\" on (7, 7): no tile there"},
     {"torch_on_a_missing_tile", withStart("torch { at = { 30, 2, 30 } }\n"),
      "x.lua:13: torch 1: at (10, 10), where no tile is"},
-    {"message_on_a_missing_tile", withStart("message { 3, 3, \"hi\" }\n"), "x.lua:13: message on (3, 3): no tile there"},
-    {"fireball_over_rock", withStart("fireball { corners = { { at = { 0, 1, 0 }, flame = { 1, 0, 0 }, smoke = { 1, 0, 0 } }, "
+    {"message_on_a_missing_tile", withStart("message { 3, 3, \"hi\" }\n"),
+     "x.lua:13: message on (3, 3): no tile there"},
+    {"fireball_over_rock",
+     withStart("fireball { corners = { { at = { 0, 1, 0 }, flame = { 1, 0, 0 }, smoke = { 1, 0, 0 } }, "
                                      "{ at = { 7, 1, 0 }, flame = { 0, 0, 1 }, smoke = { 0, 0, 1 } }, "
                                      "{ at = { 4, 1, 1 }, flame = { -1, 0, 0 }, smoke = { -1, 0, 0 } }, "
                                      "{ at = { 0, 1, 1 }, flame = { 0, 0, -1 }, smoke = { 0, 0, -1 } } } }\n"),
@@ -84,7 +86,8 @@ const std::vector<BrokenLevel> brokenLevels = {
                                                   "\"+x\" } }\n"),
      "x.lua:13: tile (0, 0): 12 instances, more than the 10 a tile holds; list each piece once"},
     {"more_meshes_than_a_level_draws",
-     header().substr(0, header().find("map [[")) + "map(string.rep(string.rep('.', 64) .. '\\n', 64))\nstart { 0, 0 }\n",
+     header().substr(0, header().find("map [[")) +
+         "map(string.rep(string.rep('.', 64) .. '\\n', 64))\nstart { 0, 0 }\n",
      "x.lua: level: 8704 meshes of tiles and props, more than the 2048 a level may draw"},
     // A call whose argument spans lines is on the line where the argument ends.
     {"a_second_map", withStart("map [[\n.\n]]\n"), "x.lua:15: map: a second map"},
@@ -92,6 +95,10 @@ const std::vector<BrokenLevel> brokenLevels = {
      "x.lua:11: map: row 0 holds 'x'; a map cell is '.' for a tile, or ' ' or '#' for rock"},
     {"tile_without_its_row", withStart("tile { 3 }\n"), "x.lua:13: tile: the row (item 2) is missing"},
     {"unknown_route_command", withStart("route { 1, \"jump\" }\n"), "x.lua:13: route: item 2 is no command"},
+    // Lua names the token it stopped at, here a string across three lines; the line stays one line.
+    {"syntax_error_at_a_long_string", withStart("start { 0 [[\n.\n]] }\n"),
+     "x.lua:15: '}' expected (to close '{' at line 13) near '[[.\\n]]'"},
+    {"name_with_a_line_end", withStart("prop { \"a\\nb\", 0, 0 }\n"), "x.lua:13: prop \"a\\nb\" on (0, 0): unknown model"},
     {"compiled_lua", std::string("\x1bLua\x51\x00", 6), "x.lua: the level is compiled Lua; give its source text"},
     {"endless_loop", withStart("while true do end\n"), "x.lua: the level ran for more than 2 seconds and was stopped"},
     {"loop_that_swallows_the_stop", withStart("while true do pcall(function() while true do end end) end\n"),
@@ -123,12 +130,15 @@ TEST_P(BrokenLevels, GetTheirOneLine)
 {
     const BrokenLevel& c = GetParam();
     const Lines lines = check(c.text);
-    ASSERT_EQ(lines.errors.size(), 1u) << (lines.errors.empty() ? "" : lines.errors.front() + "\n" + lines.errors.back());
+    ASSERT_EQ(lines.errors.size(), 1u)
+        << (lines.errors.empty() ? "" : lines.errors.front() + "\n" + lines.errors.back());
     EXPECT_EQ(lines.errors.front().compare(0, c.line.size(), c.line), 0) << lines.errors.front();
 }
 
 INSTANTIATE_TEST_SUITE_P(Level, BrokenLevels, ::testing::ValuesIn(brokenLevels),
-                         [](const ::testing::TestParamInfo<BrokenLevel>& test) { return std::string(test.param.name); });
+                         [](const ::testing::TestParamInfo<BrokenLevel>& test) {
+                             return std::string(test.param.name);
+                         });
 
 TEST(LevelWarnings, AnUnreachableTileAndARouteIntoAWallEachGetALineAndTheLevelStillRuns)
 {
