@@ -9,6 +9,7 @@
 #include "assets/Texture.h"
 #include "game/Camera.h"
 #include "game/Dungeon.h"
+#include "game/FireballCircuit.h"
 #include "game/ILight.h"
 #include "game/InputHandler.h"
 #include "game/Player.h"
@@ -19,60 +20,36 @@
 #include "gui/Canvas.h"
 #include "gui/Hud.h"
 #include "gui/Rectangle.h"
+#include "level/LevelCheck.h"
+#include "level/LevelFile.h"
 #include "particles/GlitterEffect.h"
 #include "particles/ParticleEmitter.h"
 #include "particles/ParticleSystem.h"
 #include "particles/TorchFlames.h"
 #include "platform/WindowSize.h"
 #include "render/GameRenderer.h"
+#include "render/LitProgram.h"
 
 #include <SDL.h>
+#include <algorithm>
+#include <array>
+#include <cstdlib>
 
 namespace {
 
-// The built-in walk, as runs of one command code: (count, code).
-struct RouteRun {
-    int count;
-    game::Player::Command code;
-};
-
-// The codes by their names, short enough that the route stays a table.
-using C = game::Player::Command;
-const RouteRun route[] = {
-    {4, C::DismissMessage}, {1, C::Forward}, {3, C::DismissMessage}, {1, C::WaitCommand}, {2, C::Forward},
-    {2, C::DismissMessage}, {1, C::WaitCommand}, {1, C::TurnLeft}, {2, C::DismissMessage}, {1, C::Forward},
-    {2, C::DismissMessage}, {1, C::TurnRight}, {2, C::DismissMessage}, {1, C::Forward}, {4, C::DismissMessage},
-    {1, C::WaitCommand}, {1, C::TurnLeft}, {2, C::DismissMessage}, {1, C::Forward}, {2, C::DismissMessage},
-    {1, C::Forward}, {4, C::DismissMessage}, {1, C::WaitCommand}, {1, C::CastSpell}, {1, C::DismissMessage},
-    {1, C::TurnLeft}, {2, C::DismissMessage}, {1, C::TurnRight}, {5, C::Forward}, {1, C::DismissMessage},
-    {2, C::TurnRight}, {1, C::DismissMessage}, {1, C::EndSpellLight}, {1, C::Forward}, {1, C::DismissMessage},
-    {1, C::TurnLeft}, {1, C::DismissMessage}, {1, C::Forward}, {3, C::DismissMessage}, {1, C::WaitCommand},
-    {1, C::Forward}, {3, C::DismissMessage}, {1, C::WaitCommand}, {3, C::DismissMessage}, {1, C::Forward},
-    {3, C::DismissMessage}, {1, C::StrafeRight}, {26, C::DismissMessage}, {1, C::Forward}, {3, C::DismissMessage},
-    {1, C::TurnLeft}, {6, C::DismissMessage},
-};
-
-// The fireball's square: where the flame turns, and the drifts it and its smoke take from there.
-struct FireballCorner {
-    glm::vec3 position;
-    glm::vec3 flameDrift;
-    glm::vec3 smokeDrift;
-};
-
-const FireballCorner cornerMinusX = {{18.0f, 0.4f, 27.0f}, {0.0f, 0.2f, -1.5f}, {0.0f, 0.15f, -1.4f}};
-const FireballCorner cornerMinusZ = {{18.0f, 1.2f, 21.0f}, {1.5f, -0.2f, 0.0f}, {1.4f, -0.15f, 0.0f}};
-const FireballCorner cornerPlusX = {{24.0f, 0.4f, 21.0f}, {0.0f, 0.2f, 1.5f}, {0.0f, 0.15f, 1.4f}};
-const FireballCorner cornerPlusZ = {{24.0f, 1.2f, 27.0f}, {-1.5f, -0.2f, 0.0f}, {-1.4f, -0.15f, 0.0f}};
-
 const float spellLightPower = 4.5f;
-// Near the fireball's square the fireball light casts the shadows, elsewhere the wall torch.
-const float fireballShadowX = 17.0f;
+
+static_assert(level::LevelCheck::lights == LitProgram::maxLights, "the check must hold a level to the renderer's lights");
 
 }
 
-DemoScene::DemoScene(Window* targetWindow, bool withRoute)
+DemoScene::DemoScene(Window* targetWindow, bool withRoute, const level::LevelDescription* givenLevel)
     : window(targetWindow)
 {
+    level::LevelDescription builtIn;
+    if (givenLevel == nullptr && !level::LevelFile::load(level::LevelFile::builtInPath, builtIn))
+        std::exit(1);
+    const level::LevelDescription& level = givenLevel ? *givenLevel : builtIn;
     // Until the frame loop reads SDL's quit events, nothing would: a signal ends the start-up as it ends any program.
     const StartupSignals signals;
     // 1. The renderer: shaders, uniforms, render targets.
@@ -81,7 +58,7 @@ DemoScene::DemoScene(Window* targetWindow, bool withRoute)
 
     // 2. The level, whose materials and meshes go into the renderer's lists.
     dungeon = std::make_unique<game::Dungeon>();
-    dungeon->build(renderer->materials, renderer->meshes);
+    dungeon->build(level, renderer->materials, renderer->meshes);
 
     // 3. The eye; the player moves it to its start.
     camera = std::make_unique<Camera>();
@@ -112,7 +89,8 @@ DemoScene::DemoScene(Window* targetWindow, bool withRoute)
     // 8. The player, who enters the start cell at once.
     player = std::make_unique<game::Player>(camera.get(), dungeon.get(), font.get(), glitter.get(), game::Tile::spacing);
     // Only the free walk is stopped by walls; the route walks as it always did.
-    if (!withRoute)
+    const bool freeWalk = !withRoute || !level.route.runsByDefault;
+    if (freeWalk)
         player->rules = game::WalkRules(game::WalkRules::Walls);
 
     // 9. The GUI root, which the overlays fill at the end of the start-up.
@@ -123,28 +101,37 @@ DemoScene::DemoScene(Window* targetWindow, bool withRoute)
     screenQuad->setTextured(true);
 
     // 11. The walk.
-    if (withRoute)
-        queueRoute();
+    if (!freeWalk)
+        queueRoute(level.route);
 
     // 12. The fireball: its flame and its smoke.
-    createParticleSystem();
+    if (level.fireball.present) {
+        std::array<level::FireballCorner, 4> corners;
+        std::copy_n(level.fireball.corners.begin(), corners.size(), corners.begin());
+        fireballCircuit = std::make_unique<game::FireballCircuit>(corners);
+        fireballShadowX = level.fireball.shadowFromX;
+        createParticleSystem(fireballCircuit->start());
+    }
 
     // 13. The key bindings.
     inputHandler = std::make_unique<game::InputHandler>(player.get());
     inputHandler->bindKeys(startupScript->keyBindings);
 
-    // 14. The wall torch, the spell light and the fireball light.
-    createLights();
+    // 14. The torches, the spell light and the fireball light.
+    createLights(level);
 
-    // 15. The wall torch's flame.
+    // 15. The torches' flames.
     torchFlames = std::make_unique<TorchFlames>();
-    torchFlames->addFlame(4.1f, 2.0f, 15.0f);
+    for (const level::TorchEntry& torch : level.torches) {
+        if (torch.hasFlame)
+            torchFlames->addFlame(torch.flame.x, torch.flame.y, torch.flame.z);
+    }
 
     // 16. The glitter waits at its start until the first spell.
-    glitter->placeAt(0.0f, 1.0f, 0.8f);
+    glitter->placeAt(level.glitterStart.x, level.glitterStart.y, level.glitterStart.z);
 
     // 17. The overlays of the walk, with the keys as they are now bound.
-    overlays = std::make_unique<SceneOverlays>(*hud, *font, *dungeon, *canvas, !withRoute);
+    overlays = std::make_unique<SceneOverlays>(*hud, *font, *dungeon, *canvas, freeWalk);
     overlays->showKeys(inputHandler->boundKeys());
 }
 
@@ -161,14 +148,13 @@ void DemoScene::loadFont()
     font->buildGlyphMeshes();
 }
 
-void DemoScene::queueRoute()
+void DemoScene::queueRoute(const level::RouteEntry& route)
 {
-    for (const RouteRun& run : route)
-        for (int i = 0; i < run.count; ++i)
-            player->queueCommand(run.code);
+    for (int32_t code : route.commands)
+        player->queueCommand(code);
 }
 
-void DemoScene::createParticleSystem()
+void DemoScene::createParticleSystem(const level::FireballCorner& start)
 {
     particleSystem = std::make_unique<ParticleSystem>();
 
@@ -180,9 +166,9 @@ void DemoScene::createParticleSystem()
     flameEmitter->maxSize = glm::vec2(0.4f, 0.4f);
     flameEmitter->lifetime = 0.3f;
     flameEmitter->transparency = 0.5f;
-    flameEmitter->position = cornerPlusZ.position;
+    flameEmitter->position = start.position;
     flameEmitter->spread = glm::vec3(0.06f, 0.06f, 0.06f);
-    flameEmitter->drift = cornerPlusZ.flameDrift;
+    flameEmitter->drift = start.flameDrift;
     flameEmitter->blendMode = BlendMode::Additive;
 
     smokeEmitter = std::make_unique<ParticleEmitter>("assets/texture/smoke_01.png", 1.0f);
@@ -193,10 +179,10 @@ void DemoScene::createParticleSystem()
     smokeEmitter->maxSize = glm::vec2(0.06f, 0.06f);
     smokeEmitter->lifetime = 0.3f;
     smokeEmitter->transparency = 0.6f;
-    smokeEmitter->position = cornerPlusZ.position;
+    smokeEmitter->position = start.position;
     smokeEmitter->spread = glm::vec3(0.08f, 0.08f, 0.08f);
     // On its first side the smoke keeps pace with the flame.
-    smokeEmitter->drift = cornerPlusZ.flameDrift;
+    smokeEmitter->drift = start.flameDrift;
     smokeEmitter->blendMode = BlendMode::Alpha;
 
     particleSystem->addEmitter(smokeEmitter.get());
@@ -206,13 +192,18 @@ void DemoScene::createParticleSystem()
     particleSystem->active = true;
 }
 
-void DemoScene::createLights()
+void DemoScene::createLights(const level::LevelDescription& level)
 {
-    wallTorch = std::make_unique<game::TorchLight>();
-    wallTorch->position = glm::vec4(4.0f, 2.0f, 15.0f, 1.0f);
-    wallTorch->color = glm::vec3(1.0f, 147.0f / 255.0f, 41.0f / 255.0f);
-    wallTorch->power = 4.5f;
-    wallTorch->basePower = 4.5f;
+    for (const level::TorchEntry& entry : level.torches) {
+        torches.push_back(std::make_unique<game::TorchLight>());
+        game::TorchLight& torch = *torches.back();
+        torch.position = glm::vec4(entry.position, 1.0f);
+        torch.color = entry.color;
+        torch.power = entry.power;
+        torch.basePower = entry.power;
+        if (entry.flickers)
+            flickeringTorches.push_back(&torch);
+    }
 
     spellLight = std::make_unique<game::SpellLight>();
     spellLight->position = glm::vec4(0.0f, 1.8f, 0.0f, 1.0f);
@@ -220,23 +211,31 @@ void DemoScene::createLights()
     spellLight->power = 0.0f;
     spellLight->auxiliary = glm::vec4(0.0f, 0.0f, 1.0f, 1.0f);
 
-    fireballLight = std::make_unique<game::TorchLight>();
-    fireballLight->position = glm::vec4(0.0f, 1.2f, 12.0f, 1.0f);
-    fireballLight->color = glm::vec3(1.0f, 147.0f / 255.0f, 71.0f / 255.0f);
-    fireballLight->power = 7.5f;
-    fireballLight->basePower = 7.5f;
-
-    lights.push_back(wallTorch.get());
-    lights.push_back(spellLight.get());
-    lights.push_back(fireballLight.get());
+    // The first torch casts the shadows and the spell light always stays second; the fireball comes last.
+    for (const std::unique_ptr<game::TorchLight>& torch : torches) {
+        lights.push_back(torch.get());
+        if (lights.size() == 1)
+            lights.push_back(spellLight.get());
+    }
+    if (torches.empty())
+        lights.push_back(spellLight.get());
+    if (level.fireball.present) {
+        fireballLight = std::make_unique<game::TorchLight>();
+        fireballLight->position = glm::vec4(level.fireball.lightStart, 1.0f);
+        fireballLight->color = level.fireball.color;
+        fireballLight->power = level.fireball.power;
+        fireballLight->basePower = level.fireball.power;
+        lights.push_back(fireballLight.get());
+    }
 }
 
 DemoScene::~DemoScene()
 {
     // The overlays were made last; they take their controls out of the canvas as they go.
     overlays.reset();
-    // 1. The wall torch's light, then the spell light.
-    wallTorch.reset();
+    // 1. The torches' lights, then the spell light.
+    flickeringTorches.clear();
+    torches.clear();
     spellLight.reset();
     // 2. The torch flames, the glitter and the player.
     torchFlames.reset();
@@ -257,6 +256,7 @@ DemoScene::~DemoScene()
     particleSystems.shrink_to_fit();
     // The rest of what the scene made, last made first.
     fireballLight.reset();
+    fireballCircuit.reset();
     inputHandler.reset();
     particleSystem.reset();
     smokeEmitter.reset();
@@ -337,8 +337,9 @@ void DemoScene::advance(float dt)
     inputHandler->update(dt);
     player->processQueue();
     player->update(dt);
-    // 2. The wall torch flickers; the other two lights follow the choreography.
-    wallTorch->update(dt);
+    // 2. The torches flicker; the other two lights follow the choreography.
+    for (game::TorchLight* torch : flickeringTorches)
+        torch->update(dt);
     // 3. The torch's flame, then the glitter.
     torchFlames->update(dt);
     glitter->update(dt);
@@ -363,26 +364,16 @@ void DemoScene::render()
 
 void DemoScene::choreograph()
 {
-    // The light sits where this frame's update left the flame, before a corner may snap it.
-    fireballLight->position = glm::vec4(flameEmitter->position, 1.0f);
-
-    const float x = flameEmitter->position.x;
-    const float z = flameEmitter->position.z;
-    const FireballCorner* corner = nullptr;
-    if (x < 18.0f && z > 24.0f)
-        corner = &cornerMinusX;
-    else if (z < 21.0f && x < 21.0f)
-        corner = &cornerMinusZ;
-    else if (x > 24.0f && z < 24.0f)
-        corner = &cornerPlusX;
-    else if (z > 27.0f && x > 21.0f)
-        corner = &cornerPlusZ;
-    // The smoke turns with the flame, from the same corner.
-    if (corner) {
-        flameEmitter->position = corner->position;
-        flameEmitter->drift = corner->flameDrift;
-        smokeEmitter->position = corner->position;
-        smokeEmitter->drift = corner->smokeDrift;
+    if (fireballCircuit) {
+        // The light sits where this frame's update left the flame, before a corner may snap it.
+        fireballLight->position = glm::vec4(flameEmitter->position, 1.0f);
+        // The smoke turns with the flame, from the same corner.
+        if (const level::FireballCorner* corner = fireballCircuit->cornerReached(flameEmitter->position)) {
+            flameEmitter->position = corner->position;
+            flameEmitter->drift = corner->flameDrift;
+            smokeEmitter->position = corner->position;
+            smokeEmitter->drift = corner->smokeDrift;
+        }
     }
 
     if (player->lightClock < game::Player::spellLightSeconds) {
@@ -392,12 +383,10 @@ void DemoScene::choreograph()
         spellLight->power = 0.0f;
     }
 
-    // Only the first light casts shadows; the spell light always stays second.
-    if (camera->position.x >= fireballShadowX) {
-        lights[0] = fireballLight.get();
-        lights[2] = wallTorch.get();
-    } else {
-        lights[0] = wallTorch.get();
-        lights[2] = fireballLight.get();
+    // Only the first light casts shadows; near the fireball's rectangle that is the fireball, elsewhere the first torch.
+    if (fireballCircuit && !torches.empty()) {
+        const bool nearFireball = camera->position.x >= fireballShadowX;
+        lights.front() = nearFireball ? fireballLight.get() : torches.front().get();
+        lights.back() = nearFireball ? torches.front().get() : fireballLight.get();
     }
 }

@@ -3,6 +3,7 @@
 
 #include "game/KeyBindings.h"
 #include "game/WalkRules.h"
+#include "level/LevelDescription.h"
 
 #include <SDL.h>
 #include <memory>
@@ -22,6 +23,7 @@ class Window;
 
 namespace game {
 class Dungeon;
+class FireballCircuit;
 class ILight;
 class InputHandler;
 class Player;
@@ -38,8 +40,8 @@ class Rectangle;
 class DemoScene {
 public:
     // The scene's start-up; the window and its GL context exist already. Without the route the player
-    // walks only by the keys.
-    explicit DemoScene(Window* window, bool withRoute = true);
+    // walks only by the keys. Without a level the built-in one is read, and a fault in it ends the process.
+    explicit DemoScene(Window* window, bool withRoute = true, const level::LevelDescription* level = nullptr);
     // The scene's teardown, while the GL context still exists.
     ~DemoScene();
 
@@ -74,8 +76,11 @@ public:
     Camera* getCamera() const { return camera.get(); }
     const game::Player& getPlayer() const { return *player; }
     const std::vector<game::ILight*>& getLights() const { return lights; }
-    const game::TorchLight& getWallTorch() const { return *wallTorch; }
+    // The first torch of the level, which casts the shadows away from the fireball.
+    const game::TorchLight& getWallTorch() const { return *torches.front(); }
     const game::SpellLight& getSpellLight() const { return *spellLight; }
+    // Whether the level has a fireball; without one, its light and its two emitters do not exist.
+    bool hasFireball() const { return fireballCircuit != nullptr; }
     const game::TorchLight& getFireballLight() const { return *fireballLight; }
     const ParticleEmitter& getFlameEmitter() const { return *flameEmitter; }
     const ParticleEmitter& getSmokeEmitter() const { return *smokeEmitter; }
@@ -88,9 +93,9 @@ public:
 
 private:
     void loadFont();
-    void queueRoute();
-    void createParticleSystem();
-    void createLights();
+    void queueRoute(const level::RouteEntry& route);
+    void createParticleSystem(const level::FireballCorner& start);
+    void createLights(const level::LevelDescription& level);
     // The updates and the choreography, by the scene's clock.
     void advance(float dt);
     // Moves the fireball round its square, lights the spell and picks the shadow-casting light.
@@ -112,9 +117,13 @@ private:
     std::unique_ptr<ParticleEmitter> smokeEmitter;
     std::vector<ParticleSystem*> particleSystems;
     std::unique_ptr<game::InputHandler> inputHandler;
-    std::unique_ptr<game::TorchLight> wallTorch;
+    // The level's torches in its order; those that flicker are updated each frame.
+    std::vector<std::unique_ptr<game::TorchLight>> torches;
+    std::vector<game::TorchLight*> flickeringTorches;
     std::unique_ptr<game::SpellLight> spellLight;
     std::unique_ptr<game::TorchLight> fireballLight;
+    std::unique_ptr<game::FireballCircuit> fireballCircuit;
+    float fireballShadowX = 0.0f;
     std::vector<game::ILight*> lights;
     std::unique_ptr<TorchFlames> torchFlames;
     std::unique_ptr<SceneOverlays> overlays;

@@ -3,9 +3,9 @@
 
 #include "app/ScriptWatchdog.h"
 #include "assets/AssetFile.h"
+#include "base/LuaBudget.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,8 +20,6 @@ const char scriptPath[] = "assets/lua/sample_script.lua";
 constexpr uint64_t largestScriptBytes = 16 << 20;
 constexpr size_t largestScriptMemory = size_t{256} << 20;
 constexpr int scriptSeconds = 5;
-// Instructions between two looks at the clock: rare enough to cost nothing, often enough to stop in time.
-constexpr int instructionsPerLook = 10000;
 
 const char overTime[] = "the start-up script ran for more than 5 seconds and was stopped";
 const char overMemory[] = "the start-up script took more than 256 MiB and was stopped";
@@ -30,43 +28,11 @@ constexpr int stuckSeconds = 2 * scriptSeconds;
 const char stuck[] = "the start-up script was still running after 10 seconds, in a finalizer where it cannot be "
                      "stopped; the program ends";
 
-// Counts the state's memory and refuses what would pass the cap; Lua reports the refusal as "not enough memory".
-void* countingAllocator(void* data, void* block, size_t oldSize, size_t newSize)
-{
-    size_t& used = *static_cast<size_t*>(data);
-    if (newSize == 0) {
-        free(block);
-        used -= oldSize;
-        return nullptr;
-    }
-    if (newSize > oldSize && used + (newSize - oldSize) > largestScriptMemory)
-        return nullptr;
-    void* grown = realloc(block, newSize);
-    if (grown != nullptr)
-        used = used - oldSize + newSize;
-    return grown;
-}
-
 int panic(lua_State* state)
 {
     fprintf(stderr, "-- the start-up script failed outside any protected call: %s\n", lua_tostring(state, -1));
     fflush(stderr);
     return 0;
-}
-
-using Clock = std::chrono::steady_clock;
-
-// One script runs at a time, so one deadline serves.
-Clock::time_point deadline;
-
-void watchClock(lua_State* state, lua_Debug*)
-{
-    if (Clock::now() < deadline)
-        return;
-    // From now on every instruction fails, so that a pcall in the script cannot swallow the stop and loop on.
-    lua_sethook(state, watchClock, LUA_MASKCOUNT, 1);
-    lua_pushstring(state, overTime);
-    lua_error(state);
 }
 
 // os.exit ending start-up is not a success, whatever code the script gives.
@@ -85,9 +51,9 @@ int exitRefusingSuccess(lua_State* state)
 } // namespace
 
 StartupScript::StartupScript()
+    : memory(largestScriptMemory)
 {
-    // In the body, so that the count it allocates against is already zero.
-    luaState = lua_newstate(countingAllocator, &memoryUsed);
+    luaState = memory.newState();
     lua_atpanic(luaState, panic);
     luaL_openlibs(luaState);
     lua_getglobal(luaState, "os");
@@ -106,8 +72,7 @@ void StartupScript::run()
 {
     int status = load();
     if (status == 0) {
-        deadline = Clock::now() + std::chrono::seconds(scriptSeconds);
-        lua_sethook(luaState, watchClock, LUA_MASKCOUNT, instructionsPerLook);
+        LuaBudget::startClock(luaState, scriptSeconds, overTime);
         const ScriptWatchdog watchdog(stuckSeconds, stuck);
         status = lua_pcall(luaState, 0, LUA_MULTRET, 0);
     }
@@ -218,8 +183,7 @@ void StartupScript::close()
     if (!luaState)
         return;
     // A finalizer that loops at close is stopped by the same clock as the script.
-    deadline = Clock::now() + std::chrono::seconds(scriptSeconds);
-    lua_sethook(luaState, watchClock, LUA_MASKCOUNT, instructionsPerLook);
+    LuaBudget::startClock(luaState, scriptSeconds, overTime);
     {
         const ScriptWatchdog watchdog(stuckSeconds, stuck);
         lua_close(luaState);

@@ -1,6 +1,7 @@
 // The one Lua script run at start-up, in a fresh state of its own, with its errors reported on standard error.
 #pragma once
 
+#include "base/LuaBudget.h"
 #include "game/KeyBindings.h"
 
 #include <cstddef>
@@ -39,5 +40,5 @@ private:
     // Reads the script through the assets' one way in and loads it; Lua's status, with the error on the stack.
     int load();
 
-    size_t memoryUsed = 0;
+    LuaBudget memory;
 };

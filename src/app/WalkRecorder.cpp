@@ -54,12 +54,12 @@ bool WalkRecorder::open(const std::string& path, bool overwrite, std::string& pr
 }
 
 void WalkRecorder::writeHeader(unsigned seed, bool withRoute, const game::KeyBindings& keys,
-                               const game::WalkRules& rules)
+                               const std::string& levelName, const std::string& levelHash, const game::WalkRules& rules)
 {
     fprintf(file, "seed %u\nroute %s\nkeys", seed, withRoute ? "yes" : "no");
     for (size_t action = 0; action < game::KeyBindings::actionCount; ++action)
         fprintf(file, " %s=%d", game::KeyBindings::actionNames[action], static_cast<int>(keys.keys[action]));
-    fprintf(file, "\nrules %s\n", rules.name());
+    fprintf(file, "\nlevel %s %s\nrules %s\n", levelName.c_str(), levelHash.c_str(), rules.name());
     checkWrite(fflush(file) == 0);
 }
 

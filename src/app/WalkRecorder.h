@@ -22,8 +22,9 @@ public:
     // it is empty or a walk recording, or when overwrite says so.
     bool open(const std::string& path, bool overwrite, std::string& problem);
     // The header: the seed the scene was started with, whether the route runs, the keys of the actions, and the
-    // rules the walk is played under.
-    void writeHeader(unsigned seed, bool withRoute, const game::KeyBindings& keys, const game::WalkRules& rules);
+    // level's name and the hash of its text, and the rules the walk is played under.
+    void writeHeader(unsigned seed, bool withRoute, const game::KeyBindings& keys, const std::string& levelName,
+                     const std::string& levelHash, const game::WalkRules& rules);
 
     // A frame's line: its time step, then every key release, key press and focus loss handed to the scene in it, in
     // their order. Each frame is written out when it ends, before the frame is updated and drawn.

@@ -1,5 +1,5 @@
 // A recorded walk as the program writes it and the film reads it back: the random seed, whether the route ran,
-// the keys of the actions, the walk's rules, and every frame's time step with the key events handled in it.
+// the keys of the actions, the level, the walk's rules, and every frame's time step with the key events handled in it.
 #pragma once
 
 #include "game/KeyBindings.h"
@@ -40,12 +40,18 @@ public:
 
     // Reads a recording from its text. Unless it is whole, `problem` says what is wrong, to follow the file's name.
     Reading read(const std::string& text);
+    // Why the walk cannot be replayed on the level of that name and text hash, to follow the file's name; "" when
+    // it was recorded on that level.
+    std::string levelProblem(const std::string& name, const std::string& hash) const;
 
     unsigned seed = 0;
     bool withRoute = true;
     game::KeyBindings keys;
     // Format 1 had no rules line: its walks were all made under the open rules.
     game::WalkRules rules;
+    // The level the walk was played on; a recording of format 1 has no hash and was made on the built-in level.
+    std::string levelName = "dungeon";
+    std::string levelHash;
     std::vector<Frame> frames;
     std::string problem;
 };

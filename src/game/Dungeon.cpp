@@ -1,14 +1,17 @@
-// The level: the shared meshes, the materials and the tiles of the one fixed dungeon, built in code.
+// The level: the shared meshes, the materials and the tiles, built from the level's description.
 #include "game/Dungeon.h"
 
 #include "assets/AssetFile.h"
 #include "assets/MaterialImages.h"
 #include "assets/ModelData.h"
 #include "game/Placement.h"
+#include "level/LevelCheck.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <glm/ext/matrix_transform.hpp>
 #include <string>
 
 namespace game {
@@ -17,202 +20,116 @@ using namespace placement;
 
 namespace {
 
-struct MaterialSource {
-    const char* name;
-    const char* diffuse;
-    const char* normal;
-    const char* specular;
-};
-
-enum MaterialIndex { wallMaterial, floorMaterial, pillarMaterial, torchHolderMaterial, torchMaterial,
-                     portcullisMaterial, goldMaterial, dragonMaterial, materialTotal };
-
-const MaterialSource materialSources[materialTotal] = {
-    {"wall", "assets/texture/brickwall_stone_root_dif.png", "assets/texture/brickwall_stone_root_normal.png",
-     "assets/texture/brickwall_stone_root_spec.png"},
-    // The floor and ceiling models refer to this material by these four characters.
-    {"floo", "assets/texture/dungeon_floor_dif.png", "assets/texture/dungeon_floor_normal.png",
-     "assets/texture/dungeon_floor_spec.png"},
-    {"pillar", "assets/texture/brick_pillar_dif.png", "assets/texture/brick_pillar_normal.png",
-     "assets/texture/brick_pillar_spec.png"},
-    {"torch_holder", "assets/texture/dungeon_torch_holder_dif.png", "assets/texture/dungeon_torch_holder_normal.png",
-     "assets/texture/dungeon_torch_holder_spec.png"},
-    {"torch", "assets/texture/torch_dif.png", "assets/texture/torch_normal.png", "assets/texture/torch_spec.png"},
-    {"dungeon_portcullis", "assets/texture/dungeon_portcullis_dif.png",
-     "assets/texture/dungeon_portcullis_normal.png", "assets/texture/dungeon_portcullis_spec.png"},
-    {"gold", "assets/texture/gold_diffuse.png", "assets/texture/gold_normal.png", "assets/texture/gold_specular.png"},
-    {"dragon", "assets/texture/dragon_statue_dif.png", "assets/texture/dragon_statue_normal.png",
-     "assets/texture/dragon_statue_spec.png"},
-};
-
-struct ModelSource {
-    const char* path;
-    const char* meshName;
-    const char* materialName;
-    const char* failure;
-};
-
-enum ModelIndex { wallModel, floorModel, ceilingModel, pillarModel, torchHolderModel, torchModel, portcullisModel,
-                  goldModel, dragonModel, modelTotal };
-
-const ModelSource modelSources[modelTotal] = {
-    {"assets/model/dungeon_wall_01.model", "wall", "wall", "Could not read wall model"},
-    {"assets/model/floor.model", "floo", "floo", "Could not read floor model"},
-    {"assets/model/ceiling.model", "ceiling", "floo", "Could not read ceiling model"},
-    {"assets/model/dungeon_pillar.model", "pillar", "pillar", "Could not read pillar model"},
-    {"assets/model/torch_holder.model", "torch_holder", "torch_holder", "Could not read torch holder model"},
-    {"assets/model/torch.model", "torch", "torch", "Could not read torch model"},
-    {"assets/model/iron_portcullis.model", "dungeon_portcullis", "dungeon_portcullis",
-     "Could not read portcullis model"},
-    {"assets/model/gold.model", "gold", "gold", "Could not read gold model"},
-    {"assets/model/dragon_statue.model", "dragon", "dragon", "Could not read dragon model"},
-};
-
-enum class Piece { floor, ceiling, wallPlusX, wallMinusX, wallPlusZ, wallMinusZ };
-
-struct Cell {
-    int32_t column, row;
-};
-
-// A row below every row of the level marks a tile without nextRow.
-constexpr Cell noCell{-1, -1};
-
-struct TileLayout {
-    Cell cell;
-    std::vector<Piece> pieces;
-    Cell nextRow;
-};
-
-using P = Piece;
-
-// In row-major order, which is also the order along next.
-const TileLayout tileLayouts[] = {
-    {{0, 0}, {P::floor, P::wallMinusZ, P::wallMinusX, P::wallPlusX, P::ceiling}, {0, 1}},
-    {{0, 1}, {P::floor, P::ceiling, P::wallPlusX, P::wallMinusX}, {0, 2}},
-    {{2, 1}, {P::floor, P::ceiling, P::wallPlusZ, P::wallMinusZ, P::wallMinusX}, {0, 2}},
-    {{3, 1}, {P::floor, P::ceiling, P::wallMinusZ, P::wallPlusX}, {0, 2}},
-    {{0, 2}, {P::floor, P::ceiling, P::wallPlusX, P::wallMinusX}, {0, 3}},
-    {{3, 2}, {P::floor, P::ceiling, P::wallMinusX, P::wallPlusX}, {0, 3}},
-    {{0, 3}, {P::floor, P::ceiling, P::wallMinusX}, {0, 4}},
-    {{1, 3}, {P::floor, P::ceiling, P::wallMinusZ, P::wallPlusX}, {0, 4}},
-    {{3, 3}, {P::floor, P::ceiling, P::wallPlusX, P::wallMinusX}, {0, 4}},
-    {{0, 4}, {P::floor, P::ceiling, P::wallPlusZ, P::wallMinusX}, {1, 5}},
-    {{1, 4}, {P::floor, P::ceiling}, {1, 5}},
-    {{2, 4}, {P::floor, P::ceiling, P::wallPlusZ, P::wallMinusZ}, {1, 5}},
-    {{3, 4}, {P::floor, P::ceiling, P::wallPlusZ}, {1, 5}},
-    {{4, 4}, {P::floor, P::ceiling, P::wallPlusZ, P::wallMinusZ}, noCell},
-    {{5, 4}, {P::floor, P::ceiling, P::wallPlusZ, P::wallMinusZ}, noCell},
-    {{6, 4}, {P::floor, P::ceiling, P::wallPlusZ, P::wallMinusZ}, noCell},
-    {{7, 4}, {P::floor, P::ceiling, P::wallMinusZ}, noCell},
-    {{8, 4}, {P::floor, P::ceiling, P::wallPlusZ, P::wallPlusX, P::wallMinusZ}, {1, 5}},
-    {{1, 5}, {P::ceiling, P::floor, P::wallPlusZ, P::wallPlusX, P::wallMinusX}, {7, 6}},
-    {{7, 5}, {P::floor, P::ceiling, P::wallPlusX, P::wallMinusX}, {7, 6}},
-    {{7, 6}, {P::floor, P::ceiling, P::wallPlusX, P::wallMinusX}, {6, 7}},
-    {{6, 7}, {P::floor, P::ceiling, P::wallMinusZ, P::wallMinusX}, {6, 8}},
-    {{7, 7}, {P::floor, P::ceiling}, {6, 8}},
-    {{8, 7}, {P::floor, P::ceiling, P::wallMinusZ, P::wallPlusX}, {6, 8}},
-    {{6, 8}, {P::floor, P::ceiling, P::wallMinusX}, {6, 9}},
-    {{7, 8}, {P::floor, P::ceiling}, {6, 9}},
-    {{8, 8}, {P::floor, P::ceiling, P::wallPlusX}, {6, 9}},
-    {{6, 9}, {P::floor, P::ceiling, P::wallPlusZ, P::wallMinusX}, noCell},
-    {{7, 9}, {P::floor, P::ceiling, P::wallPlusZ}, noCell},
-    {{8, 9}, {P::floor, P::ceiling, P::wallPlusZ, P::wallPlusX}, noCell},
-};
-
 // A broken or missing model ends the start-up: the level cannot be drawn without it.
 // Many times the largest model of ours, and little enough to hold in memory.
 constexpr uint64_t largestModelFileBytes = uint64_t{1} << 30;
 
-[[noreturn]] void failModel(const ModelSource& source)
+static_assert(level::LevelCheck::tileInstances == Tile::maxInstances, "the check must hold a tile to its instances");
+
+[[noreturn]] void failModel(const level::ModelEntry& source)
 {
-    std::printf("%s", source.failure);
+    std::printf("%s", source.failure.c_str());
     std::fflush(stdout);
     std::exit(1);
 }
 
+// The prop's placement without the translation that puts it in its tile.
+glm::mat4 correctionOf(const level::PropEntry& prop)
+{
+    switch (prop.correction) {
+    case level::Correction::portcullis: return portcullisCorrection();
+    case level::Correction::torchHolder: return torchHolderCorrection(prop.correctionDegrees);
+    case level::Correction::torch: return torchCorrection(prop.correctionDegrees);
+    case level::Correction::standing: return standingCorrection();
+    case level::Correction::none: break;
+    }
+    glm::mat4 placed(1.0f);
+    for (const level::Rotation& turn : prop.rotations)
+        placed = placed * rotation(turn.degrees, turn.axis);
+    return placed * glm::scale(glm::mat4(1.0f), glm::vec3(prop.scale));
 }
 
-void Dungeon::build(std::vector<Material*>& drawnMaterials, std::vector<Mesh*>& drawnMeshes)
+// What the prop stops in the free walk becomes part of its tile.
+void block(Tile& tile, level::Blocks blocks)
 {
-    MaterialImages images[materialTotal];
+    switch (blocks) {
+    case level::Blocks::sidePlusX: tile.gates |= Tile::sidePlusX; break;
+    case level::Blocks::sideMinusX: tile.gates |= Tile::sideMinusX; break;
+    case level::Blocks::sidePlusZ: tile.gates |= Tile::sidePlusZ; break;
+    case level::Blocks::sideMinusZ: tile.gates |= Tile::sideMinusZ; break;
+    case level::Blocks::tile: tile.filled = true; break;
+    case level::Blocks::nothing: break;
+    }
+}
 
-    // 1-4: wall, floor, ceiling and pillar, whose meshes every tile needs.
-    for (int material : {wallMaterial, floorMaterial, pillarMaterial})
-        loadImages(images[material], material);
-    ModelData firstModels[4];
-    for (int model : {wallModel, floorModel, ceilingModel, pillarModel})
-        readModel(firstModels[model], model);
-    for (int material : {wallMaterial, floorMaterial, pillarMaterial})
-        createAndAppendMaterial(drawnMaterials, images[material]);
-    wallMesh = createMesh(drawnMaterials, firstModels[wallModel], wallModel);
-    floorMesh = createMesh(drawnMaterials, firstModels[floorModel], floorModel);
-    ceilingMesh = createMesh(drawnMaterials, firstModels[ceilingModel], ceilingModel);
-    const Mesh* pillar = keepPropMesh(createMesh(drawnMaterials, firstModels[pillarModel], pillarModel));
-    for (ModelData& model : firstModels)
-        model.release();
+}
 
-    // 5-6: torch holder, torch and portcullis.
-    for (int material : {torchHolderMaterial, torchMaterial, portcullisMaterial})
-        loadImages(images[material], material);
-    for (int material : {torchHolderMaterial, torchMaterial, portcullisMaterial})
-        createAndAppendMaterial(drawnMaterials, images[material]);
-    ModelData propModels[3];
-    const int propSources[3] = {torchHolderModel, torchModel, portcullisModel};
-    for (int i = 0; i < 3; ++i)
-        readModel(propModels[i], propSources[i]);
-    const Mesh* torchHolder = keepPropMesh(createMesh(drawnMaterials, propModels[0], torchHolderModel));
-    const Mesh* torch = keepPropMesh(createMesh(drawnMaterials, propModels[1], torchModel));
-    const Mesh* portcullis = keepPropMesh(createMesh(drawnMaterials, propModels[2], portcullisModel));
-    for (ModelData& model : propModels)
-        model.release();
+void Dungeon::build(const level::LevelDescription& level, std::vector<Material*>& drawnMaterials,
+                    std::vector<Mesh*>& drawnMeshes)
+{
+    const std::vector<level::ModelEntry>& models = level.models;
+    const std::vector<level::MaterialEntry>& materialSources = level.materials;
+    std::vector<MaterialImages> images(materialSources.size());
+    std::vector<bool> loaded(materialSources.size(), false);
+    std::vector<const Mesh*> meshes(models.size(), nullptr);
 
-    // 7: gold.
-    loadImages(images[goldMaterial], goldMaterial);
-    ModelData goldData;
-    readModel(goldData, goldModel);
-    createAndAppendMaterial(drawnMaterials, images[goldMaterial]);
-    const Mesh* gold = keepPropMesh(createMesh(drawnMaterials, goldData, goldModel));
-    goldData.release();
-
-    // 8: the dragon statue.
-    loadImages(images[dragonMaterial], dragonMaterial);
-    ModelData dragonData;
-    readModel(dragonData, dragonModel);
-    createAndAppendMaterial(drawnMaterials, images[dragonMaterial]);
-    const Mesh* dragon = keepPropMesh(createMesh(drawnMaterials, dragonData, dragonModel));
-    dragonData.release();
+    // 1-8: stage by stage, the images of the materials the stage first needs, its models, its materials, its meshes.
+    for (size_t first = 0; first < models.size();) {
+        size_t end = first;
+        while (end < models.size() && models[end].stage == models[first].stage)
+            ++end;
+        std::vector<size_t> stageMaterials;
+        for (size_t material = 0; material < materialSources.size(); ++material) {
+            const bool used = std::any_of(models.begin() + static_cast<std::ptrdiff_t>(first),
+                                          models.begin() + static_cast<std::ptrdiff_t>(end),
+                                          [&](const level::ModelEntry& model) {
+                                              return model.material == materialSources[material].name;
+                                          });
+            if (used && !loaded[material]) {
+                loaded[material] = true;
+                stageMaterials.push_back(material);
+            }
+        }
+        for (size_t material : stageMaterials)
+            loadImages(images[material], materialSources[material]);
+        std::vector<ModelData> data(end - first);
+        for (size_t model = first; model < end; ++model)
+            readModel(data[model - first], models[model]);
+        for (size_t material : stageMaterials)
+            createAndAppendMaterial(drawnMaterials, images[material]);
+        for (size_t model = first; model < end; ++model)
+            meshes[model] = keepMesh(level.pieceModels, models[model],
+                                     createMesh(drawnMaterials, data[model - first], models[model]));
+        for (ModelData& model : data)
+            model.release();
+        first = end;
+    }
 
     // 9: the tiles with their geometry, then what stands and is said on them, then the links.
-    createTiles(*pillar);
-    addProp(*portcullis, portcullisSpot, portcullisCorrection());
-    // The holders hang on the +X wall of the treasury and on the -X wall of the torch's tile.
-    addProp(*torchHolder, treasuryTorchHolderSpot, torchHolderCorrection(plusXWallTurn));
-    addProp(*torch, treasuryTorchSpot, torchCorrection(plusXTorchLean));
-    addProp(*gold, goldSpot, standingCorrection());
-    addProp(*torchHolder, minusXTorchHolderSpot, torchHolderCorrection(-plusXWallTurn));
-    addProp(*torch, minusXTorchSpot, torchCorrection(-plusXTorchLean));
-    addProp(*dragon, dragonSpot, standingCorrection());
-    tileAt(portcullisSpot.column, portcullisSpot.row)->gates |= Tile::sidePlusZ;
-    tileAt(dragonSpot.column, dragonSpot.row)->filled = true;
-
-    addMessage(0, 1, "Ganz schoen muffig hier unten", 620);
-    addMessage(0, 3, "Ooooh!! Da ist er!", 640);
-    addMessage(1, 4, "Der Schatz!!", 640);
-    addMessage(3, 4, "Etwas mehr Licht waere gut.", 640);
-    // A list without entries: the tile shows nothing and does not block the player.
-    messageLists.push_back(std::make_unique<MessageList>());
-    tileAt(4, 4)->addMessageList(messageLists.back().get());
-    addMessage(7, 5, "Ein Drache!", 640);
-    addMessage(7, 6, "Und ein Feuerball!", 640);
-
-    for (size_t i = 0; i < tiles.size(); ++i) {
-        if (i + 1 < tiles.size())
-            tiles[i]->next = tiles[i + 1].get();
-        const Cell& nextRow = tileLayouts[i].nextRow;
-        if (nextRow.row != noCell.row)
-            tiles[i]->nextRow = tileAt(nextRow.column, nextRow.row);
+    const auto meshOf = [&](const std::string& name) {
+        for (size_t model = 0; model < models.size(); ++model) {
+            if (models[model].name == name)
+                return meshes[model];
+        }
+        return static_cast<const Mesh*>(nullptr);
+    };
+    createTiles(level, meshOf(level.pieceModels.pillar));
+    for (const level::PropEntry& prop : level.props) {
+        const glm::mat4 local = translation(prop.point) * correctionOf(prop);
+        Tile& tile = *tileAt(prop.cell.column, prop.cell.row);
+        tile.addProp(*meshOf(prop.model), local);
+        block(tile, prop.blocks);
     }
-    firstTile = tiles.front().get();
+    for (const level::MessageEntry& message : level.messages) {
+        messageLists.push_back(std::make_unique<MessageList>());
+        for (const level::MessageText& text : message.texts)
+            messageLists.back()->addMessage(copyText(text.text), text.y);
+        tileAt(message.cell.column, message.cell.row)->addMessageList(messageLists.back().get());
+    }
+    linkTiles(level);
+    startColumn = level.start.cell.column;
+    startRow = level.start.cell.row;
+    startFacing = level.start.facing;
 
     // 10: the renderer draws the tiles' meshes from here on.
     registerMeshes(drawnMeshes);
@@ -235,34 +152,40 @@ Dungeon::~Dungeon()
         releaseMaterial(**material);
 }
 
-ResourceName Dungeon::copyName(const char* text)
+ResourceName Dungeon::copyName(const std::string& text)
 {
-    const size_t length = std::strlen(text);
-    std::unique_ptr<char[]> chars(new char[length]);
-    std::memcpy(chars.get(), text, length);
+    std::unique_ptr<char[]> chars(new char[text.size()]);
+    std::memcpy(chars.get(), text.data(), text.size());
     ResourceName name;
-    name.length = static_cast<int32_t>(length);
+    name.length = static_cast<int32_t>(text.size());
     name.chars = chars.get();
     names.push_back(std::move(chars));
     return name;
 }
 
-void Dungeon::loadImages(MaterialImages& images, int material)
+const char* Dungeon::copyText(const std::string& text)
 {
-    const MaterialSource& source = materialSources[material];
-    loadMaterialImages(images, source.diffuse, source.normal, source.specular, copyName(source.name));
+    std::unique_ptr<char[]> chars(new char[text.size() + 1]);
+    std::memcpy(chars.get(), text.c_str(), text.size() + 1);
+    names.push_back(std::move(chars));
+    return names.back().get();
 }
 
-void Dungeon::readModel(ModelData& model, int source)
+void Dungeon::loadImages(MaterialImages& images, const level::MaterialEntry& source)
 {
-    const ModelSource& entry = modelSources[source];
+    loadMaterialImages(images, source.diffuse.c_str(), source.normal.c_str(), source.specular.c_str(),
+                       copyName(source.name));
+}
+
+void Dungeon::readModel(ModelData& model, const level::ModelEntry& entry)
+{
     model.meshCount = 0;
     std::string problem;
-    FILE* file = openAssetFile(entry.path, largestModelFileBytes, problem);
+    FILE* file = openAssetFile(entry.path.c_str(), largestModelFileBytes, problem);
     if (file == nullptr)
         failModel(entry);
-    const ResourceName meshName = copyName(entry.meshName);
-    const ResourceName materialName = copyName(entry.materialName);
+    const ResourceName meshName = copyName(entry.mesh);
+    const ResourceName materialName = copyName(entry.material);
     if (!model.read(meshName, materialName, file))
         failModel(entry);
 }
@@ -274,38 +197,61 @@ void Dungeon::createAndAppendMaterial(std::vector<Material*>& drawnMaterials, co
 }
 
 std::unique_ptr<Mesh> Dungeon::createMesh(const std::vector<Material*>& drawnMaterials, const ModelData& model,
-                                          int source)
+                                          const level::ModelEntry& source)
 {
     std::unique_ptr<Mesh> mesh = createModelMesh(drawnMaterials, model);
     // A model file without a usable mesh record is as unusable as a missing one.
     if (!mesh)
-        failModel(modelSources[source]);
+        failModel(source);
     return mesh;
 }
 
-Mesh* Dungeon::keepPropMesh(std::unique_ptr<Mesh> mesh)
+const Mesh* Dungeon::keepMesh(const level::PieceModels& pieces, const level::ModelEntry& model,
+                              std::unique_ptr<Mesh> mesh)
 {
+    const std::pair<const std::string*, std::unique_ptr<Mesh>*> roles[] = {
+        {&pieces.wall, &wallMesh}, {&pieces.floor, &floorMesh}, {&pieces.ceiling, &ceilingMesh}};
+    for (const auto& [role, owner] : roles) {
+        if (*role == model.name && !*owner) {
+            *owner = std::move(mesh);
+            return owner->get();
+        }
+    }
     propMeshes.push_back(std::move(mesh));
     return propMeshes.back().get();
 }
 
-void Dungeon::createTiles(const Mesh& pillar)
+void Dungeon::createTiles(const level::LevelDescription& level, const Mesh* pillar)
 {
-    const Mesh& wall = *wallMesh;
-    for (const TileLayout& layout : tileLayouts) {
+    for (const level::TileEntry& layout : level.tiles) {
         tiles.push_back(std::make_unique<Tile>(layout.cell.column, layout.cell.row));
         Tile& tile = *tiles.back();
-        for (Piece piece : layout.pieces) {
+        for (level::Piece piece : layout.pieces) {
             switch (piece) {
-            case Piece::floor: tile.addFloor(*floorMesh); break;
-            case Piece::ceiling: tile.addCeiling(*ceilingMesh); break;
-            case Piece::wallPlusX: tile.addWallPlusX(wall, pillar); break;
-            case Piece::wallMinusX: tile.addWallMinusX(wall, pillar); break;
-            case Piece::wallPlusZ: tile.addWallPlusZ(wall, pillar); break;
-            case Piece::wallMinusZ: tile.addWallMinusZ(wall, pillar); break;
+            case level::Piece::floor: tile.addFloor(*floorMesh); break;
+            case level::Piece::ceiling: tile.addCeiling(*ceilingMesh); break;
+            case level::Piece::wallPlusX: tile.addWallPlusX(*wallMesh, *pillar); break;
+            case level::Piece::wallMinusX: tile.addWallMinusX(*wallMesh, *pillar); break;
+            case level::Piece::wallPlusZ: tile.addWallPlusZ(*wallMesh, *pillar); break;
+            case level::Piece::wallMinusZ: tile.addWallMinusZ(*wallMesh, *pillar); break;
             }
         }
     }
+}
+
+void Dungeon::linkTiles(const level::LevelDescription& level)
+{
+    // The tiles are in row-major order: next is the following tile, nextRow the first tile of the next row with any.
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        if (i + 1 < tiles.size())
+            tiles[i]->next = tiles[i + 1].get();
+        size_t below = i + 1;
+        while (below < tiles.size() && tiles[below]->row == tiles[i]->row)
+            ++below;
+        if (below < tiles.size() && level.tiles[i].linksNextRow)
+            tiles[i]->nextRow = tiles[below].get();
+    }
+    firstTile = tiles.empty() ? nullptr : tiles.front().get();
 }
 
 Tile* Dungeon::tileAt(int32_t column, int32_t row) const
@@ -315,18 +261,6 @@ Tile* Dungeon::tileAt(int32_t column, int32_t row) const
             return tile.get();
     }
     return nullptr;
-}
-
-void Dungeon::addProp(const Mesh& mesh, const PropSpot& spot, const glm::mat4& correction)
-{
-    tileAt(spot.column, spot.row)->addProp(mesh, translation(spot.point) * correction);
-}
-
-void Dungeon::addMessage(int32_t column, int32_t row, const char* text, int32_t y)
-{
-    messageLists.push_back(std::make_unique<MessageList>());
-    messageLists.back()->addMessage(text, y);
-    tileAt(column, row)->addMessageList(messageLists.back().get());
 }
 
 void Dungeon::registerMeshes(std::vector<Mesh*>& drawnMeshes) const

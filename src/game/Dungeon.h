@@ -1,15 +1,16 @@
-// The level: the shared meshes, the materials and the tiles of the one fixed dungeon, built in code.
+// The level: the shared meshes, the materials and the tiles, built from the level's description.
 #pragma once
 
 #include "assets/Material.h"
 #include "assets/Mesh.h"
 #include "assets/ResourceName.h"
 #include "game/MessageList.h"
-#include "game/Placement.h"
 #include "game/Tile.h"
+#include "level/LevelDescription.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace game {
@@ -20,35 +21,43 @@ public:
     ~Dungeon();
 
     // Loads the level's materials and models, creates and links its tiles, and appends its materials and every tile
-    // mesh to the renderer's lists. Needs the GL context; any asset failure ends the process.
-    void build(std::vector<Material*>& drawnMaterials, std::vector<Mesh*>& drawnMeshes);
+    // mesh to the renderer's lists. The level must have passed its check. Needs the GL context; any asset failure
+    // ends the process.
+    void build(const level::LevelDescription& level, std::vector<Material*>& drawnMaterials,
+               std::vector<Mesh*>& drawnMeshes);
 
     std::unique_ptr<Mesh> wallMesh;
     std::unique_ptr<Mesh> ceilingMesh;
     std::unique_ptr<Mesh> floorMesh;
     Tile* firstTile = nullptr;
+    // Where the player enters the level, and the eye's yaw there.
+    int32_t startColumn = 0;
+    int32_t startRow = 0;
+    int32_t startFacing = 0;
 
     // What the level owns beside the shared meshes; the renderer's lists and the links only point into these.
     std::vector<std::unique_ptr<Tile>> tiles;
     std::vector<std::unique_ptr<MessageList>> messageLists;
     std::vector<std::unique_ptr<Material>> materials;
-    // Pillar, torch holder, torch, portcullis, gold and dragon statue, in the order they are made.
+    // Every model's mesh but the wall's, the floor's and the ceiling's, in the order they are made.
     std::vector<std::unique_ptr<Mesh>> propMeshes;
     std::vector<std::unique_ptr<char[]>> names;
 
 private:
     // A new copy of the text, exactly as long as the text, kept by the dungeon.
-    ResourceName copyName(const char* text);
-    void loadImages(MaterialImages& images, int material);
-    void readModel(ModelData& model, int source);
+    ResourceName copyName(const std::string& text);
+    // A new copy with its terminating zero, kept by the dungeon.
+    const char* copyText(const std::string& text);
+    void loadImages(MaterialImages& images, const level::MaterialEntry& source);
+    void readModel(ModelData& model, const level::ModelEntry& source);
     void createAndAppendMaterial(std::vector<Material*>& drawnMaterials, const MaterialImages& images);
-    std::unique_ptr<Mesh> createMesh(const std::vector<Material*>& drawnMaterials, const ModelData& model, int source);
-    Mesh* keepPropMesh(std::unique_ptr<Mesh> mesh);
-    void createTiles(const Mesh& pillar);
+    std::unique_ptr<Mesh> createMesh(const std::vector<Material*>& drawnMaterials, const ModelData& model,
+                                     const level::ModelEntry& source);
+    // Keeps the mesh as the wall, floor or ceiling when the model is that piece's, or among the prop meshes.
+    const Mesh* keepMesh(const level::PieceModels& pieces, const level::ModelEntry& model, std::unique_ptr<Mesh> mesh);
+    void createTiles(const level::LevelDescription& level, const Mesh* pillar);
+    void linkTiles(const level::LevelDescription& level);
     Tile* tileAt(int32_t column, int32_t row) const;
-    // Stands the mesh at the spot's point in its tile, after the correction.
-    void addProp(const Mesh& mesh, const placement::PropSpot& spot, const glm::mat4& correction);
-    void addMessage(int32_t column, int32_t row, const char* text, int32_t y);
     void registerMeshes(std::vector<Mesh*>& drawnMeshes) const;
 };
 

@@ -40,7 +40,11 @@ Player::Player(Camera* eye, Dungeon* level, BitmapFont* messageFont, GlitterEffe
     , font(messageFont)
     , glitter(spellGlitter)
 {
+    column = dungeon->startColumn;
+    row = dungeon->startRow;
+    startPosition = glm::vec3(static_cast<float>(column) * tileSize, startPosition.y, static_cast<float>(row) * tileSize);
     camera->position = startPosition;
+    camera->rotation.y = static_cast<float>(dungeon->startFacing);
     camera->viewDirty = true;
     enterTile(findTile(dungeon->firstTile, column, row));
 }

@@ -34,7 +34,7 @@ private:
 const char* const keysLine = "keys forward=119 back=115 left=113 right=101 turn_left=97 turn_right=100 dismiss=13 "
                              "cast=108 end_light=107 quit=27\n";
 const std::string header = std::string("dungeon-walk 1\nseed 7\nroute yes\n") + keysLine;
-const std::string headerTwo = std::string("dungeon-walk 2\nseed 7\nroute yes\n") + keysLine + "rules open\n";
+const std::string headerTwo = std::string("dungeon-walk 2\nseed 7\nroute yes\n") + keysLine + "level dungeon 0123456789abcdef\nrules open\n";
 
 // Three frames: awkward time steps and keys, as a live walk gives them.
 const float timeSteps[] = {0.0f, 1.0f / 60.0f, 0.123456789f};
@@ -46,7 +46,7 @@ std::string recordThreeFrames(const std::string& path, bool finished)
     EXPECT_TRUE(recorder.open(path, false, problem)) << problem;
     game::KeyBindings keys;
     keys.keys[game::KeyBindings::Forward] = SDLK_i;
-    recorder.writeHeader(4000000000u, false, keys, game::WalkRules(game::WalkRules::Walls));
+    recorder.writeHeader(4000000000u, false, keys, "crypt", "00ff00ff00ff00ff", game::WalkRules(game::WalkRules::Walls));
     recorder.beginFrame(timeSteps[0]);
     recorder.endFrame();
     recorder.beginFrame(timeSteps[1]);
@@ -77,6 +77,8 @@ TEST(WalkRecording, WhatTheRecorderWritesReadsBackExactly)
     EXPECT_EQ(recording.problem, "");
     EXPECT_EQ(recording.seed, 4000000000u);
     EXPECT_FALSE(recording.withRoute);
+    EXPECT_EQ(recording.levelName, "crypt");
+    EXPECT_EQ(recording.levelHash, "00ff00ff00ff00ff");
     game::KeyBindings expectedKeys;
     expectedKeys.keys[game::KeyBindings::Forward] = SDLK_i;
     for (size_t action = 0; action < game::KeyBindings::actionCount; ++action)
@@ -182,26 +184,37 @@ const BrokenCase brokenCases[] = {
      0},
     {"FutureVersion", "dungeon-walk 3\nseed 7\nsomething new\n", WalkRecording::Reading::Unusable,
      "is of walk recording format 3, newer than the format 2 this program reads", 0},
+    {"LevelLineMissing", "dungeon-walk 2" + std::string(header).substr(14) + "f 0.5\nend 1\n",
+     WalkRecording::Reading::Unusable,
+     "has a damaged line 5 (\"level\", the level's name and its text's hash was expected)", 0},
+    {"LevelHashCut", "dungeon-walk 2" + std::string(header).substr(14) + "level dungeon 0123\nend 0\n",
+     WalkRecording::Reading::Unusable,
+     "has a damaged line 5 (\"level\", the level's name and its text's hash was expected)", 0},
+    {"CutInTheLevelLine", "dungeon-walk 2" + std::string(header).substr(14) + "level dun",
+     WalkRecording::Reading::Unusable, "is cut short in its header", 0},
     {"FarFutureVersion", "dungeon-walk 123456789012345678901234567890\n", WalkRecording::Reading::Unusable,
      "has a damaged line 1 (\"dungeon-walk\" and a format number was expected)", 0},
     {"VersionZero", "dungeon-walk 0\n", WalkRecording::Reading::Unusable,
      "has a damaged line 1 (\"dungeon-walk\" and a format number was expected)", 0},
     {"CutInTheFirstWord", "dungeon-wa", WalkRecording::Reading::Unusable, "is cut short in its first line", 0},
     {"CutInTheFirstLine", "dungeon-walk 1", WalkRecording::Reading::Unusable, "is cut short in its header", 0},
-    {"CutBeforeTheRulesLine", "dungeon-walk 2\nseed 7\nroute yes\n" + std::string(keysLine),
+    {"CutBeforeTheRulesLine", "dungeon-walk 2\nseed 7\nroute yes\n" + std::string(keysLine) + "level dungeon 0123456789abcdef\n",
      WalkRecording::Reading::Unusable, "is cut short in its header", 0},
-    {"RulesLineMissing", "dungeon-walk 2\nseed 7\nroute yes\n" + std::string(keysLine) + "f 0.5\nend 1\n",
-     WalkRecording::Reading::Unusable, "has a damaged line 5 (\"rules open\" or \"rules walls\" was expected)", 0},
-    {"RulesUnknown", "dungeon-walk 2\nseed 7\nroute yes\n" + std::string(keysLine) + "rules ice\nend 0\n",
-     WalkRecording::Reading::Unusable, "has a damaged line 5 (\"rules open\" or \"rules walls\" was expected)", 0},
-    {"RulesTwice", "dungeon-walk 2\nseed 7\nroute yes\n" + std::string(keysLine) + "rules walls walls\nend 0\n",
-     WalkRecording::Reading::Unusable, "has a damaged line 5 (\"rules open\" or \"rules walls\" was expected)", 0},
+    {"RulesLineMissing", "dungeon-walk 2\nseed 7\nroute yes\n" + std::string(keysLine) + "level dungeon 0123456789abcdef\n"
+         "f 0.5\nend 1\n",
+     WalkRecording::Reading::Unusable, "has a damaged line 6 (\"rules open\" or \"rules walls\" was expected)", 0},
+    {"RulesUnknown", "dungeon-walk 2\nseed 7\nroute yes\n" + std::string(keysLine) + "level dungeon 0123456789abcdef\n"
+         "rules ice\nend 0\n",
+     WalkRecording::Reading::Unusable, "has a damaged line 6 (\"rules open\" or \"rules walls\" was expected)", 0},
+    {"RulesTwice", "dungeon-walk 2\nseed 7\nroute yes\n" + std::string(keysLine) + "level dungeon 0123456789abcdef\n"
+         "rules walls walls\nend 0\n",
+     WalkRecording::Reading::Unusable, "has a damaged line 6 (\"rules open\" or \"rules walls\" was expected)", 0},
     {"PressWithoutKey", headerTwo + "f 0.5 d\n", WalkRecording::Reading::Unusable,
-     "has a damaged line 6 (a frame (\"f\", its time step and its key codes) or the end line was expected)", 0},
+     "has a damaged line 7 (a frame (\"f\", its time step and its key codes) or the end line was expected)", 0},
     {"PressOfNoNumber", headerTwo + "f 0.5 dw\n", WalkRecording::Reading::Unusable,
-     "has a damaged line 6 (a frame (\"f\", its time step and its key codes) or the end line was expected)", 0},
+     "has a damaged line 7 (a frame (\"f\", its time step and its key codes) or the end line was expected)", 0},
     {"FocusLossWithAKey", headerTwo + "f 0.5 lost13\n", WalkRecording::Reading::Unusable,
-     "has a damaged line 6 (a frame (\"f\", its time step and its key codes) or the end line was expected)", 0},
+     "has a damaged line 7 (a frame (\"f\", its time step and its key codes) or the end line was expected)", 0},
     {"PressesAndFocusLoss", headerTwo + "f 0.5 d119 lost 119 d-5\nend 1\n", WalkRecording::Reading::Whole, "", 1},
     {"CutInTheHeader", std::string(header).substr(0, 40), WalkRecording::Reading::Unusable,
      "is cut short in its header", 0},
@@ -235,5 +248,25 @@ const BrokenCase brokenCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Texts, BrokenRecordings, testing::ValuesIn(brokenCases),
                          [](const testing::TestParamInfo<BrokenCase>& test) { return std::string(test.param.name); });
+
+// A walk replays only on the level it was played on; one made before levels were files only on the built-in level.
+TEST(WalkRecording, ReplaysOnlyOnTheLevelItWasRecordedOn)
+{
+    WalkRecording recording;
+    ASSERT_EQ(recording.read("dungeon-walk 2" + std::string(header).substr(14) + "level crypt 00ff00ff00ff00ff\nrules open\nend 0\n"),
+              WalkRecording::Reading::Whole)
+        << recording.problem;
+    EXPECT_EQ(recording.levelProblem("crypt", "00ff00ff00ff00ff"), "");
+    EXPECT_EQ(recording.levelProblem("crypt", "00ff00ff00ff00fe"),
+              "was recorded on the level \"crypt\" with text hash 00ff00ff00ff00ff, not on \"crypt\" with text hash "
+              "00ff00ff00ff00fe; replay it with the level it was recorded on");
+    EXPECT_NE(recording.levelProblem("dungeon", "00ff00ff00ff00ff"), "");
+
+    WalkRecording old;
+    ASSERT_EQ(old.read(whole), WalkRecording::Reading::Whole) << old.problem;
+    EXPECT_EQ(old.levelProblem("dungeon", "0123456789abcdef"), "");
+    EXPECT_EQ(old.levelProblem("crypt", "0123456789abcdef"),
+              "was recorded on the built-in level \"dungeon\", not on \"crypt\"; replay it without --level");
+}
 
 }

@@ -3,6 +3,7 @@
 
 #include "game/Dungeon.h"
 #include "render/GameRenderer.h"
+#include "support/BuiltInLevel.h"
 #include "support/GlTest.h"
 
 class BuiltLevel : public GlTest {
@@ -12,7 +13,7 @@ protected:
         GlTest::SetUpTestSuite();
         renderer = new GameRenderer();
         dungeon = new game::Dungeon();
-        dungeon->build(renderer->materials, renderer->meshes);
+        dungeon->build(builtInLevel(), renderer->materials, renderer->meshes);
     }
 
     static void TearDownTestSuite()

@@ -10,6 +10,7 @@
 #include "particles/ParticleSystem.h"
 #include "particles/TorchFlames.h"
 #include "render/GameRenderer.h"
+#include "support/BuiltInLevel.h"
 #include "support/GlTest.h"
 #include "support/PictureFiles.h"
 
@@ -41,7 +42,7 @@ protected:
         Scene()
         {
             renderer.init(window);
-            dungeon.build(renderer.materials, renderer.meshes);
+            dungeon.build(builtInLevel(), renderer.materials, renderer.meshes);
             hud.loadAssets();
             screenQuad.reset(hud.createRectangle(-1.0f, -1.0f, 2.0f, 2.0f));
             screenQuad->setTextured(true);

@@ -3,6 +3,7 @@
 
 #include "game/Dungeon.h"
 #include "game/SpellLight.h"
+#include "support/BuiltInLevel.h"
 #include "support/GlTest.h"
 
 #include <GL/glew.h>
@@ -85,7 +86,7 @@ TEST_F(LevelPicture, ReliefShowsOnEveryModelThatTheLevelScales)
     };
     RenderTestScene scene(window);
     game::Dungeon dungeon;
-    dungeon.build(scene.renderer.materials, scene.renderer.meshes);
+    dungeon.build(builtInLevel(), scene.renderer.materials, scene.renderer.meshes);
     const GLuint flat = flatNormalMap();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.material);

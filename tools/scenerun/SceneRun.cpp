@@ -22,7 +22,8 @@ SDL_Event keyEvent(Uint32 type, SDL_Keycode key)
 
 } // namespace
 
-SceneRun::SceneRun(unsigned seed, bool withRoute)
+SceneRun::SceneRun(unsigned seed, bool withRoute, const level::LevelDescription* played)
+    : level(played)
 {
     display = std::make_unique<Window>();
     display->createWindow();
@@ -36,7 +37,7 @@ void SceneRun::restartScene(unsigned seed, bool withRoute)
 {
     demo.reset();
     srand(seed);
-    demo = std::make_unique<DemoScene>(display.get(), withRoute);
+    demo = std::make_unique<DemoScene>(display.get(), withRoute, level);
 }
 
 void SceneRun::endScene()

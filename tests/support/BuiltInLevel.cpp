@@ -1,0 +1,14 @@
+// Reads the built-in level for the tests that build it.
+#include "support/BuiltInLevel.h"
+
+#include "level/LevelFile.h"
+
+#include <cstdlib>
+
+level::LevelDescription builtInLevel()
+{
+    level::LevelDescription level;
+    if (!level::LevelFile::load(level::LevelFile::builtInPath, level))
+        std::exit(97);
+    return level;
+}
