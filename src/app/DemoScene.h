@@ -46,6 +46,8 @@ public:
 
     // Every key release of the frame's event drain.
     void handleKeyUp(const SDL_Event& event);
+    // After the window's size changed: the view, the render targets and the overlay follow its drawable.
+    void fitWindow();
     // The scene's work for one frame: updates, choreography, then the frame is drawn and presented.
     void frame(float dt);
     // Set once the quit key was released; the loop ends after the frame.

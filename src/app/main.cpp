@@ -18,18 +18,28 @@
 
 namespace {
 
-// The program's turn of the loop: F12 asks for a screenshot of the frame; a recording keeps the scene's keys.
+// The program's turn of the loop: F12 asks for a screenshot of the frame, F11 and Alt+Enter switch between the window
+// and the full screen; a recording keeps the scene's keys.
 class ProgramFrame : public FrameStep {
 public:
-    ProgramFrame(Screenshot& shot, WalkRecorder* walkRecorder) : screenshot(shot), recorder(walkRecorder) {}
+    ProgramFrame(Window& programWindow, Screenshot& shot, WalkRecorder* walkRecorder)
+        : window(programWindow), screenshot(shot), recorder(walkRecorder)
+    {
+    }
 
     bool screenshotWanted = false;
 
 protected:
     void keyReleased(DemoScene& scene, const SDL_Event& event) override
     {
-        if (event.key.keysym.sym == SDLK_F12) {
+        const SDL_Keycode key = event.key.keysym.sym;
+        if (key == SDLK_F12) {
             screenshotWanted = true;
+            return;
+        }
+        // Enter with Alt held is the window's, so that it dismisses no message.
+        if (key == SDLK_F11 || (key == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) != 0)) {
+            window.toggleFullscreen();
             return;
         }
         scene.handleKeyUp(event);
@@ -46,6 +56,7 @@ protected:
     }
 
 private:
+    Window& window;
     Screenshot& screenshot;
     WalkRecorder* recorder;
 };
@@ -94,8 +105,8 @@ int runDungeon(int argc, char** argv)
     auto scene = std::make_unique<DemoScene>(window.get(), !withoutRoute);
     if (recorder)
         recorder->writeHeader(seed, !withoutRoute, scene->boundKeys());
-    Screenshot screenshot(window->width, window->height);
-    ProgramFrame step(screenshot, recorder.get());
+    Screenshot screenshot(*window);
+    ProgramFrame step(*window, screenshot, recorder.get());
 
     const FrameClock clock(SDL_GetPerformanceFrequency());
     uint64_t previous = SDL_GetPerformanceCounter();

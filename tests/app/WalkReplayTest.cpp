@@ -79,7 +79,7 @@ protected:
                 stepScene(scene, dt);
                 continue;
             }
-            Screenshot shot(window->width, window->height);
+            Screenshot shot(*window);
             stepScene(scene, dt, &shot);
             std::string path;
             ASSERT_TRUE(shot.write(directory + "/live/" + std::to_string(n), path, problem)) << problem;
