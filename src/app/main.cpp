@@ -110,9 +110,14 @@ int runDungeon(int argc, char** argv)
 
     const FrameClock clock(SDL_GetPerformanceFrequency());
     uint64_t previous = SDL_GetPerformanceCounter();
+    // Counted as a replay counts them, so that a screenshot's line names its frame and time in the replay.
+    long frameNumber = 0;
+    double walkSeconds = 0.0;
     for (;;) {
         const uint64_t now = SDL_GetPerformanceCounter();
         const float dt = clock.secondsBetween(previous, now);
+        ++frameNumber;
+        walkSeconds += dt;
 
         if (recorder)
             recorder->beginFrame(dt);
@@ -122,7 +127,7 @@ int runDungeon(int argc, char** argv)
             std::string path;
             std::string problem;
             if (screenshot.write("screenshots", path, problem))
-                printf("Screenshot saved as %s\n", path.c_str());
+                printf("Screenshot saved as %s (frame %ld, %.3f s)\n", path.c_str(), frameNumber, walkSeconds);
             else
                 printf("Screenshot not saved: %s\n", problem.c_str());
             fflush(stdout);
