@@ -11,6 +11,8 @@ bool FrameStep::run(DemoScene& scene, float dt)
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT)
             open = false;
+        else if (event.type == SDL_KEYDOWN)
+            keyPressed(scene, event);
         else if (event.type == SDL_KEYUP)
             keyReleased(scene, event);
         else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)

@@ -22,6 +22,8 @@ public:
     PassObserver* observer = nullptr;
 
 protected:
+    // A key press from the window's events; the scene acts on releases only.
+    virtual void keyPressed(DemoScene&, const SDL_Event&) {}
     // A key release from the window's events; the scene has it unless the keys are dropped.
     virtual void keyReleased(DemoScene& scene, const SDL_Event& event);
     // Every event is drained and the frame is about to be drawn.

@@ -30,6 +30,15 @@ public:
     bool screenshotWanted = false;
 
 protected:
+    // Alt+Enter acts when Enter goes down, as the two keys of a chord are let go in either order.
+    void keyPressed(DemoScene&, const SDL_Event& event) override
+    {
+        if (event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) != 0 && event.key.repeat == 0) {
+            window.toggleFullscreen();
+            enterIsTheWindows = true;
+        }
+    }
+
     void keyReleased(DemoScene& scene, const SDL_Event& event) override
     {
         const SDL_Keycode key = event.key.keysym.sym;
@@ -37,9 +46,13 @@ protected:
             screenshotWanted = true;
             return;
         }
-        // Enter with Alt held is the window's, so that it dismisses no message.
-        if (key == SDLK_F11 || (key == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) != 0)) {
+        if (key == SDLK_F11) {
             window.toggleFullscreen();
+            return;
+        }
+        // The Enter of Alt+Enter dismisses no message.
+        if (key == SDLK_RETURN && enterIsTheWindows) {
+            enterIsTheWindows = false;
             return;
         }
         scene.handleKeyUp(event);
@@ -59,6 +72,7 @@ private:
     Window& window;
     Screenshot& screenshot;
     WalkRecorder* recorder;
+    bool enterIsTheWindows = false;
 };
 
 } // namespace
