@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Builds the page's libraries (SDL2, Lua, tinyxml2) from Debian's sources with emscripten, once per machine, and
+# Builds the page's libraries (SDL2, SDL2_mixer, Lua, tinyxml2) from Debian's sources with emscripten, once per machine, and
 # prints the folder they are installed in. The folder is named by the Debian source versions, the emscripten
 # version and this script, so a new version or a new recipe builds afresh beside the old ones.
 set -euo pipefail
 
 jobs=${JOBS:-$(nproc)}
 cache_root=${DUNGEON_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/dungeon-web}
-packages=(libsdl2 lua5.1 tinyxml2)
+packages=(libsdl2 libsdl2-mixer lua5.1 tinyxml2)
 
 # What apt-get source would fetch, as name_version, read from the .dsc names without fetching anything.
 versions=$(apt-get source --print-uris "${packages[@]}" | grep -o "[^/']*\.dsc'" | sed "s/\.dsc'$//; s/%2[bB]/+/g" |
@@ -56,6 +56,15 @@ emcmake cmake -S "$(source_dir tinyxml2)" -B "$build/tinyxml2" -DCMAKE_BUILD_TYP
   -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF -Dtinyxml2_BUILD_TESTING=OFF >"$build/tinyxml2.log"
 cmake --build "$build/tinyxml2" -j "$jobs" >>"$build/tinyxml2.log"
 DESTDIR=$work/root cmake --install "$build/tinyxml2" >>"$build/tinyxml2.log"
+
+# Our own mixer feeds SDL2_mixer's music hook, so it needs none of the codecs: WAV alone, as a static library.
+emcmake cmake -S "$(source_dir libsdl2-mixer)" -B "$build/sdl2-mixer" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
+  -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
+  -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON -DSDL2_DIR="$work/root$prefix/lib/cmake/SDL2" \
+  >"$build/sdl2-mixer.log"
+cmake --build "$build/sdl2-mixer" -j "$jobs" >>"$build/sdl2-mixer.log"
+DESTDIR=$work/root cmake --install "$build/sdl2-mixer" >>"$build/sdl2-mixer.log"
 cp -a "$work/root$prefix/." "$staged/"
 
 # Lua 5.1 has no CMake build; its library is every source but the two programs.

@@ -10,7 +10,7 @@ packages=(
   libgl-dev libgl1-mesa-dri libglx-mesa0 mesa-utils
   libfreetype-dev libpng-dev zlib1g-dev fonts-averia-gwf libassimp-dev
   libgtest-dev googletest
-  xvfb xauth x11-utils xdotool
+  xvfb xauth x11-utils xdotool openbox
   assimp-testmodels
 )
 web=false

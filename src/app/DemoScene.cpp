@@ -26,7 +26,7 @@
 #include "particles/ParticleEmitter.h"
 #include "particles/ParticleSystem.h"
 #include "particles/TorchFlames.h"
-#include "platform/WindowSize.h"
+#include "platform/Window.h"
 #include "render/GameRenderer.h"
 #include "render/LitProgram.h"
 
@@ -65,8 +65,8 @@ DemoScene::DemoScene(Window* targetWindow, bool withRoute, const level::LevelDes
     camera->position = glm::vec3(0.0f, 2.0f, 0.0f);
     camera->viewDirty = true;
     camera->projectionDirty = true;
-    camera->viewportWidth = platform::windowWidth;
-    camera->viewportHeight = platform::windowHeight;
+    camera->viewportWidth = renderer->targetWidth;
+    camera->viewportHeight = renderer->targetHeight;
 
     // 4. The start-up script, in a state that lives only for its run.
     startupScript = std::make_unique<StartupScript>();
@@ -311,6 +311,16 @@ void DemoScene::frame(float dt)
 {
     update(dt);
     render();
+}
+
+void DemoScene::fitWindow()
+{
+    if (!window->readDrawableSize())
+        return;
+    renderer->resizeTargets(window->width, window->height);
+    camera->viewportWidth = renderer->targetWidth;
+    camera->viewportHeight = renderer->targetHeight;
+    camera->projectionDirty = true;
 }
 
 bool DemoScene::quitRequested() const

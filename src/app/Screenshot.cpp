@@ -1,6 +1,8 @@
 // Reads a finished frame back from GL and writes it with SDL_image.
 #include "app/Screenshot.h"
 
+#include "platform/Window.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <cerrno>
@@ -11,15 +13,15 @@
 #include <system_error>
 #include <vector>
 
-Screenshot::Screenshot(int imageWidth, int imageHeight)
-    : width(imageWidth), height(imageHeight)
+Screenshot::Screenshot(const Window& shotWindow)
+    : window(shotWindow)
 {
 }
 
 void Screenshot::passEnds(RenderPass pass)
 {
     if (pass == RenderPass::Overlay)
-        frame = Picture::readBackBuffer(width, height);
+        frame = Picture::readBackBuffer(window.width, window.height);
 }
 
 bool Screenshot::write(const std::string& directory, std::string& path, std::string& problem) const

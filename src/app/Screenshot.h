@@ -6,9 +6,12 @@
 
 #include <string>
 
+class Window;
+
 class Screenshot : public PassObserver {
 public:
-    Screenshot(int width, int height);
+    // The frame is read at the window's drawable size of that moment.
+    explicit Screenshot(const Window& window);
 
     // Watching a frame, it reads the window's back buffer once the overlay, the frame's last pass, is done.
     void passBegins(RenderPass) override {}
@@ -19,7 +22,6 @@ public:
     bool write(const std::string& directory, std::string& path, std::string& problem) const;
 
 private:
-    int width;
-    int height;
+    const Window& window;
     Picture frame;
 };

@@ -19,18 +19,32 @@
 
 namespace {
 
-// The program's turn of the loop: F12 asks for a screenshot of the frame; a recording keeps the scene's keys.
+// The program's turn of the loop: F12 asks for a screenshot of the frame, F11 and Alt+Enter switch between the window
+// and the full screen; a recording keeps the scene's keys.
 class ProgramFrame : public FrameStep {
 public:
-    ProgramFrame(Screenshot& shot, WalkRecorder* walkRecorder) : screenshot(shot), recorder(walkRecorder) {}
+    ProgramFrame(Window& programWindow, Screenshot& shot, WalkRecorder* walkRecorder)
+        : window(programWindow), screenshot(shot), recorder(walkRecorder)
+    {
+    }
 
     bool screenshotWanted = false;
 
 protected:
     void keyReleased(DemoScene& scene, const SDL_Event& event) override
     {
-        if (event.key.keysym.sym == SDLK_F12) {
+        const SDL_Keycode key = event.key.keysym.sym;
+        if (key == SDLK_F12) {
             screenshotWanted = true;
+            return;
+        }
+        if (key == SDLK_F11) {
+            window.toggleFullscreen();
+            return;
+        }
+        // The Enter of Alt+Enter dismisses no message.
+        if (key == SDLK_RETURN && enterIsTheWindows) {
+            enterIsTheWindows = false;
             return;
         }
         scene.handleKeyUp(event);
@@ -40,11 +54,18 @@ protected:
 
     void keyPressed(DemoScene& scene, const SDL_Event& event) override
     {
-        if (event.key.keysym.sym == SDLK_F12)
+        const SDL_Keycode key = event.key.keysym.sym;
+        // Alt+Enter acts when Enter goes down, as the two keys of a chord are let go in either order.
+        if (key == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) != 0) {
+            window.toggleFullscreen();
+            enterIsTheWindows = true;
+            return;
+        }
+        if (key == SDLK_F12 || key == SDLK_F11)
             return;
         scene.handleKeyDown(event);
         if (recorder)
-            recorder->keyPressed(event.key.keysym.sym);
+            recorder->keyPressed(key);
     }
 
     void focusLost(DemoScene& scene) override
@@ -63,8 +84,10 @@ protected:
     }
 
 private:
+    Window& window;
     Screenshot& screenshot;
     WalkRecorder* recorder;
+    bool enterIsTheWindows = false;
 };
 
 } // namespace
@@ -118,14 +141,19 @@ int runDungeon(int argc, char** argv)
     auto scene = std::make_unique<DemoScene>(window.get(), !withoutRoute, &level);
     if (recorder)
         recorder->writeHeader(seed, !withoutRoute, scene->boundKeys(), level.name, level.textHash, scene->walkRules());
-    Screenshot screenshot(window->width, window->height);
-    ProgramFrame step(screenshot, recorder.get());
+    Screenshot screenshot(*window);
+    ProgramFrame step(*window, screenshot, recorder.get());
 
     const FrameClock clock(SDL_GetPerformanceFrequency());
     uint64_t previous = SDL_GetPerformanceCounter();
+    // Counted as a replay counts them, so that a screenshot's line names its frame and time in the replay.
+    long frameNumber = 0;
+    double walkSeconds = 0.0;
     for (;;) {
         const uint64_t now = SDL_GetPerformanceCounter();
         const float dt = clock.secondsBetween(previous, now);
+        ++frameNumber;
+        walkSeconds += dt;
 
         if (recorder)
             recorder->beginFrame(dt);
@@ -135,7 +163,7 @@ int runDungeon(int argc, char** argv)
             std::string path;
             std::string problem;
             if (screenshot.write("screenshots", path, problem))
-                printf("Screenshot saved as %s\n", path.c_str());
+                printf("Screenshot saved as %s (frame %ld, %.3f s)\n", path.c_str(), frameNumber, walkSeconds);
             else
                 printf("Screenshot not saved: %s\n", problem.c_str());
             fflush(stdout);

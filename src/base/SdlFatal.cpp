@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-void sdlFatal(const char* message)
+void sdlFatal(const char* message, const char* note)
 {
     printf("%s: %s\n", message, SDL_GetError());
     fflush(stdout);
+    if (note != nullptr)
+        fprintf(stderr, "%s\n", note);
     SDL_Quit();
     exit(1);
 }

@@ -46,11 +46,13 @@ void Window::createWindow()
     platform::setContextAttributes();
     SDL_GL_SetAttribute(SDL_GL_ACCELERATED_VISUAL, 1);
 
+    const Uint32 resizable = platform::windowResizes ? SDL_WINDOW_RESIZABLE : 0;
     sdlWindow = SDL_CreateWindow("Hello GL", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                 SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+                                 SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | resizable);
     if (sdlWindow == nullptr)
         sdlFatal("Unable to create window");
     checkSdlError(__LINE__);
+    readDrawableSize();
 }
 
 void Window::createContext()
@@ -72,4 +74,24 @@ void Window::createContext()
 
     platform::loadEntryPoints();
     fflush(stdout);
+}
+
+bool Window::readDrawableSize()
+{
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    SDL_GL_GetDrawableSize(sdlWindow, &drawableWidth, &drawableHeight);
+    if (drawableWidth <= 0 || drawableHeight <= 0 || (drawableWidth == width && drawableHeight == height))
+        return false;
+    width = drawableWidth;
+    height = drawableHeight;
+    return true;
+}
+
+void Window::toggleFullscreen()
+{
+    const bool fullscreen = (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN) != 0;
+    // The desktop's own mode: no mode switch, and the drawable becomes the screen's size.
+    if (SDL_SetWindowFullscreen(sdlWindow, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        checkSdlError(__LINE__);
 }

@@ -14,14 +14,22 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Sets the GL attributes and opens the window at the one window size.
+    // Sets the GL attributes and opens the window at its start size; the user may resize it.
     void createWindow();
 
     // Creates the context, turns on vsync, prints the driver's versions and loads the GL entry points.
     void createContext();
 
+    // Takes the drawable's size in pixels, which a HiDPI screen makes larger than the window's; true when it changed.
+    // A minimised window's empty drawable changes nothing.
+    bool readDrawableSize();
+
+    // Between the window and the whole desktop; the size change arrives as a window event.
+    void toggleFullscreen();
+
     SDL_Window* sdlWindow;
     SDL_GLContext glContext;
+    // The drawable's size in pixels: what the frame is drawn at.
     int32_t width;
     int32_t height;
 };

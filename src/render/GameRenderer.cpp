@@ -22,13 +22,12 @@
 #include "platform/WindowSize.h"
 #include "render/Frustum.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace {
 
 constexpr int32_t shadowMapSize = 1024;
-constexpr int32_t targetWidth = platform::windowWidth;
-constexpr int32_t targetHeight = platform::windowHeight;
 
 // The programs' files, attribute layouts and the message that ends the process if one cannot be made.
 const ProgramFiles litFiles{"assets/shader/multiLight.vert", "assets/shader/multiLight.frag", AttributeLayout::Model,
@@ -63,12 +62,12 @@ void bindMeshBuffers(const Mesh& mesh)
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
 }
 
-GLuint createColorTarget(GLint internalFormat = GL_RGBA, GLenum type = GL_UNSIGNED_BYTE)
+GLuint createColorTarget(int32_t width, int32_t height, GLint internalFormat = GL_RGBA, GLenum type = GL_UNSIGNED_BYTE)
 {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, targetWidth, targetHeight, 0, GL_RGBA, type, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, GL_RGBA, type, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -102,14 +101,7 @@ GameRenderer::~GameRenderer()
     hBlurProgram.release();
     brightPassProgram.release();
     bloomProgram.release();
-    deleteFramebuffer(bloomFramebuffer);
-    deleteTexture(bloomSwapTexture);
-    deleteTexture(bloomTexture);
-    deleteFramebuffer(sceneFramebuffer);
-    deleteTexture(brightTexture);
-    glDeleteRenderbuffers(1, &sceneDepthBuffer);
-    sceneDepthBuffer = 0;
-    deleteTexture(sceneColorTexture);
+    releaseScreenTargets();
     torchParticleProgram.release();
     shadowProgram.release();
     deleteFramebuffer(shadowFramebuffer);
@@ -127,6 +119,12 @@ void GameRenderer::init(Window* targetWindow)
     glViewport(0, 0, targetWindow->width, targetWindow->height);
     platform::enableSeamlessCubes();
     window = targetWindow;
+    GLint largestTexture = 0;
+    GLint largestRenderbuffer = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largestTexture);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &largestRenderbuffer);
+    largestTarget = std::min(largestTexture, largestRenderbuffer);
+    placeTargets(targetWindow->width, targetWindow->height);
     reportGlError(__LINE__);
 
     litProgram.load(litFiles);
@@ -213,13 +211,13 @@ void GameRenderer::createShadowTarget()
 
 void GameRenderer::createSceneTarget()
 {
-    sceneColorTexture = createColorTarget();
+    sceneColorTexture = createColorTarget(targetWidth, targetHeight);
     glGenRenderbuffers(1, &sceneDepthBuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepthBuffer);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, targetWidth, targetHeight);
     // The glow is kept linear, so that blended billboards add it up as light adds; 10 bits keep its faint end
     // finer than the 8-bit bloom images that follow.
-    brightTexture = createColorTarget(GL_RGB10_A2, GL_UNSIGNED_INT_2_10_10_10_REV);
+    brightTexture = createColorTarget(targetWidth, targetHeight, GL_RGB10_A2, GL_UNSIGNED_INT_2_10_10_10_REV);
     reportGlError(__LINE__);
 
     glGenFramebuffers(1, &sceneFramebuffer);
@@ -237,12 +235,50 @@ void GameRenderer::createSceneTarget()
 
 void GameRenderer::createBloomTarget()
 {
-    bloomTexture = createColorTarget();
-    bloomSwapTexture = createColorTarget();
+    bloomTexture = createColorTarget(targetWidth, targetHeight);
+    bloomSwapTexture = createColorTarget(targetWidth, targetHeight);
     glGenFramebuffers(1, &bloomFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, bloomFramebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, bloomTexture, 0);
     reportGlError(__LINE__);
+}
+
+void GameRenderer::releaseScreenTargets()
+{
+    deleteFramebuffer(bloomFramebuffer);
+    deleteTexture(bloomSwapTexture);
+    deleteTexture(bloomTexture);
+    deleteFramebuffer(sceneFramebuffer);
+    deleteTexture(brightTexture);
+    glDeleteRenderbuffers(1, &sceneDepthBuffer);
+    sceneDepthBuffer = 0;
+    deleteTexture(sceneColorTexture);
+}
+
+void GameRenderer::placeTargets(int32_t width, int32_t height)
+{
+    // A drawable larger than GL's targets may be is drawn into its lower-left part; black fills the rest.
+    targetWidth = std::min(width, largestTarget);
+    targetHeight = std::min(height, largestTarget);
+    // The overlay is laid out in the pixels of the start size: each keeps its size and its distance from the
+    // lower-left corner, so the bitmap font stays sharp and the text stays near the bottom at any size.
+    const float x = static_cast<float>(platform::windowWidth) / static_cast<float>(targetWidth);
+    const float y = static_cast<float>(platform::windowHeight) / static_cast<float>(targetHeight);
+    overlayPlacement = glm::mat4(1.0f);
+    overlayPlacement[0][0] = x;
+    overlayPlacement[1][1] = y;
+    overlayPlacement[3][0] = x - 1.0f;
+    overlayPlacement[3][1] = y - 1.0f;
+}
+
+void GameRenderer::resizeTargets(int32_t width, int32_t height)
+{
+    if (std::min(width, largestTarget) == targetWidth && std::min(height, largestTarget) == targetHeight)
+        return;
+    releaseScreenTargets();
+    placeTargets(width, height);
+    createSceneTarget();
+    createBloomTarget();
 }
 
 void GameRenderer::addOverlayText(Mesh* meshArray, int32_t count)
@@ -527,7 +563,7 @@ void GameRenderer::drawOverlay(gui::Canvas* canvas)
 void GameRenderer::drawOverlayText()
 {
     for (const Mesh* mesh : overlayText) {
-        guiProgram.uploadPlacement(*mesh);
+        guiProgram.uploadPlacement(*mesh, overlayPlacement);
         drawTexturedMesh(*mesh, mesh->material != nullptr ? mesh->material->id : 0);
     }
 }
@@ -538,7 +574,7 @@ void GameRenderer::drawControl(gui::Control& control)
         return;
     if (control.isQuadDrawn()) {
         const Mesh& mesh = *control.getMesh();
-        guiProgram.uploadPlacement(mesh);
+        guiProgram.uploadPlacement(mesh, overlayPlacement);
         bindMeshBuffers(mesh);
         if (control.isTextured()) {
             glActiveTexture(GL_TEXTURE0);

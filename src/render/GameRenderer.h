@@ -51,6 +51,10 @@ public:
     void renderFrame(Camera* camera, std::vector<game::ILight*>* lights, TorchFlames* torchFlames, GlitterEffect* glitter,
                      gui::Rectangle* screenQuad, std::vector<ParticleSystem*>* particleSystems, gui::Canvas* canvas);
 
+    // Remakes the scene and bloom targets at the drawable's new size and places the overlay for it; a size that the
+    // targets have already changes nothing.
+    void resizeTargets(int32_t width, int32_t height);
+
     // Appends a pointer to each of the count consecutive meshes; the array stays its caller's.
     void addOverlayText(Mesh* meshArray, int32_t count);
 
@@ -84,6 +88,11 @@ public:
     GLenum sceneDrawBuffers[2] = {GL_NONE, GL_NONE};
     // The horizontal blur writes here so that neither blur samples the texture it draws into.
     GLuint bloomSwapTexture = 0;
+    // The scene and bloom targets' size: the drawable's, up to what GL allows.
+    int32_t targetWidth = 0;
+    int32_t targetHeight = 0;
+    // Takes the overlay's quads, laid out for the start size, to the targets' size.
+    glm::mat4 overlayPlacement = glm::mat4(1.0f);
 
     // Watches the passes when a tool measures them; the demo draws without one.
     PassObserver* passObserver = nullptr;
@@ -120,6 +129,9 @@ private:
     void createShadowTarget();
     void createSceneTarget();
     void createBloomTarget();
+    void releaseScreenTargets();
+    // The targets' size and the overlay's placement for a drawable of this size.
+    void placeTargets(int32_t width, int32_t height);
 
     // The frame's steps, in the order renderFrame calls them.
     void clearWindow();
@@ -145,4 +157,5 @@ private:
     // Each mesh's bounds in the world, in the order of `meshes`, rebuilt every frame.
     std::vector<BoundingBox> worldBounds;
     RenderPass currentPass = RenderPass::ShadowFaces;
+    GLint largestTarget = 0;
 };

@@ -12,8 +12,8 @@ void OverlayProgram::load(const ProgramFiles& files, const char* textureName)
     glUniform1i(texture, 0);
 }
 
-void OverlayProgram::uploadPlacement(const Mesh& quad) const
+void OverlayProgram::uploadPlacement(const Mesh& quad, const glm::mat4& placement) const
 {
-    uploadMatrix(modelMatrix, quad.modelMatrix);
+    uploadMatrix(modelMatrix, placement * quad.modelMatrix);
     uploadMatrix(uvMatrix, quad.uvMatrix);
 }

@@ -8,8 +8,8 @@ struct Mesh;
 struct OverlayProgram : RendererProgram {
     // Loads the program, finds its uniforms and gives its sampler, of the given name, texture unit 0.
     void load(const ProgramFiles& files, const char* textureName);
-    // Where the quad stands on screen and which part of its texture it shows.
-    void uploadPlacement(const Mesh& quad) const;
+    // Where the quad stands on screen, taken there by the placement, and which part of its texture it shows.
+    void uploadPlacement(const Mesh& quad, const glm::mat4& placement) const;
 
     GLint modelMatrix = -1;
     GLint uvMatrix = -1;

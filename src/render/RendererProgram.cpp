@@ -4,9 +4,21 @@
 #include "base/SdlFatal.h"
 #include "platform/GlDialect.h"
 
+#include <filesystem>
 #include <glm/gtc/type_ptr.hpp>
+#include <system_error>
 
 namespace {
+
+// The shaders are the first files read, so a program started outside its run tree fails on them; it says where to go.
+const char* whereToRun()
+{
+    std::error_code error;
+    if (std::filesystem::is_directory("assets", error))
+        return nullptr;
+    return "There is no assets/ folder here: run the program from the folder that holds it, its run tree "
+           "(" DUNGEON_RUN_TREE ").";
+}
 
 void bindSceneOutputs(const ShaderProgram& program, const char* failureMessage)
 {
@@ -30,7 +42,7 @@ void RendererProgram::loadFiles(const ProgramFiles& files)
 {
     program = std::make_unique<ShaderProgram>();
     if (!program->load(files.vertexPath, files.fragmentPath, files.layout))
-        sdlFatal(files.failureMessage);
+        sdlFatal(files.failureMessage, whereToRun());
     use();
 }
 

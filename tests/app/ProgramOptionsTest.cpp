@@ -86,18 +86,28 @@ TEST(ProgramOptions, OwnWalkWithRebindingIsRecordedScreenshotAndFilmedFrameForFr
     ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
     EXPECT_EQ(result.err, "\n");
 
-    // A line for each says where the screenshot went, under the working directory.
+    // A line for each says where the screenshot went, under the working directory, and which frame of the walk at
+    // which time it shows.
     std::vector<Picture> screenshots;
+    std::vector<long> shotFrames;
+    std::vector<std::string> shotTimes;
     for (size_t line = result.out.find(saved); line != std::string::npos; line = result.out.find(saved, line + 1)) {
         const size_t start = line + saved.size();
-        const std::string name = result.out.substr(start, result.out.find('\n', start) - start);
-        EXPECT_EQ(name.rfind("screenshots/", 0), 0u) << name;
+        const std::string rest = result.out.substr(start, result.out.find('\n', start) - start);
+        char name[256] = {};
+        long frame = 0;
+        char time[32] = {};
+        ASSERT_EQ(sscanf(rest.c_str(), "%255s (frame %ld, %31[0-9.] s)", name, &frame, time), 3) << rest;
+        EXPECT_EQ(std::string(name).rfind("screenshots/", 0), 0u) << name;
         screenshots.push_back(loadPicture(tree.directory() + "/" + name));
+        shotFrames.push_back(frame);
+        shotTimes.push_back(time);
         ASSERT_EQ(screenshots.back().width, 1280) << name;
         ASSERT_EQ(screenshots.back().height, 800);
         saveArtefact(screenshots.back(), "own_walk_screenshot_" + std::to_string(screenshots.size()));
     }
     ASSERT_EQ(screenshots.size(), 2u) << result.out;
+    EXPECT_LT(shotFrames[0], shotFrames[1]);
     // The step with i took the eye forward between the two.
     EXPECT_GT(differingPixels(screenshots[0], screenshots[1]), 10000u);
 
@@ -122,14 +132,20 @@ TEST(ProgramOptions, OwnWalkWithRebindingIsRecordedScreenshotAndFilmedFrameForFr
     ProgramRunner film(runTreePath("dungeon-film"), tree.directory(), {"--replay", "walk.rec", "--every", "1"});
     const ProgramResult filmed = film.run(runTimeout);
     ASSERT_EQ(filmed.exitStatus, 0) << filmed.out << filmed.err;
-    for (const Picture& screenshot : screenshots) {
-        bool inFilm = false;
-        for (size_t n = 1; n <= recording.frames.size() && !inFilm; ++n) {
-            char frame[64];
-            snprintf(frame, sizeof frame, "/film/frame_%06zu.png", n);
-            inFilm = differingPixels(loadPicture(tree.directory() + frame), screenshot) == 0;
-        }
-        EXPECT_TRUE(inFilm) << "no frame of the film is the screenshot";
+    // The frame that the line names is the screenshot, and the line's time is the replay's at that frame.
+    for (size_t shot = 0; shot < screenshots.size(); ++shot) {
+        const long n = shotFrames[shot];
+        ASSERT_GE(n, 1);
+        ASSERT_LE(static_cast<size_t>(n), recording.frames.size());
+        char frame[64];
+        snprintf(frame, sizeof frame, "/film/frame_%06ld.png", n);
+        EXPECT_EQ(differingPixels(loadPicture(tree.directory() + frame), screenshots[shot]), 0u) << frame;
+        double seconds = 0.0;
+        for (long k = 0; k < n; ++k)
+            seconds += recording.frames[static_cast<size_t>(k)].dt;
+        char time[32];
+        snprintf(time, sizeof time, "%.3f", seconds);
+        EXPECT_EQ(shotTimes[shot], time) << "frame " << n;
     }
 }
 

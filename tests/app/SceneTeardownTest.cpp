@@ -1,10 +1,12 @@
 // What a scene leaves on its context when it goes: nothing, however many scenes the context has seen.
 #include "app/DemoScene.h"
+#include "render/GameRenderer.h"
 #include "support/GlTest.h"
 
 #include <GL/glew.h>
 #include <cstdlib>
 #include <ostream>
+#include <utility>
 
 namespace {
 
@@ -90,4 +92,25 @@ TEST_F(SceneTeardown, SecondSceneOnOneContextLeavesNoGlObjectBehind)
         EXPECT_EQ(liveObjects(), before) << "after scene " << scene;
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "after scene " << scene;
     }
+}
+
+// Each new size remakes the scene and bloom targets; the old ones go, and the scene still leaves nothing behind.
+TEST_F(SceneTeardown, ResizedSceneKeepsItsObjectCountAndLeavesNoneBehind)
+{
+    const GlObjects before = liveObjects();
+    srand(1);
+    {
+        DemoScene demo(window);
+        stepScene(demo, 1.0f / 60.0f);
+        const GlObjects atStart = liveObjects();
+        for (const auto& [width, height] : {std::pair{640, 400}, std::pair{1600, 1000}, std::pair{1280, 800}}) {
+            ASSERT_TRUE(resizeWindow(width, height));
+            // The frame's event drain sees the size change and fits the scene.
+            stepScene(demo, 1.0f / 60.0f);
+            ASSERT_EQ(demo.getRenderer().targetWidth, width);
+            EXPECT_EQ(liveObjects(), atStart) << "at " << width << " x " << height;
+        }
+    }
+    EXPECT_EQ(liveObjects(), before);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }

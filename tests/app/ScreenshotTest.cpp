@@ -48,7 +48,7 @@ protected:
 
 TEST_F(ScreenshotTest, PngHoldsTheFrameAsPresented)
 {
-    Screenshot shot(window->width, window->height);
+    Screenshot shot(*window);
     drawWatched(shot);
     std::string path;
     std::string problem;
@@ -73,7 +73,7 @@ TEST_F(ScreenshotTest, PngHoldsTheFrameAsPresented)
 
 TEST_F(ScreenshotTest, ShotsInOneSecondKeepTheirOwnFiles)
 {
-    Screenshot shot(window->width, window->height);
+    Screenshot shot(*window);
     drawWatched(shot);
     std::set<std::string> paths;
     for (int i = 0; i < 3; ++i) {
@@ -90,7 +90,7 @@ TEST_F(ScreenshotTest, ShotsInOneSecondKeepTheirOwnFiles)
 // A disk that fills while the picture is written: the write fails, says why and leaves no cut-short file behind.
 TEST_F(ScreenshotTest, FullDiskIsNoSavedScreenshot)
 {
-    Screenshot shot(window->width, window->height);
+    Screenshot shot(*window);
     drawWatched(shot);
     std::filesystem::create_directory(directory);
     struct rlimit before = {};
@@ -111,7 +111,7 @@ TEST_F(ScreenshotTest, FullDiskIsNoSavedScreenshot)
 
 TEST_F(ScreenshotTest, FailureToWriteSaysWhy)
 {
-    Screenshot shot(window->width, window->height);
+    Screenshot shot(*window);
     drawWatched(shot);
     std::ofstream(directory) << "a file where the directory should be";
     std::string path;

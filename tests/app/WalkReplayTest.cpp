@@ -105,7 +105,7 @@ protected:
                 stepScene(scene, dt);
                 continue;
             }
-            Screenshot shot(window->width, window->height);
+            Screenshot shot(*window);
             stepScene(scene, dt, &shot);
             std::string path;
             ASSERT_TRUE(shot.write(directory + "/live/" + std::to_string(n), path, problem)) << problem;
@@ -225,10 +225,13 @@ TEST_F(WalkReplay, FormatOneFreeWalkReplaysWithoutWallsAsItWasMade)
     // A step to the first message, its dismissal, then a strafe through the corridor's wall into the void.
     const LiveKeys keys{{{2, {SDLK_w}}, {30, {SDLK_RETURN}}, {32, {SDLK_q}}, {60, {SDLK_ESCAPE}}}};
     recordLiveWalk(5, false, keys, game::WalkRules(game::WalkRules::Open));
-    // The file as the program wrote it before the walk rules: format 1, no rules line, releases only.
+    // The file as the program wrote it before levels and walk rules: format 1, no level or rules line, releases only.
     std::string text = readFile(recordingPath);
     ASSERT_EQ(text.rfind("dungeon-walk 2\n", 0), 0u);
     text.replace(0, 15, "dungeon-walk 1\n");
+    const size_t levelLine = text.find("\nlevel ");
+    ASSERT_NE(levelLine, std::string::npos);
+    text.erase(levelLine + 1, text.find('\n', levelLine + 1) - levelLine);
     const size_t rulesLine = text.find("rules open\n");
     ASSERT_NE(rulesLine, std::string::npos);
     text.erase(rulesLine, 11);
@@ -270,7 +273,7 @@ const std::string header = "dungeon-walk 1\nseed 3\nroute yes\n"
                            "cast=108 end_light=107 quit=27\n";
 const std::string headerTwo = "dungeon-walk 2\nseed 3\nroute no\n"
                               "keys forward=119 back=115 left=113 right=101 turn_left=97 turn_right=100 dismiss=13 "
-                              "cast=108 end_light=107 quit=27\nrules walls\n";
+                              "cast=108 end_light=107 quit=27\nlevel dungeon 0123456789abcdef\nrules walls\n";
 
 class UnusableRecordings : public testing::TestWithParam<UnusableCase> {};
 
@@ -305,11 +308,11 @@ const UnusableCase unusableCases[] = {
     {"TruncatedWithoutAWholeFrameEvenWithPartial", header + "f 0.0166 11", true, "is cut short after frame 0"},
     {"TruncatedInTheHeader", header.substr(0, 30), true, "is cut short in its header"},
     {"RulesOfNoName", headerTwo.substr(0, headerTwo.rfind("walls")) + "solid\nend 0\n", false,
-     "has a damaged line 5 (\"rules open\" or \"rules walls\" was expected)"},
+     "has a damaged line 6 (\"rules open\" or \"rules walls\" was expected)"},
     {"FormatTwoWithoutItsRulesLine", headerTwo.substr(0, headerTwo.rfind("rules")) + "f 0.0166\nend 1\n", false,
-     "has a damaged line 5 (\"rules open\" or \"rules walls\" was expected)"},
+     "has a damaged line 6 (\"rules open\" or \"rules walls\" was expected)"},
     {"PressOfNoKey", headerTwo + "f 0.0166 d119\nf 0.0166 dd\nend 2\n", true,
-     "has a damaged line 7 (a frame (\"f\", its time step and its key codes) or the end line was expected)"},
+     "has a damaged line 8 (a frame (\"f\", its time step and its key codes) or the end line was expected)"},
     {"PressInFormatOne", header + "f 0.0166 d119\nend 1\n", true,
      "has a damaged line 5 (a frame (\"f\", its time step and its key codes) or the end line was expected)"},
     {"DamagedFrame", header + "f 0.0166\nf x\nend 2\n", true,

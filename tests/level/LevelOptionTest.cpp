@@ -113,7 +113,7 @@ std::vector<LevelCase> allCases()
         {"film_replay_on_another_level", "dungeon-film", {"--replay", "walk.rec"}, "", 1,
          "dungeon-film: walk.rec was recorded on the level \"crypt\" with text hash 0123456789abcdef, not on "
          "\"dungeon\"",
-         recordingOn("dungeon-walk 2", "level crypt 0123456789abcdef\n")},
+         recordingOn("dungeon-walk 2", "level crypt 0123456789abcdef\nrules open\n")},
         {"film_replay_of_a_first_format_walk_on_another_level", "dungeon-film",
          {"--replay", "walk.rec", "--level", "x.lua"}, withStart(""), 1,
          "dungeon-film: walk.rec was recorded on the built-in level \"dungeon\", not on \"cell\"; replay it "

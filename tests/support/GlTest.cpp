@@ -4,6 +4,9 @@
 #include "app/FrameStep.h"
 
 #include <GL/glew.h>
+#include <SDL.h>
+#include <chrono>
+#include <thread>
 
 Window* GlTest::window = nullptr;
 
@@ -35,4 +38,20 @@ void GlTest::stepScene(DemoScene& scene, float dt, PassObserver* observer)
     FrameStep step(FrameStep::WindowKeys::Dropped);
     step.observer = observer;
     step.run(scene, dt);
+}
+
+bool GlTest::resizeWindow(int width, int height)
+{
+    SDL_SetWindowSize(window->sdlWindow, width, height);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
+        SDL_PumpEvents();
+        int w = 0;
+        int h = 0;
+        SDL_GL_GetDrawableSize(window->sdlWindow, &w, &h);
+        if (w == width && h == height)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
 }

@@ -20,5 +20,8 @@ protected:
     // One frame of the scene as the program's loop steps it; the window's keys are dropped, the test steers.
     static void stepScene(DemoScene& scene, float dt, PassObserver* observer = nullptr);
 
+    // Gives the window a new size, as a user's drag does, and waits until its drawable has it; no scene is told.
+    static bool resizeWindow(int width, int height);
+
     static Window* window;
 };

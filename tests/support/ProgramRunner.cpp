@@ -66,6 +66,10 @@ ProgramRunner::~ProgramRunner()
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
     }
+    if (managerPid > 0) {
+        kill(managerPid, SIGTERM);
+        waitpid(managerPid, nullptr, 0);
+    }
     if (serverPid > 0) {
         kill(serverPid, SIGTERM);
         waitpid(serverPid, nullptr, 0);
@@ -87,7 +91,7 @@ void ProgramRunner::startDisplay()
         dup2(devNull, 1);
         dup2(devNull, 2);
         const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
                static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -104,6 +108,52 @@ void ProgramRunner::startDisplay()
     }
     close(fds[0]);
     display = ":" + std::string(number, got > 0 && number[got - 1] == '\n' ? got - 1 : got);
+}
+
+void ProgramRunner::startWindowManager()
+{
+    managerPid = fork();
+    if (managerPid == 0) {
+        const int devNull = open("/dev/null", O_WRONLY);
+        dup2(devNull, 1);
+        dup2(devNull, 2);
+        setenv("DISPLAY", display.c_str(), 1);
+        execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // The manager is ready once it names itself on the root window; a window mapped before that is still taken over,
+    // but a request for the full screen sent before it would go unheard.
+    Display* connection = XOpenDisplay(display.c_str());
+    if (connection == nullptr)
+        return;
+    const Atom check = XInternAtom(connection, "_NET_SUPPORTING_WM_CHECK", False);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* value = nullptr;
+        const bool named = XGetWindowProperty(connection, DefaultRootWindow(connection), check, 0, 1, False,
+                                              XA_WINDOW, &type, &format, &count, &after, &value) == Success &&
+                           count == 1;
+        if (value != nullptr)
+            XFree(value);
+        if (named)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    XCloseDisplay(connection);
+}
+
+void ProgramRunner::setScreenSize(int width, int height)
+{
+    screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+}
+
+void ProgramRunner::manageWindows()
+{
+    managed = true;
 }
 
 void ProgramRunner::setEnvironment(const std::string& name, std::optional<std::string> value)
@@ -130,6 +180,8 @@ void ProgramRunner::sendSignal(int signal) const
 void ProgramRunner::start()
 {
     startDisplay();
+    if (managed)
+        startWindowManager();
     pid = fork();
     if (pid != 0)
         return;
@@ -234,13 +286,23 @@ bool ProgramRunner::windowSize(unsigned long window, int& width, int& height) co
 
 bool ProgramRunner::waitForOutput(const std::string& text, double timeoutSeconds) const
 {
+    return waitForOutputCount(text, 1, timeoutSeconds);
+}
+
+bool ProgramRunner::waitForOutputCount(const std::string& text, size_t count, double timeoutSeconds) const
+{
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
-    while (readFile(outPath).find(text) == std::string::npos) {
+    for (;;) {
+        const std::string out = readFile(outPath);
+        size_t seen = 0;
+        for (size_t at = out.find(text); at != std::string::npos; at = out.find(text, at + text.size()))
+            ++seen;
+        if (seen >= count)
+            return true;
         if (std::chrono::steady_clock::now() > deadline)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    return true;
 }
 
 void ProgramRunner::sendKey(unsigned long window, const char* keyName) const
@@ -249,6 +311,27 @@ void ProgramRunner::sendKey(unsigned long window, const char* keyName) const
         "DISPLAY=" + display + " xdotool windowfocus --sync " + std::to_string(window) + " key " + keyName;
     if (system(command.c_str()) != 0)
         fprintf(stderr, "xdotool failed: %s\n", command.c_str());
+}
+
+void ProgramRunner::resizeWindow(unsigned long window, int width, int height) const
+{
+    const std::string command = "DISPLAY=" + display + " xdotool windowsize --sync " + std::to_string(window) + " " +
+                                std::to_string(width) + " " + std::to_string(height);
+    if (system(command.c_str()) != 0)
+        fprintf(stderr, "xdotool failed: %s\n", command.c_str());
+}
+
+bool ProgramRunner::waitForWindowSize(unsigned long window, int width, int height, double timeoutSeconds) const
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    int seenWidth = 0;
+    int seenHeight = 0;
+    while (!windowSize(window, seenWidth, seenHeight) || seenWidth != width || seenHeight != height) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
 }
 
 void ProgramRunner::requestClose(unsigned long window) const

@@ -24,6 +24,11 @@ public:
     // Set in the program's environment after its display; no value removes the variable.
     void setEnvironment(const std::string& name, std::optional<std::string> value);
 
+    // The virtual screen's size, 1280 x 800 unless set before start.
+    void setScreenSize(int width, int height);
+    // A window manager runs on the display, as on a desktop: only a manager puts a window on the full screen.
+    void manageWindows();
+
     // The program is killed once its resident memory passes this; a limit on the address space would stop the
     // sanitizers and the GL driver, which reserve far more than they use.
     void limitMemory(long mebibytes);
@@ -40,6 +45,8 @@ public:
 
     // Waits until the program's standard output holds the text; false when it did not in time.
     bool waitForOutput(const std::string& text, double timeoutSeconds) const;
+    // Waits until the program's standard output holds the text this many times; false when it did not in time.
+    bool waitForOutputCount(const std::string& text, size_t count, double timeoutSeconds) const;
 
     // The X window with this title, waited for; 0 when none appeared in time.
     unsigned long waitForWindow(const std::string& title, double timeoutSeconds);
@@ -48,14 +55,22 @@ public:
     bool windowSize(unsigned long window, int& width, int& height) const;
     // A real key press and release through the X server's test extension, with the window focused.
     void sendKey(unsigned long window, const char* keyName) const;
+    // Asks for a new size of the window, as a user's drag of its edge does.
+    void resizeWindow(unsigned long window, int width, int height) const;
+    // Waits until the window has this size; false when it did not in time.
+    bool waitForWindowSize(unsigned long window, int width, int height, double timeoutSeconds) const;
     // A window-manager close request (WM_DELETE_WINDOW), as the window's close button sends.
     void requestClose(unsigned long window) const;
 
 private:
     void startDisplay();
+    void startWindowManager();
 
     std::string display;
+    std::string screen = "1280x800x24";
     pid_t serverPid = -1;
+    bool managed = false;
+    pid_t managerPid = -1;
     std::string executable;
     std::string workingDirectory;
     std::vector<std::string> arguments;

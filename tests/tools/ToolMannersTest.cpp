@@ -65,3 +65,17 @@ TEST(ToolManners, HelpVersionAndMistakesForEveryTool)
         expectOneLineNaming(run(tool, tool.badValue), tool, tool.namedInRefusal);
     }
 }
+
+// The film's help once said that a run lasts the whole route by default; it lasts 20 s, half of it.
+TEST(ToolManners, FilmHelpGivesTheRunLengthThatARunHas)
+{
+    const ProgramResult help = run(tools[3], {"--help"});
+    ASSERT_EQ(help.exitStatus, 0);
+    const size_t option = help.out.find("--seconds");
+    ASSERT_NE(option, std::string::npos) << help.out;
+    // The option's entry runs to the next option's.
+    const std::string entry = help.out.substr(option, help.out.find("\n  -", option) - option);
+    EXPECT_NE(entry.find("FLOAT=20 "), std::string::npos) << entry;
+    EXPECT_NE(entry.find("about 42"), std::string::npos) << entry;
+    EXPECT_EQ(entry.find("whole route"), std::string::npos) << entry;
+}

@@ -400,6 +400,8 @@ class Page(unittest.TestCase):
             ("dt=%200.1", "dt= 0.1"),
             # Not valid percent-encoding: handed over as written, and still refused.
             ("dt=%E0%A4%A", "dt=%E0%A4%A"),
+            # A level is named, never given as a path.
+            ("level=../lua/sample_script", "level=../lua/sample_script"),
         ]
         for query, argument in cases:
             with self.subTest(query=query):
@@ -461,6 +463,27 @@ class Page(unittest.TestCase):
         print("\npage free walk: mean difference %.2f after a step, %.2f back again" % (moved, returned),
               file=sys.stderr)
         self.assertGreater(moved, 4 * returned)
+
+    def test_sound_starts_with_the_first_key(self):
+        self.open_free_walk()
+        state = "(Module.SDL2 && Module.SDL2.audioContext) ? Module.SDL2.audioContext.state : ''"
+        before = self.browser.evaluate(state)
+        self.assertIn(before, ("suspended", "running"))
+        self.assertIn("first key or click", shown(self.browser, "sound-note"))
+        self.browser.press("q", "KeyQ", 81)
+        after = self.browser.wait_for("(%s) === 'running'" % state, 30)
+        print("\npage sound: the audio context was %s before the first key" % before, file=sys.stderr)
+        self.assertTrue(after, self.browser.evaluate(state))
+        # The program found its device: no line says it runs silent.
+        self.assertEqual([text for kind, text in self.browser.console if "no sound" in text], [])
+
+    def test_a_level_packed_with_the_page_is_taken_by_name(self):
+        self.browser.set_window(WIDTH, HEIGHT)
+        self.browser.open(self.server.url("?level=dungeon&dt=%s&seed=%s&stop=0.5" % (STEP, SEED)))
+        wait_until_started(self, self.browser)
+        self.browser.open(self.server.url("?level=no_such_level"))
+        text = self.browser.wait_for(shown_text("fatal"), 120)
+        self.assertIn("no_such_level", text)
 
     def test_escape_ends_the_walk_and_a_key_or_click_starts_it_again(self):
         self.open_free_walk()

@@ -24,7 +24,7 @@ constexpr size_t largestRecordingBytes = size_t{64} << 20;
 struct FilmOptions {
     float dt = 1.0f / 60.0f;
     unsigned seed = 1;
-    float seconds = 20.0f;         // the whole built-in route and a lap of the fireball
+    float seconds = 20.0f;         // about half the built-in route, which takes some 42 s
     Filming filming;               // which frames are written and put on the sheet
     std::string replayPath;        // a recorded walk to replay ("" for the route at a fixed step)
     bool partial = false;          // a recording cut short is replayed up to its last whole frame
@@ -42,9 +42,10 @@ std::optional<int> parse(int argc, char** argv, FilmOptions& options)
     CLI::Option* dt = app.add_option("--dt", options.dt, "fixed time step in seconds (default 1/60)")
                           ->check(CommandLine::positiveNumber());
     CLI::Option* seed = app.add_option("--seed", options.seed, "random seed")->capture_default_str();
-    CLI::Option* seconds = app.add_option("--seconds", options.seconds, "length of the run; the default is the whole route")
-                               ->capture_default_str()
-                               ->check(CommandLine::positiveNumber());
+    CLI::Option* seconds =
+        app.add_option("--seconds", options.seconds, "length of the run in seconds; the built-in route takes about 42")
+            ->capture_default_str()
+            ->check(CommandLine::positiveNumber());
     app.add_option("--every", filming.every, "write every nth frame (0: none)")->check(CommandLine::atLeast(0));
     app.add_option("--at", filming.times, "write the frames at these times in seconds")
         ->delimiter(',')
