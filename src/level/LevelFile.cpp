@@ -6,13 +6,19 @@
 #include "level/LevelCheck.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <lua.hpp>
 #include <map>
+#include <sys/stat.h>
 #include <utility>
 
 namespace level {
+
+// The build's copy of the built-in level's file.
+extern const char builtInLevelText[];
+extern const size_t builtInLevelTextSize;
 
 namespace {
 
@@ -918,7 +924,14 @@ bool LevelFile::load(const std::string& path, LevelDescription& description)
 {
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
-    if (read(path, description, errors))
+    // Started where there is no run tree, a program plays the built-in level it carries and fails where it always
+    // did, on its first shader; a built-in file that is there but damaged is reported like any other level.
+    struct stat status;
+    const bool carried =
+        path == builtInPath && stat(path.c_str(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR);
+    const bool taken = carried ? readText(path, std::string(builtInLevelText, builtInLevelTextSize), description, errors)
+                               : read(path, description, errors);
+    if (taken)
         LevelCheck::check(description, errors, warnings);
     for (const std::string& line : errors)
         fprintf(stderr, "%s\n", line.c_str());

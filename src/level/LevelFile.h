@@ -27,6 +27,7 @@ public:
                          std::vector<std::string>& errors);
 
     // Reads and checks the level, writing each error and warning as one line on standard error; false on any error.
+    // Where the built-in level's file is not there at all, its copy kept in the program is read.
     static bool load(const std::string& path, LevelDescription& description);
 
     // The 64-bit FNV-1a hash of a level's text, in 16 hexadecimal digits: what a recording keeps of its level.

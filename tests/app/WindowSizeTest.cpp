@@ -72,13 +72,14 @@ struct TextBox {
     bool covers(int x, int y) const { return x >= minX - 4 && x <= maxX + 4 && y >= minY - 4 && y <= maxY + 4; }
 };
 
+// The message's letters: near-white pixels in the lower half, below the free walk's compass in its upper corner.
 TextBox textBox(const Picture& picture)
 {
     int minX = picture.width;
     int maxX = -1;
     int minY = picture.height;
     int maxY = -1;
-    for (int y = 0; y < picture.height; ++y) {
+    for (int y = picture.height / 2; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
             const uint8_t* p = picture.pixel(x, y);
             if (std::min({p[0], p[1], p[2]}) < 200)
