@@ -1,6 +1,8 @@
-// The asset generator: writes every model, image, portrait and font file of the run tree, the same bytes every run.
+// The asset generator: writes every model, image, portrait, font and sound file of the run tree, the same bytes every
+// run.
 #include "font/FontGenerator.h"
 #include "models/ModelGenerator.h"
+#include "sounds/SoundGenerator.h"
 #include "textures/PortraitGenerator.h"
 #include "textures/TextureGenerator.h"
 
@@ -17,10 +19,10 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string assets = argv[1];
-    for (const char* folder : {"model", "texture", "portraits", "fonts"})
+    for (const char* folder : {"model", "texture", "portraits", "fonts", "sound"})
         std::filesystem::create_directories(assets + "/" + folder);
 
-    // The four kinds of data are independent; each is made on its own thread.
+    // The five kinds of data are independent; each is made on its own thread.
     struct Job {
         const char* what;
         std::future<bool> done;
@@ -30,6 +32,7 @@ int main(int argc, char** argv)
     jobs.push_back({"textures", std::async(std::launch::async, generateTextures, assets)});
     jobs.push_back({"portraits", std::async(std::launch::async, generatePortraits, assets)});
     jobs.push_back({"font", std::async(std::launch::async, generateFont, assets)});
+    jobs.push_back({"sounds", std::async(std::launch::async, generateSounds, assets)});
 
     int status = 0;
     for (Job& job : jobs) {

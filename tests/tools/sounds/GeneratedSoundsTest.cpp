@@ -1,0 +1,183 @@
+// The generated sounds: the same bytes every run, each within its length and size, heard and not clipped, loops that
+// join without a click, footsteps dull and the chime tonal. Each is drawn into a picture to be looked at.
+#include "SoundAnalysis.h"
+#include "SoundPicture.h"
+#include "audio/WavFile.h"
+#include "image/PngWriter.h"
+#include "sounds/SoundGenerator.h"
+#include "support/BuildPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+namespace {
+
+std::string readBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string encoded(const audio::Sound& sound)
+{
+    const std::vector<uint8_t> bytes = audio::WavFile::encode(sound);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+const std::vector<GeneratedSound>& sounds()
+{
+    static const std::vector<GeneratedSound> made = makeSounds();
+    return made;
+}
+
+const GeneratedSound& named(const std::string& file)
+{
+    for (const GeneratedSound& generated : sounds())
+        if (generated.file == file)
+            return generated;
+    ADD_FAILURE() << "no sound " << file;
+    static const GeneratedSound none = {"", false, {}};
+    return none;
+}
+
+// Seconds as samples of the generated rate.
+size_t samples(double seconds)
+{
+    return static_cast<size_t>(seconds * 22050.0);
+}
+
+} // namespace
+
+// The files of the run tree were made by the generator in another process; they are what this one makes.
+TEST(GeneratedSounds, AreTheSameBytesEveryRun)
+{
+    const std::vector<GeneratedSound> again = makeSounds();
+    ASSERT_EQ(again.size(), sounds().size());
+    for (size_t i = 0; i < again.size(); ++i) {
+        EXPECT_EQ(encoded(again[i].sound), encoded(sounds()[i].sound)) << again[i].file;
+        EXPECT_EQ(readBytes(std::string(DUNGEON_RUN_DIR) + "/assets/sound/" + again[i].file), encoded(again[i].sound))
+            << again[i].file << " in the run tree differs from what the generator makes";
+    }
+}
+
+TEST(GeneratedSounds, EachIsShortSmallHeardAndUnclipped)
+{
+    const std::map<std::string, std::pair<double, double>> seconds = {
+        {"footstep_1.wav", {0.1, 0.3}}, {"footstep_2.wav", {0.1, 0.3}},   {"footstep_3.wav", {0.1, 0.3}},
+        {"footstep_4.wav", {0.1, 0.3}}, {"turn.wav", {0.15, 0.5}},        {"bump.wav", {0.1, 0.4}},
+        {"torch_loop.wav", {1.0, 3.0}}, {"fireball_loop.wav", {1.0, 3.0}}, {"spell_cast.wav", {0.4, 1.5}},
+        {"spell_end.wav", {0.3, 1.0}},  {"chime.wav", {0.5, 1.5}},        {"ambience_loop.wav", {2.0, 5.0}},
+    };
+    ASSERT_EQ(sounds().size(), seconds.size());
+    uintmax_t total = 0;
+    for (const GeneratedSound& generated : sounds()) {
+        const audio::Sound& sound = generated.sound;
+        ASSERT_EQ(seconds.count(generated.file), 1u) << generated.file;
+        EXPECT_EQ(sound.sampleRate, 22050) << generated.file;
+        EXPECT_EQ(sound.channels, 1) << generated.file;
+        EXPECT_GE(sound.seconds(), seconds.at(generated.file).first) << generated.file;
+        EXPECT_LE(sound.seconds(), seconds.at(generated.file).second) << generated.file;
+        EXPECT_LE(peakLevel(sound), 0.7) << generated.file << " leaves too little headroom";
+        EXPECT_GE(peakLevel(sound), 0.2) << generated.file;
+        EXPECT_GE(rmsLevel(sound, 0, sound.samples.size()), 0.01) << generated.file << " is all but silent";
+        // A one-shot ends at rest, so that cutting it off after its last sample makes no click.
+        if (!generated.loop) {
+            EXPECT_LE(std::abs(sound.samples.back()), 64) << generated.file << " stops with a click";
+        }
+        const uintmax_t bytes = std::filesystem::file_size(std::string(DUNGEON_RUN_DIR) + "/assets/sound/" + generated.file);
+        EXPECT_LE(bytes, 200u * 1024u) << generated.file;
+        total += bytes;
+    }
+    EXPECT_LE(total, 600u * 1024u);
+}
+
+// At the join a loop steps from its last sample to its first: no louder a step than those inside, and the level
+// around the join is a level the loop has elsewhere (the median of its windows, which the drips do not sway).
+TEST(GeneratedSounds, LoopsJoinSeamlessly)
+{
+    for (const GeneratedSound& generated : sounds()) {
+        if (!generated.loop)
+            continue;
+        const audio::Sound& sound = generated.sound;
+        EXPECT_LE(joinStep(sound), largestInsideStep(sound)) << generated.file;
+        const long half = static_cast<long>(samples(0.05));
+        audio::Sound across = sound;
+        across.samples.assign(sound.samples.end() - half, sound.samples.end());
+        across.samples.insert(across.samples.end(), sound.samples.begin(), sound.samples.begin() + half);
+        const double joinLevel = rmsLevel(across, 0, across.samples.size());
+        std::vector<double> levels;
+        for (size_t first = 0; first + 2 * half <= sound.samples.size(); first += 2 * half)
+            levels.push_back(rmsLevel(sound, first, 2 * half));
+        std::nth_element(levels.begin(), levels.begin() + levels.size() / 2, levels.end());
+        const double median = levels[levels.size() / 2];
+        EXPECT_GT(joinLevel, 0.5 * median) << generated.file << " dips at its join";
+        EXPECT_LT(joinLevel, 2.0 * median) << generated.file << " swells at its join";
+    }
+}
+
+// The flame and the roar never fade or swell by much over their loops; the ambience has its drips, so it is left out.
+TEST(GeneratedSounds, TorchAndFireballHoldTheirLevel)
+{
+    for (const char* file : {"torch_loop.wav", "fireball_loop.wav"}) {
+        const audio::Sound& sound = named(file).sound;
+        const size_t window = samples(0.25);
+        double quietest = 1.0;
+        double loudest = 0.0;
+        for (size_t first = 0; first + window <= sound.samples.size(); first += window) {
+            quietest = std::min(quietest, rmsLevel(sound, first, window));
+            loudest = std::max(loudest, rmsLevel(sound, first, window));
+        }
+        EXPECT_LT(loudest / quietest, 2.0) << file;
+    }
+}
+
+TEST(GeneratedSounds, FootstepsAreShortDullAndDifferent)
+{
+    const char* files[] = {"footstep_1.wav", "footstep_2.wav", "footstep_3.wav", "footstep_4.wav"};
+    for (const char* file : files) {
+        const audio::Sound& sound = named(file).sound;
+        EXPECT_LT(spectralCentroidHz(sound), 1200.0) << file << " is not dull";
+        // The step is over in a tenth of a second; what follows is quiet.
+        EXPECT_LT(rmsLevel(sound, samples(0.12), sound.samples.size()), 0.1 * rmsLevel(sound, 0, samples(0.12))) << file;
+    }
+    for (const char* a : files)
+        for (const char* b : files)
+            if (std::string(a) < b) {
+                EXPECT_NE(named(a).sound.samples, named(b).sound.samples) << a << " repeats " << b;
+            }
+}
+
+// A tone: its strongest bin at the A of 880 Hz, and most of its power in narrow peaks at its partials.
+TEST(GeneratedSounds, ChimeIsTonal)
+{
+    const audio::Sound& sound = named("chime.wav").sound;
+    const std::vector<double> power = powerSpectrum(sound);
+    const size_t strongest = static_cast<size_t>(std::max_element(power.begin(), power.end()) - power.begin());
+    EXPECT_NEAR(strongest * binHz(sound), 880.0, 2 * binHz(sound));
+    std::vector<double> sorted = power;
+    std::sort(sorted.rbegin(), sorted.rend());
+    double total = 0.0;
+    double topBins = 0.0;
+    for (size_t k = 0; k < sorted.size(); ++k) {
+        total += sorted[k];
+        if (k < 20)
+            topBins += sorted[k];
+    }
+    EXPECT_GT(topBins / total, 0.95) << "the chime's power is spread like noise";
+}
+
+// Not a check but a look: each sound's waveform and spectrum, kept beside the other tests' pictures.
+TEST(GeneratedSounds, AreDrawnForTheEye)
+{
+    std::filesystem::create_directories(std::string(DUNGEON_ARTEFACT_DIR) + "/sounds");
+    for (const GeneratedSound& generated : sounds()) {
+        const std::string stem = generated.file.substr(0, generated.file.size() - 4);
+        const std::string path = std::string(DUNGEON_ARTEFACT_DIR) + "/sounds/" + stem + ".png";
+        EXPECT_TRUE(writePng(drawSound(generated.sound), path)) << path;
+    }
+}

@@ -1,0 +1,109 @@
+// Levels, steps and a windowed FFT power spectrum of 16-bit sounds.
+#include "SoundAnalysis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <cstdlib>
+
+namespace {
+
+const double pi = 3.14159265358979323846;
+
+// In place, radix 2; the size is a power of two.
+void fft(std::vector<std::complex<double>>& values)
+{
+    const size_t n = values.size();
+    for (size_t i = 1, j = 0; i < n; ++i) {
+        size_t bit = n >> 1;
+        for (; (j & bit) != 0; bit >>= 1)
+            j ^= bit;
+        j ^= bit;
+        if (i < j)
+            std::swap(values[i], values[j]);
+    }
+    for (size_t length = 2; length <= n; length <<= 1) {
+        const std::complex<double> turn = std::polar(1.0, -2.0 * pi / static_cast<double>(length));
+        for (size_t start = 0; start < n; start += length) {
+            std::complex<double> w = 1.0;
+            for (size_t k = 0; k < length / 2; ++k) {
+                const std::complex<double> even = values[start + k];
+                const std::complex<double> odd = w * values[start + k + length / 2];
+                values[start + k] = even + odd;
+                values[start + k + length / 2] = even - odd;
+                w *= turn;
+            }
+        }
+    }
+}
+
+} // namespace
+
+double rmsLevel(const audio::Sound& sound, size_t first, size_t count)
+{
+    const size_t last = std::min(sound.samples.size(), first + count);
+    double sum = 0.0;
+    for (size_t i = first; i < last; ++i)
+        sum += static_cast<double>(sound.samples[i]) * sound.samples[i];
+    return last > first ? std::sqrt(sum / static_cast<double>(last - first)) / 32768.0 : 0.0;
+}
+
+double peakLevel(const audio::Sound& sound)
+{
+    int most = 0;
+    for (int16_t sample : sound.samples)
+        most = std::max(most, std::abs(static_cast<int>(sample)));
+    return most / 32768.0;
+}
+
+int largestInsideStep(const audio::Sound& sound)
+{
+    int most = 0;
+    for (size_t i = 1; i < sound.samples.size(); ++i)
+        most = std::max(most, std::abs(sound.samples[i] - sound.samples[i - 1]));
+    return most;
+}
+
+int joinStep(const audio::Sound& sound)
+{
+    return sound.samples.empty() ? 0 : std::abs(sound.samples.front() - sound.samples.back());
+}
+
+std::vector<double> powerSpectrum(const audio::Sound& sound, size_t windowSize)
+{
+    std::vector<double> power(windowSize / 2, 0.0);
+    std::vector<std::complex<double>> window(windowSize);
+    const size_t hop = windowSize / 2;
+    size_t windows = 0;
+    for (size_t start = 0; start + windowSize <= sound.samples.size(); start += hop, ++windows) {
+        for (size_t i = 0; i < windowSize; ++i) {
+            const double hann = 0.5 - 0.5 * std::cos(2.0 * pi * static_cast<double>(i) / windowSize);
+            window[i] = hann * sound.samples[start + i] / 32768.0;
+        }
+        fft(window);
+        for (size_t k = 0; k < power.size(); ++k)
+            power[k] += std::norm(window[k]);
+    }
+    // A Hann window gives a sine of amplitude 1 the magnitude windowSize / 4 in its bin.
+    const double fullScale = static_cast<double>(windowSize) * static_cast<double>(windowSize) / 16.0;
+    for (double& p : power)
+        p /= fullScale * static_cast<double>(std::max<size_t>(windows, 1));
+    return power;
+}
+
+double binHz(const audio::Sound& sound, size_t windowSize)
+{
+    return static_cast<double>(sound.sampleRate) / static_cast<double>(windowSize);
+}
+
+double spectralCentroidHz(const audio::Sound& sound)
+{
+    const std::vector<double> power = powerSpectrum(sound);
+    double weighted = 0.0;
+    double total = 0.0;
+    for (size_t k = 0; k < power.size(); ++k) {
+        weighted += power[k] * static_cast<double>(k) * binHz(sound);
+        total += power[k];
+    }
+    return total > 0.0 ? weighted / total : 0.0;
+}

@@ -1,0 +1,103 @@
+// The torch's crackle, the fireball's roar and the dungeon's air: noise filtered round the loop, events wrapped.
+#include "sounds/BiquadFilter.h"
+#include "sounds/SoundPainters.h"
+#include "sounds/Synthesis.h"
+
+#include <cmath>
+
+namespace {
+
+// Noise through a filter, all of it periodic in the loop's length.
+Signal loopBand(float seconds, BiquadFilter filter, SeededRandom& random)
+{
+    Signal signal = whiteNoise(seconds, random);
+    signal.filter(filter, true);
+    return signal;
+}
+
+// Multiplies a loop by 1 + depth times slow noise, so that its level breathes without a step at the join.
+void breathe(Signal& signal, float depth, float maxHz, SeededRandom& random)
+{
+    const Signal slow = slowLoopNoise(signal.size() / static_cast<float>(Signal::rate), maxHz, random);
+    for (size_t i = 0; i < signal.size(); ++i)
+        signal.samples[i] *= 1.0f + depth * slow.samples[i];
+}
+
+} // namespace
+
+Signal paintTorchLoop(uint64_t seed)
+{
+    SeededRandom random(seed);
+    const float length = 2.0f;
+    // The flame itself: a low flutter and a faint hiss, both wavering.
+    Signal torch = loopBand(length, BiquadFilter::lowPass(220.0f), random);
+    breathe(torch, 0.4f, 4.0f, random);
+    torch.shape([](float) { return 0.5f; });
+    Signal hiss = loopBand(length, BiquadFilter::bandPass(1600.0f, 0.6f), random);
+    breathe(hiss, 0.5f, 3.0f, random);
+    torch.mix(hiss, 0, 0.06f);
+    // Crackles: sap and resin bursting, each a few milliseconds of bright noise, a few loud among many soft.
+    const int crackles = 30;
+    for (int c = 0; c < crackles; ++c) {
+        const float decay = random.uniform(0.0005f, 0.003f);
+        Signal crack = whiteNoise(decay * 8.0f, random);
+        crack.filter(BiquadFilter::highPass(random.uniform(1200.0f, 2500.0f)));
+        crack.shape([decay](float t) { return attackDecay(t, 0.0002f, decay); });
+        const float strength = random.uniform(0.2f, 1.0f);
+        torch.mix(crack, Signal::sampleAt(random.uniform(0.0f, length)), 0.9f * strength * strength * strength, true);
+    }
+    // Now and then a softer pop from deeper in the wood.
+    for (int p = 0; p < 5; ++p) {
+        Signal pop = whiteNoise(0.04f, random);
+        pop.filter(BiquadFilter::bandPass(random.uniform(500.0f, 900.0f), 1.5f));
+        pop.shape([](float t) { return attackDecay(t, 0.0005f, 0.006f); });
+        torch.mix(pop, Signal::sampleAt(random.uniform(0.0f, length)), random.uniform(0.8f, 1.6f), true);
+    }
+    torch.filter(BiquadFilter::highPass(40.0f), true);
+    return torch;
+}
+
+Signal paintFireballLoop(uint64_t seed)
+{
+    SeededRandom random(seed);
+    const float length = 2.0f;
+    // A deep roar with a rumble under it and a rush of air on top, pulsing twice a second as the ball turns.
+    Signal roar = loopBand(length, BiquadFilter::lowPass(320.0f, 0.8f), random);
+    roar.mix(loopBand(length, BiquadFilter::bandPass(110.0f, 2.0f), random), 0, 1.2f);
+    roar.mix(loopBand(length, BiquadFilter::bandPass(900.0f, 0.7f), random), 0, 0.12f);
+    breathe(roar, 0.3f, 3.0f, random);
+    const Signal pulse = loopSine(length, 4);
+    for (size_t i = 0; i < roar.size(); ++i)
+        roar.samples[i] *= 1.0f + 0.2f * pulse.samples[i];
+    // A roar has no hiss: the rush's upper skirt is cut.
+    roar.filter(BiquadFilter::lowPass(1800.0f), true);
+    roar.filter(BiquadFilter::highPass(30.0f), true);
+    return roar;
+}
+
+Signal paintAmbienceLoop(uint64_t seed)
+{
+    SeededRandom random(seed);
+    const float length = 4.0f;
+    // Air moving through the passages: a soft low wash and a breath of hiss, both slowly swelling.
+    Signal air = loopBand(length, BiquadFilter::lowPass(350.0f), random);
+    breathe(air, 0.5f, 0.7f, random);
+    Signal breath = loopBand(length, BiquadFilter::bandPass(2400.0f, 0.8f), random);
+    breathe(breath, 0.6f, 0.5f, random);
+    air.mix(breath, 0, 0.05f);
+    air.shape([](float) { return 0.3f; });
+    // Three drips, each a rising plink with two echoes off the walls.
+    const float dripTimes[] = {0.5f, 1.8f, 3.0f};
+    for (float at : dripTimes) {
+        const float startHz = random.uniform(700.0f, 1000.0f);
+        Signal drip = sweptSine(0.12f, [startHz](float t) { return startHz * std::exp(std::fmin(t, 0.03f) / 0.04f); });
+        drip.shape([](float t) { return attackDecay(t, 0.0008f, 0.03f); });
+        const size_t start = Signal::sampleAt(at + random.uniform(-0.2f, 0.2f));
+        const float gain = random.uniform(0.6f, 1.0f);
+        air.mix(drip, start, gain, true);
+        air.mix(drip, start + Signal::sampleAt(0.11f), gain * 0.25f, true);
+        air.mix(drip, start + Signal::sampleAt(0.23f), gain * 0.1f, true);
+    }
+    air.filter(BiquadFilter::highPass(30.0f), true);
+    return air;
+}

@@ -1,0 +1,18 @@
+// Makes the sound files under <assets>/sound/: 16-bit mono WAV at 22050 Hz, the same bytes every run.
+#pragma once
+
+#include "audio/Sound.h"
+
+#include <string>
+#include <vector>
+
+struct GeneratedSound {
+    std::string file;
+    bool loop;
+    audio::Sound sound;
+};
+
+// Every sound of the run tree, made in memory.
+std::vector<GeneratedSound> makeSounds();
+
+bool generateSounds(const std::string& assetDirectory);

@@ -1,0 +1,21 @@
+// The painters of the generated sounds: each makes one sound from its seed, the same signal every run.
+#pragma once
+
+#include "sounds/Signal.h"
+
+#include <cstdint>
+
+// The steps and the body: short, dull sounds of stone.
+Signal paintFootstep(uint64_t seed);
+Signal paintTurn(uint64_t seed);
+Signal paintBump(uint64_t seed);
+
+// The loops: each joins its own start as smoothly as any two of its samples follow each other.
+Signal paintTorchLoop(uint64_t seed);
+Signal paintFireballLoop(uint64_t seed);
+Signal paintAmbienceLoop(uint64_t seed);
+
+// The signals of the light spell and of a message.
+Signal paintSpellCast(uint64_t seed);
+Signal paintSpellEnd(uint64_t seed);
+Signal paintChime(uint64_t seed);
