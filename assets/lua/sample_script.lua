@@ -4,3 +4,6 @@ print("Hello from " .. _VERSION .. ", deep below the ground.")
 -- To put actions on other keys, leave a table `keys` (key names as SDL writes them); actions left out keep theirs:
 -- keys = { forward = "w", back = "s", left = "q", right = "e", turn_left = "a", turn_right = "d",
 --          dismiss = "return", cast = "l", end_light = "k", quit = "escape" }
+
+-- The loudness of the whole mix, from 0 (silence) to 1.
+sound = { volume = 0.8 }

@@ -69,7 +69,7 @@ const float fireballShadowX = 17.0f;
 
 }
 
-DemoScene::DemoScene(Window* targetWindow, bool withRoute)
+DemoScene::DemoScene(Window* targetWindow, bool withRoute, SceneSound::Output soundOutput)
     : window(targetWindow)
 {
     // Until the frame loop reads SDL's quit events, nothing would: a signal ends the start-up as it ends any program.
@@ -94,6 +94,7 @@ DemoScene::DemoScene(Window* targetWindow, bool withRoute)
     startupScript = std::make_unique<StartupScript>();
     startupScript->run();
     startupScript->readKeys();
+    startupScript->readSound();
     startupScript->close();
 
     // 5. The font with its atlas and glyph quads.
@@ -136,6 +137,9 @@ DemoScene::DemoScene(Window* targetWindow, bool withRoute)
 
     // 16. The glitter waits at its start until the first spell.
     glitter->placeAt(0.0f, 1.0f, 0.8f);
+
+    // 17. The sound, at the script's volume.
+    sound = std::make_unique<SceneSound>(soundOutput, startupScript->soundVolume);
 }
 
 void DemoScene::loadFont()
@@ -223,6 +227,8 @@ void DemoScene::createLights()
 
 DemoScene::~DemoScene()
 {
+    // The device stops before anything it plays goes.
+    sound.reset();
     // 1. The wall torch's light, then the spell light.
     wallTorch.reset();
     spellLight.reset();
@@ -295,6 +301,9 @@ void DemoScene::update(float dt)
         system->update(dt);
     // 5. The choreography.
     choreograph();
+    // 6. The sound hears the frame as the updates left it.
+    sound->frame(*camera, *player, glm::vec3(wallTorch->position), glm::vec3(fireballLight->position),
+                 particleSystem->active, renderer->overlayText.size());
 }
 
 void DemoScene::setPassObserver(PassObserver* observer)

@@ -1,6 +1,7 @@
 // The demo: every object of the walk through the dungeon, made at start-up, run each frame and torn down in order.
 #pragma once
 
+#include "app/SceneSound.h"
 #include "game/KeyBindings.h"
 
 #include <SDL.h>
@@ -36,8 +37,8 @@ class Rectangle;
 class DemoScene {
 public:
     // The scene's start-up; the window and its GL context exist already. Without the route the player
-    // walks only by the keys.
-    explicit DemoScene(Window* window, bool withRoute = true);
+    // walks only by the keys. The sound is heard on the device, left to the caller to mix, or not made.
+    explicit DemoScene(Window* window, bool withRoute = true, SceneSound::Output soundOutput = SceneSound::Output::Silent);
     // The scene's teardown, while the GL context still exists.
     ~DemoScene();
 
@@ -71,6 +72,8 @@ public:
     const GlitterEffect& getGlitter() const { return *glitter; }
     const GameRenderer& getRenderer() const { return *renderer; }
     const TorchFlames& getTorchFlames() const { return *torchFlames; }
+    // A film or a bench mixes the offline sound after each frame.
+    SceneSound& getSound() { return *sound; }
     // A tool that measures the frame's passes watches them through this; null draws without watching.
     void setPassObserver(PassObserver* observer);
 
@@ -103,4 +106,5 @@ private:
     std::unique_ptr<game::TorchLight> fireballLight;
     std::vector<game::ILight*> lights;
     std::unique_ptr<TorchFlames> torchFlames;
+    std::unique_ptr<SceneSound> sound;
 };

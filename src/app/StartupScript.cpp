@@ -1,6 +1,7 @@
 // Runs the start-up script and reports what went wrong with it.
 #include "app/StartupScript.h"
 
+#include "app/CommandLine.h"
 #include "app/ScriptWatchdog.h"
 #include "assets/AssetFile.h"
 
@@ -179,6 +180,48 @@ void StartupScript::readKeys()
     } else if (!lua_isnil(luaState, -1)) {
         reports.push_back(std::string("keys is a ") + luaL_typename(luaState, -1) +
                           ", not a table; every action keeps its key");
+    }
+    lua_pop(luaState, 1);
+    for (const std::string& report : reports)
+        fprintf(stderr, "-- %s\n", report.c_str());
+    fflush(stderr);
+}
+
+void StartupScript::readSound()
+{
+    lua_pushstring(luaState, "sound");
+    lua_rawget(luaState, LUA_GLOBALSINDEX);
+    const std::string keeps = "; the volume stays " + CommandLine::shortNumber(soundVolume);
+    std::vector<std::string> reports;
+    if (lua_istable(luaState, -1)) {
+        std::vector<std::string> unknown;
+        for (lua_pushnil(luaState); lua_next(luaState, -2) != 0; lua_pop(luaState, 1)) {
+            lua_pushvalue(luaState, -2);
+            const char* text = lua_tostring(luaState, -1);
+            const std::string name = text ? text : std::string("(a ") + luaL_typename(luaState, -1) + ")";
+            lua_pop(luaState, 1);
+            if (name != "volume")
+                unknown.push_back(name);
+        }
+        std::sort(unknown.begin(), unknown.end());
+        lua_pushstring(luaState, "volume");
+        lua_rawget(luaState, -2);
+        if (lua_type(luaState, -1) == LUA_TNUMBER) {
+            const double volume = lua_tonumber(luaState, -1);
+            if (volume >= 0.0 && volume <= 1.0)
+                soundVolume = static_cast<float>(volume);
+            else
+                reports.push_back("sound.volume: " + (volume == volume ? CommandLine::shortNumber(volume) : "nan") +
+                                  " is not between 0 and 1" + keeps);
+        } else if (!lua_isnil(luaState, -1)) {
+            reports.push_back(std::string("sound.volume: a volume is a number, not a ") + luaL_typename(luaState, -1) +
+                              keeps);
+        }
+        lua_pop(luaState, 1);
+        for (const std::string& name : unknown)
+            reports.push_back("sound." + name + ": no such setting (the one setting is volume)");
+    } else if (!lua_isnil(luaState, -1)) {
+        reports.push_back(std::string("sound is a ") + luaL_typename(luaState, -1) + ", not a table" + keeps);
     }
     lua_pop(luaState, 1);
     for (const std::string& report : reports)

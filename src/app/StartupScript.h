@@ -23,11 +23,16 @@ public:
     // Takes the keys of the global table `keys` the script left, if any, into keyBindings; each entry
     // that cannot be taken is written to standard error as "-- " and why, and keeps its default key.
     void readKeys();
+    // Takes the volume of the global table `sound` the script left, if any, into soundVolume; a setting that cannot
+    // be taken is written to standard error as "-- " and why, and the volume stays as it was.
+    void readSound();
     // Closes the state and ends the script's output with a line end on standard error.
     void close();
 
     lua_State* luaState;
     game::KeyBindings keyBindings;
+    // Of the mix's full loudness, from 0 (silence) to 1.
+    float soundVolume = 1.0f;
 
 private:
     // Reads the script through the assets' one way in and loads it; Lua's status, with the error on the stack.

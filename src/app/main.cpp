@@ -58,6 +58,7 @@ int runDungeon(int argc, char** argv)
 
     bool withoutRoute = false;
     bool overwrite = false;
+    bool mute = false;
     std::string recordPath;
     CommandLine commandLine("dungeon", "A first-person walk through a small torch-lit dungeon (run in the run tree).");
     commandLine.options().add_flag("--no-route", withoutRoute, "walk only by the keys: the built-in route is not queued");
@@ -65,6 +66,7 @@ int runDungeon(int argc, char** argv)
         .add_option("--record", recordPath, "write the walk into FILE as it is played, for dungeon-film --replay")
         ->type_name("FILE");
     commandLine.options().add_flag("--overwrite", overwrite, "let --record replace a file that is no walk recording");
+    commandLine.options().add_flag("--mute", mute, "play no sound and open no audio device");
     if (const std::optional<int> status = commandLine.parse(argc, argv))
         return *status;
     if (commandLine.options().count("--record") > 0 && recordPath.empty())
@@ -91,7 +93,8 @@ int runDungeon(int argc, char** argv)
     // A replay seeds the generator right before its scene; so does a recorded walk, in case the window drew from it.
     if (recorder)
         srand(seed);
-    auto scene = std::make_unique<DemoScene>(window.get(), !withoutRoute);
+    auto scene = std::make_unique<DemoScene>(window.get(), !withoutRoute,
+                                             mute ? SceneSound::Output::Silent : SceneSound::Output::Live);
     if (recorder)
         recorder->writeHeader(seed, !withoutRoute, scene->boundKeys());
     Screenshot screenshot(window->width, window->height);

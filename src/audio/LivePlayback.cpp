@@ -6,6 +6,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace audio {
 
@@ -13,6 +17,35 @@ namespace {
 
 // A short device buffer keeps a footstep within a frame or two of its step.
 constexpr int deviceFrames = 512;
+
+// The sound libraries under SDL write their own complaints while a device is sought; the program's one line says why.
+class QuietStandardError {
+public:
+    QuietStandardError()
+    {
+        fflush(stderr);
+        saved = dup(STDERR_FILENO);
+        const int nowhere = ::open("/dev/null", O_WRONLY);
+        if (saved >= 0 && nowhere >= 0)
+            dup2(nowhere, STDERR_FILENO);
+        if (nowhere >= 0)
+            ::close(nowhere);
+    }
+    ~QuietStandardError()
+    {
+        fflush(stderr);
+        if (saved >= 0) {
+            dup2(saved, STDERR_FILENO);
+            ::close(saved);
+        }
+    }
+
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved = -1;
+};
 
 } // namespace
 
@@ -25,18 +58,28 @@ bool LivePlayback::open(Mixer& source, std::string& problem)
 {
     close();
     mixer = &source;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        problem = std::string("no audio: ") + SDL_GetError();
-        return false;
+    {
+        const QuietStandardError quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            problem = std::string("no audio: ") + SDL_GetError();
+            return false;
+        }
+        audioStarted = true;
+        // No change to rate, format or channels is allowed: SDL converts, so the device plays exactly our mix.
+        deviceOpen = Mix_OpenAudioDevice(Mixer::sampleRate, AUDIO_S16SYS, 2, deviceFrames, nullptr, 0) == 0;
     }
-    audioStarted = true;
-    // No change to rate, format or channels is allowed: SDL converts, so the device plays exactly our mix.
-    if (Mix_OpenAudioDevice(Mixer::sampleRate, AUDIO_S16SYS, 2, deviceFrames, nullptr, 0) != 0) {
+    if (!deviceOpen) {
         problem = std::string("no audio device: ") + Mix_GetError();
         close();
         return false;
     }
-    deviceOpen = true;
+    // The dummy driver takes the mix and plays it nowhere.
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (driver && strcmp(driver, "dummy") == 0) {
+        problem = "the audio driver is SDL's dummy, which plays nowhere";
+        close();
+        return false;
+    }
     guard = SDL_CreateMutex();
     if (!guard) {
         problem = std::string("no audio: ") + SDL_GetError();
