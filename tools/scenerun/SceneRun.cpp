@@ -4,9 +4,10 @@
 #include "app/FrameStep.h"
 #include "platform/Window.h"
 
+#include <cmath>
 #include <cstdlib>
 
-SceneRun::SceneRun(unsigned seed, bool withRoute)
+SceneRun::SceneRun(unsigned seed, bool withRoute, SceneSound::Output sound) : soundOutput(sound)
 {
     display = std::make_unique<Window>();
     display->createWindow();
@@ -20,7 +21,8 @@ void SceneRun::restartScene(unsigned seed, bool withRoute)
 {
     demo.reset();
     srand(seed);
-    demo = std::make_unique<DemoScene>(display.get(), withRoute);
+    demo = std::make_unique<DemoScene>(display.get(), withRoute, soundOutput);
+    soundFrames = 0;
 }
 
 void SceneRun::endScene()
@@ -45,6 +47,17 @@ void SceneRun::FrameGrabber::passEnds(RenderPass pass)
 {
     if (pass == RenderPass::Overlay)
         run.readBackBuffer();
+}
+
+void SceneRun::mixSound(double seconds, std::vector<int16_t>& track)
+{
+    const uint64_t until = static_cast<uint64_t>(std::llround(seconds * SceneSound::sampleRate));
+    if (until <= soundFrames)
+        return;
+    const size_t start = track.size();
+    track.resize(start + 2 * (until - soundFrames));
+    demo->getSound().mix(track.data() + start, until - soundFrames);
+    soundFrames = until;
 }
 
 void SceneRun::releaseKey(SDL_Keycode key)
