@@ -265,8 +265,9 @@ TEST_P(SilentProgram, SaysWhyInOneLineAndRunsSilent)
     EXPECT_EQ(muted.err, "\n");
     EXPECT_EQ(result.out, muted.out);
     // The broken file and every other sound are left as they were.
-    if (c.breakTree && std::filesystem::is_regular_file(tree.directory() + "/" + chime) && c.name == "SoundIsText")
+    if (c.name == "SoundIsText") {
         EXPECT_EQ(readFile(tree.directory() + "/" + chime), "ding\n");
+    }
     for (const char* other : {"footstep_1", "torch_loop", "ambience_loop"}) {
         const std::string path = std::string("assets/sound/") + other + ".wav";
         const std::vector<uint8_t> original = tree.original(path);
