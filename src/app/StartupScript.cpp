@@ -82,6 +82,24 @@ int exitRefusingSuccess(lua_State* state)
     exit(code);
 }
 
+// The names of the table on top of the stack that `known` does not take, as text, in an order a reader can follow
+// (the table's own order changes with its contents). Raw reads only, as everywhere the script's tables are read.
+std::vector<std::string> unknownNames(lua_State* state, bool (*known)(const std::string&))
+{
+    std::vector<std::string> unknown;
+    for (lua_pushnil(state); lua_next(state, -2) != 0; lua_pop(state, 1)) {
+        // A copy is turned into text, since lua_next needs the key itself unchanged.
+        lua_pushvalue(state, -2);
+        const char* text = lua_tostring(state, -1);
+        const std::string name = text ? text : std::string("(a ") + luaL_typename(state, -1) + ")";
+        lua_pop(state, 1);
+        if (!known(name))
+            unknown.push_back(name);
+    }
+    std::sort(unknown.begin(), unknown.end());
+    return unknown;
+}
+
 } // namespace
 
 StartupScript::StartupScript()
@@ -162,18 +180,9 @@ void StartupScript::readKeys()
                 requests.push_back({action, "", std::string("a key name is a string, not a ") + luaL_typename(luaState, -1)});
             lua_pop(luaState, 1);
         }
-        std::vector<std::string> unknown;
-        for (lua_pushnil(luaState); lua_next(luaState, -2) != 0; lua_pop(luaState, 1)) {
-            // A copy is turned into text, since lua_next needs the key itself unchanged.
-            lua_pushvalue(luaState, -2);
-            const char* text = lua_tostring(luaState, -1);
-            const std::string name = text ? text : std::string("(a ") + luaL_typename(luaState, -1) + ")";
-            lua_pop(luaState, 1);
-            if (game::KeyBindings::actionNamed(name) == game::KeyBindings::actionCount)
-                unknown.push_back(name);
-        }
-        // The table's own order changes with its contents; reports come in an order a reader can follow.
-        std::sort(unknown.begin(), unknown.end());
+        const std::vector<std::string> unknown = unknownNames(luaState, [](const std::string& name) {
+            return game::KeyBindings::actionNamed(name) != game::KeyBindings::actionCount;
+        });
         for (const std::string& name : unknown)
             requests.push_back({name, "", ""});
         reports = keyBindings.rebind(requests);
@@ -194,16 +203,8 @@ void StartupScript::readSound()
     const std::string keeps = "; the volume stays " + CommandLine::shortNumber(soundVolume);
     std::vector<std::string> reports;
     if (lua_istable(luaState, -1)) {
-        std::vector<std::string> unknown;
-        for (lua_pushnil(luaState); lua_next(luaState, -2) != 0; lua_pop(luaState, 1)) {
-            lua_pushvalue(luaState, -2);
-            const char* text = lua_tostring(luaState, -1);
-            const std::string name = text ? text : std::string("(a ") + luaL_typename(luaState, -1) + ")";
-            lua_pop(luaState, 1);
-            if (name != "volume")
-                unknown.push_back(name);
-        }
-        std::sort(unknown.begin(), unknown.end());
+        const std::vector<std::string> unknown =
+            unknownNames(luaState, [](const std::string& name) { return name == "volume"; });
         lua_pushstring(luaState, "volume");
         lua_rawget(luaState, -2);
         if (lua_type(luaState, -1) == LUA_TNUMBER) {

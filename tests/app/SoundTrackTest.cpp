@@ -49,6 +49,22 @@ ProgramResult film(const RunTreeCopy& tree, std::vector<std::string> arguments)
     return program.run(runTimeout);
 }
 
+// The program on the given audio driver, playing into `played` for a while, then asked to quit with Escape.
+ProgramResult playAndQuit(const RunTreeCopy& tree, std::vector<std::string> arguments, const std::string& driver,
+                          const std::string& played, int seconds)
+{
+    ProgramRunner program(tree.directory() + "/dungeon", tree.directory(), std::move(arguments));
+    program.limitMemory(memoryMiB);
+    program.setEnvironment("SDL_AUDIODRIVER", driver);
+    program.setEnvironment("SDL_DISKAUDIOFILE", played);
+    program.start();
+    const unsigned long window = program.waitForWindow("Hello GL", runTimeout);
+    EXPECT_NE(window, 0u);
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    program.sendKey(window, "Escape");
+    return program.wait(runTimeout);
+}
+
 // The frames of the walk and its track in one process, mixed as the film mixes: each frame's events start at the
 // sample nearest to the time the frame began.
 class SoundTrack : public GlTest {
@@ -238,19 +254,7 @@ TEST_P(SilentProgram, SaysWhyInOneLineAndRunsSilent)
     if (c.breakTree)
         c.breakTree(tree);
     const std::string played = tree.directory() + "/played.raw";
-    auto run = [&](std::vector<std::string> arguments) {
-        ProgramRunner program(tree.directory() + "/dungeon", tree.directory(), std::move(arguments));
-        program.limitMemory(memoryMiB);
-        program.setEnvironment("SDL_AUDIODRIVER", c.driver);
-        program.setEnvironment("SDL_DISKAUDIOFILE", played);
-        program.start();
-        const unsigned long window = program.waitForWindow("Hello GL", runTimeout);
-        EXPECT_NE(window, 0u);
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        program.sendKey(window, "Escape");
-        return program.wait(runTimeout);
-    };
-    const ProgramResult result = run({});
+    const ProgramResult result = playAndQuit(tree, {}, c.driver, played, 1);
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.signal, 0);
     EXPECT_EQ(result.exitStatus, 0) << result.err;
@@ -261,7 +265,7 @@ TEST_P(SilentProgram, SaysWhyInOneLineAndRunsSilent)
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 2) << result.err;
     // Nothing was played: the disk driver's file was never made.
     EXPECT_FALSE(std::filesystem::exists(played));
-    const ProgramResult muted = run({"--mute"});
+    const ProgramResult muted = playAndQuit(tree, {"--mute"}, c.driver, played, 1);
     EXPECT_EQ(muted.err, "\n");
     EXPECT_EQ(result.out, muted.out);
     // The broken file and every other sound are left as they were.
@@ -298,16 +302,8 @@ TEST(SoundTrackLive, DiskDriverPlaysTheMixAndMuteOpensNoDevice)
     RunTreeCopy tree(DUNGEON_RUN_DIR);
     for (const bool mute : {false, true}) {
         const std::string played = tree.directory() + (mute ? "/muted.raw" : "/played.raw");
-        ProgramRunner program(tree.directory() + "/dungeon", tree.directory(),
-                              mute ? std::vector<std::string>{"--mute"} : std::vector<std::string>{});
-        program.limitMemory(memoryMiB);
-        program.setEnvironment("SDL_DISKAUDIOFILE", played);
-        program.start();
-        const unsigned long window = program.waitForWindow("Hello GL", runTimeout);
-        ASSERT_NE(window, 0u);
-        std::this_thread::sleep_for(std::chrono::seconds(2));
-        program.sendKey(window, "Escape");
-        const ProgramResult result = program.wait(runTimeout);
+        const ProgramResult result =
+            playAndQuit(tree, mute ? std::vector<std::string>{"--mute"} : std::vector<std::string>{}, "disk", played, 2);
         ASSERT_EQ(result.exitStatus, 0) << result.err;
         EXPECT_EQ(result.err, "\n");
         if (mute) {
