@@ -13,8 +13,8 @@ namespace audio {
 class WavFile {
 public:
     // A sound file larger than this is refused before a byte of it is read.
-    static const uint64_t largestFileBytes = uint64_t{64} << 20;
-    static const int highestSampleRate = 192000;
+    static constexpr uint64_t largestFileBytes = uint64_t{64} << 20;
+    static constexpr int highestSampleRate = 192000;
 
     // Reads the bytes of a whole file into sound; false, with a phrase that follows the file's name in problem
     // ("has no data chunk"), when they are not a sound we play. Takes no more memory than the bytes given.

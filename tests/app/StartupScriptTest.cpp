@@ -1,6 +1,6 @@
 // The start-up script through the real Lua interpreter, each case in a directory of its own.
 #include "app/StartupScript.h"
-#include "audio/BoundedChild.h"
+#include "support/BoundedChild.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
-// Sound files: every sample kept through a write and a read, and damaged files and hostile paths refused with their
-// line, within their time and memory, losing no file.
+// Sound files: every sample kept through a write and a read; damaged files and hostile paths refused, losing none.
 #include "audio/WavFile.h"
-#include "BoundedChild.h"
+#include "support/BoundedChild.h"
 
 #include <gtest/gtest.h>
 
@@ -321,6 +320,16 @@ std::string absolute(const std::string& directory, const std::string& path)
     return path.empty() || path[0] == '/' ? path : directory + "/" + path;
 }
 
+// The child ended by itself, in time and within its memory, refusing with this line.
+void expectRefused(const ChildOutcome& outcome, const std::string& line)
+{
+    EXPECT_FALSE(outcome.timedOut);
+    EXPECT_FALSE(outcome.overMemory);
+    EXPECT_EQ(outcome.signal, 0) << "the child crashed";
+    EXPECT_EQ(outcome.exitStatus, 1);
+    EXPECT_EQ(outcome.line, line);
+}
+
 ChildOutcome loadInChild(const std::string& path)
 {
     return runBounded([&path](std::string& line) {
@@ -339,12 +348,7 @@ TEST_P(DamagedWavFile, IsRefusedWithItsLine)
     const std::string path = scratch.path + "/damaged.wav";
     const std::string bytes(c.bytes.begin(), c.bytes.end());
     writeAll(path, bytes);
-    const ChildOutcome outcome = loadInChild(path);
-    EXPECT_FALSE(outcome.timedOut);
-    EXPECT_FALSE(outcome.overMemory);
-    EXPECT_EQ(outcome.signal, 0) << "the reader crashed";
-    EXPECT_EQ(outcome.exitStatus, 1);
-    EXPECT_EQ(outcome.line, path + " " + c.problem);
+    expectRefused(loadInChild(path), path + " " + c.problem);
     EXPECT_EQ(readAll(path), bytes) << "the file was changed";
     EXPECT_EQ(decodeProblem(c.bytes), c.problem);
 }
@@ -389,12 +393,7 @@ TEST_P(HostileSoundPath, IsRefusedWithItsLine)
     ScratchDirectory scratch;
     const std::string path = absolute(scratch.path, c.path);
     c.prepare(path);
-    const ChildOutcome outcome = loadInChild(path);
-    EXPECT_FALSE(outcome.timedOut);
-    EXPECT_FALSE(outcome.overMemory);
-    EXPECT_EQ(outcome.signal, 0) << "the reader crashed";
-    EXPECT_EQ(outcome.exitStatus, 1);
-    EXPECT_EQ(outcome.line, path + " " + c.problem);
+    expectRefused(loadInChild(path), path + " " + c.problem);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, HostileSoundPath, ::testing::ValuesIn(hostilePaths()),
@@ -454,14 +453,10 @@ TEST_P(HostileSoundOutput, IsRefusedWithItsLineAndLosesNoFile)
     limits.fileBytes = c.fileBytes;
     const ChildOutcome outcome = runBounded(
         [&](std::string& line) { return WavFile::save(path, c.sound, line) ? 0 : 1; }, limits);
-    EXPECT_FALSE(outcome.timedOut);
-    EXPECT_FALSE(outcome.overMemory);
-    EXPECT_EQ(outcome.signal, 0) << "the writer crashed";
-    EXPECT_EQ(outcome.exitStatus, 1);
     std::string problem = c.problem;
     if (problem.find('$') != std::string::npos)
         problem.replace(problem.find('$'), 1, path);
-    EXPECT_EQ(outcome.line, problem);
+    expectRefused(outcome, problem);
     if (c.kept == "-") {
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path))) << "a file was made";
     } else if (!c.kept.empty()) {

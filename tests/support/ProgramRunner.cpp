@@ -1,6 +1,7 @@
 // Runs one of our programs as a user would, under the virtual X server, and talks to its window.
 #include "support/BuildPaths.h"
 #include "support/ProgramRunner.h"
+#include "support/ResidentMemory.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -46,18 +47,6 @@ Window findByTitle(Display* display, Window window, const std::string& title)
     if (children != nullptr)
         XFree(children);
     return found;
-}
-
-// The most memory the process has held, from its status file; 0 when it cannot be read.
-long residentPeakMiB(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atol(line.c_str() + 6) / 1024;
-    }
-    return 0;
 }
 
 } // namespace

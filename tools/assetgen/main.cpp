@@ -1,5 +1,4 @@
-// The asset generator: writes every model, image, portrait, font and sound file of the run tree, the same bytes every
-// run.
+// The asset generator: writes every model, image, portrait, font and sound file of the run tree, the same every run.
 #include "font/FontGenerator.h"
 #include "models/ModelGenerator.h"
 #include "sounds/SoundGenerator.h"

@@ -1,19 +1,22 @@
-// The generated sounds: the same bytes every run, each within its length and size, heard and not clipped, loops that
-// join without a click, footsteps dull and the chime tonal. Each is drawn into a picture to be looked at.
+// The generated sounds: the same bytes every run, short, heard and unclipped, loops seamless, each drawn for the eye.
 #include "SoundAnalysis.h"
 #include "SoundPicture.h"
 #include "audio/WavFile.h"
 #include "image/PngWriter.h"
 #include "sounds/SoundGenerator.h"
+#include "support/BoundedChild.h"
 #include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <functional>
 #include <map>
+#include <unistd.h>
 
 namespace {
 
@@ -89,22 +92,24 @@ TEST(GeneratedSounds, EachIsShortSmallHeardAndUnclipped)
         if (!generated.loop) {
             EXPECT_LE(std::abs(sound.samples.back()), 64) << generated.file << " stops with a click";
         }
-        const uintmax_t bytes = std::filesystem::file_size(std::string(DUNGEON_RUN_DIR) + "/assets/sound/" + generated.file);
+        const uintmax_t bytes =
+            std::filesystem::file_size(std::string(DUNGEON_RUN_DIR) + "/assets/sound/" + generated.file);
         EXPECT_LE(bytes, 200u * 1024u) << generated.file;
         total += bytes;
     }
     EXPECT_LE(total, 600u * 1024u);
 }
 
-// At the join a loop steps from its last sample to its first: no louder a step than those inside, and the level
-// around the join is a level the loop has elsewhere (the median of its windows, which the drips do not sway).
+// At the join a loop steps from its last sample to its first: no louder a step than those around it (a loop that
+// starts its filters from rest fails this), and the level around the join is a level the loop has elsewhere (the
+// median of its windows, which the drips do not sway).
 TEST(GeneratedSounds, LoopsJoinSeamlessly)
 {
     for (const GeneratedSound& generated : sounds()) {
         if (!generated.loop)
             continue;
         const audio::Sound& sound = generated.sound;
-        EXPECT_LE(joinStep(sound), largestInsideStep(sound)) << generated.file;
+        EXPECT_LE(joinStep(sound), largestStepNearJoin(sound, samples(0.01))) << generated.file;
         const long half = static_cast<long>(samples(0.05));
         audio::Sound across = sound;
         across.samples.assign(sound.samples.end() - half, sound.samples.end());
@@ -143,7 +148,8 @@ TEST(GeneratedSounds, FootstepsAreShortDullAndDifferent)
         const audio::Sound& sound = named(file).sound;
         EXPECT_LT(spectralCentroidHz(sound), 1200.0) << file << " is not dull";
         // The step is over in a tenth of a second; what follows is quiet.
-        EXPECT_LT(rmsLevel(sound, samples(0.12), sound.samples.size()), 0.1 * rmsLevel(sound, 0, samples(0.12))) << file;
+        const double step = rmsLevel(sound, 0, samples(0.12));
+        EXPECT_LT(rmsLevel(sound, samples(0.12), sound.samples.size()), 0.1 * step) << file;
     }
     for (const char* a : files)
         for (const char* b : files)
@@ -181,3 +187,77 @@ TEST(GeneratedSounds, AreDrawnForTheEye)
         EXPECT_TRUE(writePng(drawSound(generated.sound), path)) << path;
     }
 }
+
+namespace {
+
+struct HostileFolder {
+    std::string name;
+    std::function<void(const std::string& assets)> prepare;
+    long fileBytes; // the file-size limit of the generating child, 0 for none
+    std::string linePart;
+    std::string keptFile; // under the assets folder, with the bytes it held before
+    std::string keptBytes;
+};
+
+void PrintTo(const HostileFolder& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class HostileSoundFolder : public ::testing::TestWithParam<HostileFolder> {
+};
+
+void writeText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<HostileFolder> hostileFolders()
+{
+    return {
+        {"sound folder is a file", [](const std::string& assets) { writeText(assets + "/sound", "kept"); }, 0,
+         "/sound/footstep_1.wav: Not a directory", "sound", "kept"},
+        {"sound folder missing", [](const std::string&) {}, 0, "/sound/footstep_1.wav: No such file or directory",
+         "", ""},
+        {"full disk over the old sounds",
+         [](const std::string& assets) {
+             std::filesystem::create_directory(assets + "/sound");
+             writeText(assets + "/sound/ambience_loop.wav", "old ambience");
+         },
+         100000, "/sound/ambience_loop.wav: File too large", "sound/ambience_loop.wav", "old ambience"},
+    };
+}
+
+} // namespace
+
+// The generator's output folder, damaged: each sound it cannot write is named, it fails, and what was there stays.
+TEST_P(HostileSoundFolder, IsReportedAndLosesNoFile)
+{
+    const HostileFolder& c = GetParam();
+    char name[] = "/tmp/sound-folder-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    const std::string assets = name;
+    c.prepare(assets);
+    ChildLimits limits;
+    limits.fileBytes = c.fileBytes;
+    const ChildOutcome outcome =
+        runBounded([&assets](std::string&) { return generateSounds(assets) ? 0 : 1; }, limits);
+    EXPECT_FALSE(outcome.timedOut);
+    EXPECT_FALSE(outcome.overMemory);
+    EXPECT_EQ(outcome.signal, 0) << "the generator crashed";
+    EXPECT_EQ(outcome.exitStatus, 1);
+    EXPECT_NE(outcome.line.find("assetgen: cannot write " + assets + c.linePart), std::string::npos) << outcome.line;
+    if (!c.keptFile.empty()) {
+        EXPECT_EQ(readBytes(assets + "/" + c.keptFile), c.keptBytes) << c.keptFile << " was lost";
+    }
+    std::filesystem::remove_all(assets);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, HostileSoundFolder, ::testing::ValuesIn(hostileFolders()),
+                         [](const ::testing::TestParamInfo<HostileFolder>& test) {
+                             std::string name = test.param.name;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });

@@ -56,11 +56,14 @@ double peakLevel(const audio::Sound& sound)
     return most / 32768.0;
 }
 
-int largestInsideStep(const audio::Sound& sound)
+int largestStepNearJoin(const audio::Sound& sound, size_t reach)
 {
+    const size_t n = sound.samples.size();
     int most = 0;
-    for (size_t i = 1; i < sound.samples.size(); ++i)
+    for (size_t i = 1; i < n && i < reach; ++i) {
         most = std::max(most, std::abs(sound.samples[i] - sound.samples[i - 1]));
+        most = std::max(most, std::abs(sound.samples[n - i] - sound.samples[n - i - 1]));
+    }
     return most;
 }
 

@@ -10,10 +10,10 @@
 double rmsLevel(const audio::Sound& sound, size_t first, size_t count);
 double peakLevel(const audio::Sound& sound);
 
-// The largest difference between two neighbouring samples inside the sound, and the one from its last sample back
-// to its first, as a loop plays it.
-int largestInsideStep(const audio::Sound& sound);
+// The difference from a loop's last sample back to its first, as it is played round, and the largest difference of
+// two neighbouring samples within reach samples of that join on either side, the join itself left out.
 int joinStep(const audio::Sound& sound);
+int largestStepNearJoin(const audio::Sound& sound, size_t reach);
 
 // The mean power spectrum over windows of windowSize samples (a power of two), bins of rate / windowSize Hz; 1 is
 // the power of a full-scale sine at the centre of a bin.

@@ -1,19 +1,10 @@
 // The torch's crackle, the fireball's roar and the dungeon's air: noise filtered round the loop, events wrapped.
-#include "sounds/BiquadFilter.h"
 #include "sounds/SoundPainters.h"
 #include "sounds/Synthesis.h"
 
 #include <cmath>
 
 namespace {
-
-// Noise through a filter, all of it periodic in the loop's length.
-Signal loopBand(float seconds, BiquadFilter filter, SeededRandom& random)
-{
-    Signal signal = whiteNoise(seconds, random);
-    signal.filter(filter, true);
-    return signal;
-}
 
 // Multiplies a loop by 1 + depth times slow noise, so that its level breathes without a step at the join.
 void breathe(Signal& signal, float depth, float maxHz, SeededRandom& random)
@@ -30,28 +21,31 @@ Signal paintTorchLoop(uint64_t seed)
     SeededRandom random(seed);
     const float length = 2.0f;
     // The flame itself: a low flutter and a faint hiss, both wavering.
-    Signal torch = loopBand(length, BiquadFilter::lowPass(220.0f), random);
+    Signal torch = filteredNoise(length, BiquadFilter::lowPass(220.0f), random, true);
     breathe(torch, 0.4f, 4.0f, random);
     torch.shape([](float) { return 0.5f; });
-    Signal hiss = loopBand(length, BiquadFilter::bandPass(1600.0f, 0.6f), random);
+    Signal hiss = filteredNoise(length, BiquadFilter::bandPass(1600.0f, 0.6f), random, true);
     breathe(hiss, 0.5f, 3.0f, random);
     torch.mix(hiss, 0, 0.06f);
     // Crackles: sap and resin bursting, each a few milliseconds of bright noise, a few loud among many soft.
     const int crackles = 30;
     for (int c = 0; c < crackles; ++c) {
         const float decay = random.uniform(0.0005f, 0.003f);
-        Signal crack = whiteNoise(decay * 8.0f, random);
-        crack.filter(BiquadFilter::highPass(random.uniform(1200.0f, 2500.0f)));
+        const float cutoffHz = random.uniform(1200.0f, 2500.0f);
+        Signal crack = filteredNoise(decay * 8.0f, BiquadFilter::highPass(cutoffHz), random);
         crack.shape([decay](float t) { return attackDecay(t, 0.0002f, decay); });
         const float strength = random.uniform(0.2f, 1.0f);
-        torch.mix(crack, Signal::sampleAt(random.uniform(0.0f, length)), 0.9f * strength * strength * strength, true);
+        const float at = random.uniform(0.0f, length);
+        torch.mix(crack, Signal::sampleAt(at), 0.9f * strength * strength * strength, true);
     }
     // Now and then a softer pop from deeper in the wood.
     for (int p = 0; p < 5; ++p) {
-        Signal pop = whiteNoise(0.04f, random);
-        pop.filter(BiquadFilter::bandPass(random.uniform(500.0f, 900.0f), 1.5f));
+        const float centreHz = random.uniform(500.0f, 900.0f);
+        Signal pop = filteredNoise(0.04f, BiquadFilter::bandPass(centreHz, 1.5f), random);
         pop.shape([](float t) { return attackDecay(t, 0.0005f, 0.006f); });
-        torch.mix(pop, Signal::sampleAt(random.uniform(0.0f, length)), random.uniform(0.8f, 1.6f), true);
+        const float at = random.uniform(0.0f, length);
+        const float gain = random.uniform(0.8f, 1.6f);
+        torch.mix(pop, Signal::sampleAt(at), gain, true);
     }
     torch.filter(BiquadFilter::highPass(40.0f), true);
     return torch;
@@ -62,9 +56,9 @@ Signal paintFireballLoop(uint64_t seed)
     SeededRandom random(seed);
     const float length = 2.0f;
     // A deep roar with a rumble under it and a rush of air on top, pulsing twice a second as the ball turns.
-    Signal roar = loopBand(length, BiquadFilter::lowPass(320.0f, 0.8f), random);
-    roar.mix(loopBand(length, BiquadFilter::bandPass(110.0f, 2.0f), random), 0, 1.2f);
-    roar.mix(loopBand(length, BiquadFilter::bandPass(900.0f, 0.7f), random), 0, 0.12f);
+    Signal roar = filteredNoise(length, BiquadFilter::lowPass(320.0f, 0.8f), random, true);
+    roar.mix(filteredNoise(length, BiquadFilter::bandPass(110.0f, 2.0f), random, true), 0, 1.2f);
+    roar.mix(filteredNoise(length, BiquadFilter::bandPass(900.0f, 0.7f), random, true), 0, 0.12f);
     breathe(roar, 0.3f, 3.0f, random);
     const Signal pulse = loopSine(length, 4);
     for (size_t i = 0; i < roar.size(); ++i)
@@ -80,9 +74,9 @@ Signal paintAmbienceLoop(uint64_t seed)
     SeededRandom random(seed);
     const float length = 4.0f;
     // Air moving through the passages: a soft low wash and a breath of hiss, both slowly swelling.
-    Signal air = loopBand(length, BiquadFilter::lowPass(350.0f), random);
+    Signal air = filteredNoise(length, BiquadFilter::lowPass(350.0f), random, true);
     breathe(air, 0.5f, 0.7f, random);
-    Signal breath = loopBand(length, BiquadFilter::bandPass(2400.0f, 0.8f), random);
+    Signal breath = filteredNoise(length, BiquadFilter::bandPass(2400.0f, 0.8f), random, true);
     breathe(breath, 0.6f, 0.5f, random);
     air.mix(breath, 0, 0.05f);
     air.shape([](float) { return 0.3f; });

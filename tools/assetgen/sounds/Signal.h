@@ -8,7 +8,7 @@
 #include <vector>
 
 struct Signal {
-    static const int rate = 22050;
+    static constexpr int rate = 22050;
 
     std::vector<float> samples;
 

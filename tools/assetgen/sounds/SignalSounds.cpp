@@ -1,5 +1,4 @@
 // The light spell's cast and end and the message chime: tones, swept or struck, with a little noise for air.
-#include "sounds/BiquadFilter.h"
 #include "sounds/SoundPainters.h"
 #include "sounds/Synthesis.h"
 
@@ -8,13 +7,14 @@
 namespace {
 
 // A tone of the given partials (ratio to the frequency and level), all following the same sweep and vibrato.
-Signal partials(float seconds, const std::function<float(float)>& hz, std::initializer_list<std::pair<float, float>> parts)
+Signal partials(float seconds, const std::function<float(float)>& hz,
+                std::initializer_list<std::pair<float, float>> parts)
 {
     Signal tone(seconds);
     for (const auto& part : parts) {
         const float ratio = part.first;
-        tone.mix(sweptSine(seconds, [&hz, ratio](float t) { return ratio * hz(t) * (1.0f + 0.004f * std::sin(37.7f * t)); }),
-                 0, part.second);
+        const auto partialHz = [&hz, ratio](float t) { return ratio * hz(t) * (1.0f + 0.004f * std::sin(37.7f * t)); };
+        tone.mix(sweptSine(seconds, partialHz), 0, part.second);
     }
     return tone;
 }
@@ -33,13 +33,8 @@ Signal paintSpellCast(uint64_t seed)
         return swell * (t < 0.55f ? 1.0f : std::exp(-(t - 0.55f) / 0.15f));
     });
     // A rush of air that sweeps up with it.
-    Signal rush = whiteNoise(length, random);
-    BiquadFilter band = BiquadFilter::bandPass(400.0f, 1.0f);
-    size_t i = 0;
-    rush.filter([&band, &i](float in) {
-        band.retuneBandPass(400.0f * std::exp2(3.0f * std::fmin(Signal::time(i++) / 0.6f, 1.0f)), 1.0f);
-        return band(in);
-    });
+    Signal rush = sweptBandNoise(
+        length, [](float t) { return 400.0f * std::exp2(3.0f * std::fmin(t / 0.6f, 1.0f)); }, 1.0f, random);
     rush.shape([](float t) { return std::sin(3.14159265f * std::fmin(t / 0.8f, 1.0f)); });
     cast.mix(rush, 0, 0.35f);
     // Sparkles, thicker towards the end, like the glitter it makes.
@@ -62,8 +57,7 @@ Signal paintSpellEnd(uint64_t seed)
     Signal end = partials(length, [](float t) { return 660.0f * std::exp2(-1.6f * std::fmin(t / 0.5f, 1.0f)); },
                           {{1.0f, 0.5f}, {2.0f, 0.2f}, {3.0f, 0.08f}});
     end.shape([](float t) { return attackDecay(t, 0.01f, 0.18f); });
-    Signal puff = whiteNoise(length, random);
-    puff.filter(BiquadFilter::lowPass(900.0f));
+    Signal puff = filteredNoise(length, BiquadFilter::lowPass(900.0f), random);
     puff.shape([](float t) { return attackDecay(t, 0.006f, 0.07f); });
     end.mix(puff, 0, 0.5f);
     end.shape(fadeOut(length, 0.03f));

@@ -1,8 +1,6 @@
 // Seeded noise, phase-continuous oscillators and envelopes for the sound painters.
 #include "sounds/Synthesis.h"
 
-#include "sounds/BiquadFilter.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -17,6 +15,24 @@ Signal whiteNoise(float seconds, SeededRandom& random)
     Signal signal(seconds);
     for (float& sample : signal.samples)
         sample = random.uniform(-1.0f, 1.0f);
+    return signal;
+}
+
+Signal filteredNoise(float seconds, BiquadFilter filter, SeededRandom& random, bool loop)
+{
+    Signal signal = whiteNoise(seconds, random);
+    signal.filter(filter, loop);
+    return signal;
+}
+
+Signal sweptBandNoise(float seconds, const std::function<float(float)>& centreHz, float q, SeededRandom& random)
+{
+    Signal signal = whiteNoise(seconds, random);
+    BiquadFilter band = BiquadFilter::bandPass(centreHz(0.0f), q);
+    for (size_t i = 0; i < signal.size(); ++i) {
+        band.retuneBandPass(centreHz(Signal::time(i)), q);
+        signal.samples[i] = band(signal.samples[i]);
+    }
     return signal;
 }
 
@@ -42,8 +58,7 @@ Signal loopSine(float seconds, int cycles)
 
 Signal slowLoopNoise(float seconds, float maxHz, SeededRandom& random)
 {
-    Signal signal = whiteNoise(seconds, random);
-    signal.filter(BiquadFilter::lowPass(maxHz), true);
+    Signal signal = filteredNoise(seconds, BiquadFilter::lowPass(maxHz), random, true);
     signal.filter(BiquadFilter::lowPass(maxHz), true);
     const float most = signal.peak();
     if (most > 0.0f)

@@ -2,12 +2,18 @@
 #pragma once
 
 #include "image/SeededRandom.h"
+#include "sounds/BiquadFilter.h"
 #include "sounds/Signal.h"
 
 #include <functional>
 
 // White noise in -1..1.
 Signal whiteNoise(float seconds, SeededRandom& random);
+// White noise through a filter; for a loop, filtered round so that it joins itself.
+Signal filteredNoise(float seconds, BiquadFilter filter, SeededRandom& random, bool loop = false);
+// White noise through a band pass whose centre follows centreHz(t), for swishes and rushes of air.
+Signal sweptBandNoise(float seconds, const std::function<float(float seconds)>& centreHz, float q,
+                      SeededRandom& random);
 // A sine whose frequency follows hz(t), its phase carried on so that a sweep stays smooth.
 Signal sweptSine(float seconds, const std::function<float(float seconds)>& hz);
 // A sine with a whole number of cycles in a loop of the given length, so that it joins itself.

@@ -1,29 +1,16 @@
-// A forked child, watched for its time and resident memory, that reports one line through a pipe.
-#include "BoundedChild.h"
+// A forked child, watched for its time and resident memory, that reports its errors and one line through a pipe.
+#include "support/BoundedChild.h"
+#include "support/ResidentMemory.h"
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
-#include <fstream>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 namespace {
-
-// The most memory the child has held, from its status file; 0 when it cannot be read.
-long residentPeakMiB(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atol(line.c_str() + 6) / 1024;
-    }
-    return 0;
-}
 
 std::string drain(int descriptor)
 {
@@ -51,6 +38,7 @@ ChildOutcome runBounded(const std::function<int(std::string& line)>& work, const
     }
     if (child == 0) {
         close(fds[0]);
+        dup2(fds[1], STDERR_FILENO);
         if (limits.fileBytes > 0) {
             // A write past the limit then fails with EFBIG, as on a full disk, instead of killing the child.
             signal(SIGXFSZ, SIG_IGN);

@@ -9,7 +9,7 @@ struct ChildOutcome {
     int signal = 0;          // the signal that ended it, if any
     bool timedOut = false;
     bool overMemory = false;
-    std::string line;        // what the work put in its line
+    std::string line;        // what the work wrote on standard error, then what it put in its line
 };
 
 struct ChildLimits {
@@ -18,5 +18,6 @@ struct ChildLimits {
     long fileBytes = 0; // 0: files may grow as the disk allows
 };
 
-// The work returns the child's status and fills its line; the parent sees both, or why the child was ended.
+// The work returns the child's status and fills its line; the parent sees both, or why the child was ended. What
+// the work writes on standard error comes before its line, within the pipe's buffer.
 ChildOutcome runBounded(const std::function<int(std::string& line)>& work, const ChildLimits& limits = {});
