@@ -41,23 +41,38 @@ std::vector<float> channel(const std::vector<int16_t>& track, int which)
     return out;
 }
 
-// How loud a known sound is in the signal over [from, to): the least-squares factor of the sound started at `start`,
-// repeated when it loops. The other sources, which do not resemble it, add little.
-double gainIn(const std::vector<float>& signal, const audio::Sound& sound, size_t start, size_t from, size_t to,
-              bool loops)
-{
+// A known sound's share of the signal over [from, to): its product with the signal and with itself, the sound started
+// at `start` and repeated when it loops.
+struct Projection {
     double cross = 0;
     double own = 0;
+
+    // The least-squares factor of the sound in the signal; the other sources, which do not resemble it, add little.
+    double gain() const { return own > 0 ? cross / own : 0.0; }
+};
+
+Projection project(const std::vector<float>& signal, const audio::Sound& sound, size_t start, size_t from, size_t to,
+                   bool loops)
+{
+    Projection projection;
     const size_t length = sound.frameCount();
-    for (size_t i = std::max(from, start); i < std::min(to, signal.size()); ++i) {
+    // Sample to sample changes are compared, not the samples: the rumble and any offset that sounds share would
+    // otherwise pass for a likeness. The change of a sum is the sum of the changes, so the factor stays.
+    for (size_t i = std::max(from, start) + 1; i < std::min(to, signal.size()); ++i) {
         const size_t at = i - start;
         if (!loops && at >= length)
             break;
-        const double reference = sound.samples[at % length];
-        cross += signal[i] * reference;
-        own += reference * reference;
+        const double reference = sound.samples[at % length] - sound.samples[(at + length - 1) % length];
+        projection.cross += (signal[i] - signal[i - 1]) * reference;
+        projection.own += reference * reference;
     }
-    return own > 0 ? cross / own : 0.0;
+    return projection;
+}
+
+double gainIn(const std::vector<float>& signal, const audio::Sound& sound, size_t start, size_t from, size_t to,
+              bool loops)
+{
+    return project(signal, sound, start, from, to, loops).gain();
 }
 
 // Where a one-shot lies best near a sample: the squared correlation of its opening with the signal at each offset.
@@ -174,25 +189,28 @@ TEST_F(SceneSoundTest, TorchGrowsLouderAsTheRouteNearsIt)
         both[i] += right[i];
     const audio::Sound torch = loaded("torch_loop");
     const glm::vec3 torchAt(scene->getWallTorch().position);
-    // Quarter seconds of the route, by how far the eye is from the torch: near, middle and far.
+    // Quarter seconds of the route, by how far the eye is from the torch: near, middle and far, each band's
+    // quarters measured together so that the other sources average out.
     const float bounds[] = {0.0f, 5.0f, 10.0f, 15.0f, 1000.0f};
-    double sums[4] = {};
+    Projection bands[4];
     int counts[4] = {};
     const size_t span = SceneSound::sampleRate / 4;
     for (size_t from = 0; from + span <= both.size(); from += span) {
         const float distance = glm::length(torchAt - frames[(from + span / 2) / samplesPerFrame].eye);
         const int band = static_cast<int>(std::upper_bound(std::begin(bounds), std::end(bounds), distance) -
                                           std::begin(bounds)) - 1;
-        sums[band] += gainIn(both, torch, 0, from, from + span, true);
+        const Projection quarter = project(both, torch, 0, from, from + span, true);
+        bands[band].cross += quarter.cross;
+        bands[band].own += quarter.own;
         ++counts[band];
     }
     for (int band = 0; band < 4; ++band)
         ASSERT_GT(counts[band], 0) << "the route no longer passes " << bounds[band] << " to " << bounds[band + 1];
-    const double nearMean = sums[0] / counts[0];
-    const double middleMean = sums[1] / counts[1];
-    const double farMean = sums[3] / counts[3];
-    EXPECT_GT(nearMean, 1.5 * middleMean);
-    EXPECT_GT(middleMean, 1.5 * farMean);
+    // Nearer is louder, band by band; the fade is the inverse of the distance, so each band is well above the next.
+    for (int band = 0; band + 1 < 4; ++band)
+        EXPECT_GT(bands[band].gain(), 1.2 * bands[band + 1].gain())
+            << "from " << bounds[band] << " to " << bounds[band + 1] << " against the band beyond";
+    EXPECT_GT(bands[0].gain(), 3.0 * bands[3].gain());
 }
 
 TEST_F(SceneSoundTest, BalanceFlipsWhenTheEyeTurnsPastTheTorch)
