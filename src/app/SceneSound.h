@@ -61,7 +61,7 @@ public:
     void frame(const Camera& camera, const game::Player& player, const glm::vec3& torch, const glm::vec3& fireball,
                bool fireballBurning, size_t messageGlyphs);
 
-    // The next frames of the offline mix, two samples a frame; silence when the sound is silent.
+    // The next frames of the offline mix, two samples a frame; silence unless the output is Offline.
     void mix(int16_t* out, size_t frames);
     bool silent() const { return output == Output::Silent; }
 
