@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config make git ccache
   clang libclang-rt-14-dev
-  libsdl2-dev libsdl2-image-dev libglew-dev libglm-dev liblua5.1-0-dev libtinyxml2-dev libcli11-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libglew-dev libglm-dev liblua5.1-0-dev libtinyxml2-dev libcli11-dev
   libgl-dev libgl1-mesa-dri libglx-mesa0 mesa-utils
   libfreetype-dev libpng-dev zlib1g-dev fonts-averia-gwf libassimp-dev
   libgtest-dev googletest

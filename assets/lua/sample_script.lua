@@ -7,3 +7,6 @@ print("Hello from " .. _VERSION .. ", deep below the ground.")
 
 -- To brighten or darken the whole picture, leave a number `brightness` from 0.25 to 4; 1 leaves it as it is:
 -- brightness = 1.2
+
+-- The loudness of the whole mix, from 0 (silence) to 1.
+sound = { volume = 0.8 }

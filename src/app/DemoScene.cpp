@@ -43,7 +43,8 @@ static_assert(level::LevelCheck::lights == LitProgram::maxLights, "the check mus
 
 }
 
-DemoScene::DemoScene(Window* targetWindow, bool withRoute, const level::LevelDescription* givenLevel)
+DemoScene::DemoScene(Window* targetWindow, bool withRoute, const level::LevelDescription* givenLevel,
+                     SceneSound::Output soundOutput)
     : window(targetWindow)
 {
     level::LevelDescription builtIn;
@@ -73,6 +74,7 @@ DemoScene::DemoScene(Window* targetWindow, bool withRoute, const level::LevelDes
     startupScript->run();
     startupScript->readKeys();
     startupScript->readBrightness();
+    startupScript->readSound();
     startupScript->close();
     renderer->brightness = startupScript->brightness;
 
@@ -133,6 +135,9 @@ DemoScene::DemoScene(Window* targetWindow, bool withRoute, const level::LevelDes
     // 17. The overlays of the walk, with the keys as they are now bound.
     overlays = std::make_unique<SceneOverlays>(*hud, *font, *dungeon, *canvas, freeWalk);
     overlays->showKeys(inputHandler->boundKeys());
+
+    // 18. The sound, at the script's volume.
+    sound = std::make_unique<SceneSound>(soundOutput, startupScript->soundVolume);
 }
 
 void DemoScene::loadFont()
@@ -231,6 +236,8 @@ void DemoScene::createLights(const level::LevelDescription& level)
 
 DemoScene::~DemoScene()
 {
+    // The device stops before anything it plays goes.
+    sound.reset();
     // The overlays were made last; they take their controls out of the canvas as they go.
     overlays.reset();
     // 1. The torches' lights, then the spell light.
@@ -358,6 +365,11 @@ void DemoScene::advance(float dt)
         system->update(dt);
     // 5. The choreography.
     choreograph();
+    // 6. The sound hears the frame as the updates left it: the first torch crackles, the fireball roars while it burns.
+    const glm::vec3 torch = torches.empty() ? camera->position : glm::vec3(torches.front()->position);
+    const bool burning = fireballLight && particleSystem && particleSystem->active;
+    const glm::vec3 fireball = fireballLight ? glm::vec3(fireballLight->position) : torch;
+    sound->frame(*camera, *player, torch, fireball, burning, renderer->overlayText.size());
 }
 
 void DemoScene::setPassObserver(PassObserver* observer)

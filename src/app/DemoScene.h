@@ -1,6 +1,7 @@
 // The demo: every object of the walk through the dungeon, made at start-up, run each frame and torn down in order.
 #pragma once
 
+#include "app/SceneSound.h"
 #include "game/KeyBindings.h"
 #include "game/WalkRules.h"
 #include "level/LevelDescription.h"
@@ -40,8 +41,10 @@ class Rectangle;
 class DemoScene {
 public:
     // The scene's start-up; the window and its GL context exist already. Without the route the player
-    // walks only by the keys. Without a level the built-in one is read, and a fault in it ends the process.
-    explicit DemoScene(Window* window, bool withRoute = true, const level::LevelDescription* level = nullptr);
+    // walks only by the keys. Without a level the built-in one is read, and a fault in it ends the process. The
+    // sound is heard on the device, left to the caller to mix, or not made.
+    explicit DemoScene(Window* window, bool withRoute = true, const level::LevelDescription* level = nullptr,
+                       SceneSound::Output soundOutput = SceneSound::Output::Silent);
     // The scene's teardown, while the GL context still exists.
     ~DemoScene();
 
@@ -90,6 +93,8 @@ public:
     const GameRenderer& getRenderer() const { return *renderer; }
     const TorchFlames& getTorchFlames() const { return *torchFlames; }
     const SceneOverlays& getOverlays() const { return *overlays; }
+    // A film or a bench mixes the offline sound after each frame.
+    SceneSound& getSound() { return *sound; }
     // A tool that measures the frame's passes watches them through this; null draws without watching.
     void setPassObserver(PassObserver* observer);
 
@@ -129,4 +134,5 @@ private:
     std::vector<game::ILight*> lights;
     std::unique_ptr<TorchFlames> torchFlames;
     std::unique_ptr<SceneOverlays> overlays;
+    std::unique_ptr<SceneSound> sound;
 };

@@ -1,6 +1,7 @@
 // Runs the start-up script and reports what went wrong with it.
 #include "app/StartupScript.h"
 
+#include "app/CommandLine.h"
 #include "app/ScriptWatchdog.h"
 #include "assets/AssetFile.h"
 #include "base/LuaBudget.h"
@@ -46,6 +47,24 @@ int exitRefusingSuccess(lua_State* state)
     fflush(stdout);
     fflush(stderr);
     exit(code);
+}
+
+// The names of the table on top of the stack that `known` does not take, as text, in an order a reader can follow
+// (the table's own order changes with its contents). Raw reads only, as everywhere the script's tables are read.
+std::vector<std::string> unknownNames(lua_State* state, bool (*known)(const std::string&))
+{
+    std::vector<std::string> unknown;
+    for (lua_pushnil(state); lua_next(state, -2) != 0; lua_pop(state, 1)) {
+        // A copy is turned into text, since lua_next needs the key itself unchanged.
+        lua_pushvalue(state, -2);
+        const char* text = lua_tostring(state, -1);
+        const std::string name = text ? text : std::string("(a ") + luaL_typename(state, -1) + ")";
+        lua_pop(state, 1);
+        if (!known(name))
+            unknown.push_back(name);
+    }
+    std::sort(unknown.begin(), unknown.end());
+    return unknown;
 }
 
 } // namespace
@@ -127,18 +146,9 @@ void StartupScript::readKeys()
                 requests.push_back({action, "", std::string("a key name is a string, not a ") + luaL_typename(luaState, -1)});
             lua_pop(luaState, 1);
         }
-        std::vector<std::string> unknown;
-        for (lua_pushnil(luaState); lua_next(luaState, -2) != 0; lua_pop(luaState, 1)) {
-            // A copy is turned into text, since lua_next needs the key itself unchanged.
-            lua_pushvalue(luaState, -2);
-            const char* text = lua_tostring(luaState, -1);
-            const std::string name = text ? text : std::string("(a ") + luaL_typename(luaState, -1) + ")";
-            lua_pop(luaState, 1);
-            if (game::KeyBindings::actionNamed(name) == game::KeyBindings::actionCount)
-                unknown.push_back(name);
-        }
-        // The table's own order changes with its contents; reports come in an order a reader can follow.
-        std::sort(unknown.begin(), unknown.end());
+        const std::vector<std::string> unknown = unknownNames(luaState, [](const std::string& name) {
+            return game::KeyBindings::actionNamed(name) != game::KeyBindings::actionCount;
+        });
         for (const std::string& name : unknown)
             requests.push_back({name, "", ""});
         reports = keyBindings.rebind(requests);
@@ -176,6 +186,40 @@ void StartupScript::readBrightness()
         fprintf(stderr, "-- brightness: %s; the picture keeps brightness 1\n", problem.c_str());
         fflush(stderr);
     }
+}
+
+void StartupScript::readSound()
+{
+    lua_pushstring(luaState, "sound");
+    lua_rawget(luaState, LUA_GLOBALSINDEX);
+    const std::string keeps = "; the volume stays " + CommandLine::shortNumber(soundVolume);
+    std::vector<std::string> reports;
+    if (lua_istable(luaState, -1)) {
+        const std::vector<std::string> unknown =
+            unknownNames(luaState, [](const std::string& name) { return name == "volume"; });
+        lua_pushstring(luaState, "volume");
+        lua_rawget(luaState, -2);
+        if (lua_type(luaState, -1) == LUA_TNUMBER) {
+            const double volume = lua_tonumber(luaState, -1);
+            if (volume >= 0.0 && volume <= 1.0)
+                soundVolume = static_cast<float>(volume);
+            else
+                reports.push_back("sound.volume: " + (volume == volume ? CommandLine::shortNumber(volume) : "nan") +
+                                  " is not between 0 and 1" + keeps);
+        } else if (!lua_isnil(luaState, -1)) {
+            reports.push_back(std::string("sound.volume: a volume is a number, not a ") + luaL_typename(luaState, -1) +
+                              keeps);
+        }
+        lua_pop(luaState, 1);
+        for (const std::string& name : unknown)
+            reports.push_back("sound." + name + ": no such setting (the one setting is volume)");
+    } else if (!lua_isnil(luaState, -1)) {
+        reports.push_back(std::string("sound is a ") + luaL_typename(luaState, -1) + ", not a table" + keeps);
+    }
+    lua_pop(luaState, 1);
+    for (const std::string& report : reports)
+        fprintf(stderr, "-- %s\n", report.c_str());
+    fflush(stderr);
 }
 
 void StartupScript::close()

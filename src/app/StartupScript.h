@@ -27,6 +27,9 @@ public:
     // Takes the global number `brightness` the script left, if any, into brightness; a value that is no number or
     // lies outside minBrightness to maxBrightness is written to standard error as "-- " and why, and leaves 1.
     void readBrightness();
+    // Takes the volume of the global table `sound` the script left, if any, into soundVolume; a setting that cannot
+    // be taken is written to standard error as "-- " and why, and the volume stays as it was.
+    void readSound();
     // Closes the state and ends the script's output with a line end on standard error.
     void close();
 
@@ -35,6 +38,8 @@ public:
     static constexpr float minBrightness = 0.25f;
     static constexpr float maxBrightness = 4.0f;
     float brightness = 1.0f;
+    // Of the mix's full loudness, from 0 (silence) to 1.
+    float soundVolume = 1.0f;
 
 private:
     // Reads the script through the assets' one way in and loads it; Lua's status, with the error on the stack.

@@ -98,6 +98,7 @@ int runDungeon(int argc, char** argv)
 
     bool withoutRoute = false;
     bool overwrite = false;
+    bool mute = false;
     std::string recordPath;
     CommandLine commandLine("dungeon", "A first-person walk through a small torch-lit dungeon (run in the run tree).");
     commandLine.options().add_flag("--no-route", withoutRoute, "walk only by the keys: the built-in route is not queued");
@@ -107,6 +108,7 @@ int runDungeon(int argc, char** argv)
     commandLine.options().add_flag("--overwrite", overwrite, "let --record replace a file that is no walk recording");
     std::string levelPath;
     CommandLine::addLevelOption(commandLine.options(), levelPath);
+    commandLine.options().add_flag("--mute", mute, "play no sound and open no audio device");
     if (const std::optional<int> status = commandLine.parse(argc, argv))
         return *status;
     if (commandLine.options().count("--record") > 0 && recordPath.empty())
@@ -138,7 +140,8 @@ int runDungeon(int argc, char** argv)
     // A replay seeds the generator right before its scene; so does a recorded walk, in case the window drew from it.
     if (recorder)
         srand(seed);
-    auto scene = std::make_unique<DemoScene>(window.get(), !withoutRoute, &level);
+    auto scene = std::make_unique<DemoScene>(window.get(), !withoutRoute, &level,
+                                             mute ? SceneSound::Output::Silent : SceneSound::Output::Live);
     if (recorder)
         recorder->writeHeader(seed, !withoutRoute, scene->boundKeys(), level.name, level.textHash, scene->walkRules());
     Screenshot screenshot(*window);

@@ -1,5 +1,6 @@
 // The start-up script through the real Lua interpreter, each case in a directory of its own.
 #include "app/StartupScript.h"
+#include "support/BoundedChild.h"
 
 #include <gtest/gtest.h>
 
@@ -46,17 +47,20 @@ struct ScriptOutput {
     std::string err;
 };
 
-// The scene's step: create, run, read the keys, close.
-ScriptOutput runStartupScript(game::KeyBindings* keys = nullptr)
+// The scene's step: create, run, read the keys and the sound, close.
+ScriptOutput runStartupScript(game::KeyBindings* keys = nullptr, float* volume = nullptr)
 {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     StartupScript script;
     script.run();
     script.readKeys();
+    script.readSound();
     script.close();
     if (keys)
         *keys = script.keyBindings;
+    if (volume)
+        *volume = script.soundVolume;
     fflush(stdout);
     ScriptOutput output;
     output.err = testing::internal::GetCapturedStderr();
@@ -198,17 +202,87 @@ const KeysCase keysCases[] = {
 INSTANTIATE_TEST_SUITE_P(Scripts, StartupScriptKeys, testing::ValuesIn(keysCases),
                          [](const testing::TestParamInfo<KeysCase>& test) { return std::string(test.param.name); });
 
+struct SoundCase {
+    const char* name;
+    const char* script;
+    float volume;
+    // Standard error, the closing empty line included.
+    const char* err;
+};
+
+class StartupScriptSound : public testing::TestWithParam<SoundCase> {};
+
+// Each script runs in a child under a time and memory limit; its standard error and the volume come back as its line.
+TEST_P(StartupScriptSound, TableLeftByTheScriptSetsTheVolumeAndBadValuesAreReported)
+{
+    const SoundCase& c = GetParam();
+    const ChildOutcome outcome = runBounded(
+        [&c](std::string& line) {
+            float volume = -1.0f;
+            ScriptOutput output;
+            {
+                ScriptDirectory directory(c.script);
+                output = runStartupScript(nullptr, &volume);
+            }
+            char reading[32];
+            snprintf(reading, sizeof reading, "volume %.3f", volume);
+            line = output.err + reading;
+            return 0;
+        },
+        {10.0, 256, 0});
+    ASSERT_EQ(outcome.exitStatus, 0) << "signal " << outcome.signal << (outcome.timedOut ? ", timed out" : "");
+    char expected[32];
+    snprintf(expected, sizeof expected, "volume %.3f", c.volume);
+    EXPECT_EQ(outcome.line, std::string(c.err) + expected);
+}
+
+const SoundCase soundCases[] = {
+    {"NoTable", "print('hello')\n", 1.0f, "\n"},
+    {"Quieter", "sound = { volume = 0.8 }\n", 0.8f, "\n"},
+    {"Silence", "sound = { volume = 0 }\n", 0.0f, "\n"},
+    {"FullLoudness", "sound = { volume = 1 }\n", 1.0f, "\n"},
+    {"EmptyTable", "sound = {}\n", 1.0f, "\n"},
+    {"AboveOne", "sound = { volume = 1.5 }\n", 1.0f,
+     "-- sound.volume: 1.5 is not between 0 and 1; the volume stays 1\n\n"},
+    {"JustBelowZero", "sound = { volume = -1e-9 }\n", 1.0f,
+     "-- sound.volume: -1e-09 is not between 0 and 1; the volume stays 1\n\n"},
+    {"NotANumber", "sound = { volume = 0/0 }\n", 1.0f,
+     "-- sound.volume: nan is not between 0 and 1; the volume stays 1\n\n"},
+    {"Infinite", "sound = { volume = math.huge }\n", 1.0f,
+     "-- sound.volume: inf is not between 0 and 1; the volume stays 1\n\n"},
+    // A number written as text is a mistake the script can see, not one to guess past.
+    {"NumberAsText", "sound = { volume = '0.5' }\n", 1.0f,
+     "-- sound.volume: a volume is a number, not a string; the volume stays 1\n\n"},
+    {"VolumeATable", "sound = { volume = {} }\n", 1.0f,
+     "-- sound.volume: a volume is a number, not a table; the volume stays 1\n\n"},
+    {"UnknownSettingsSortedAfterTheVolume", "sound = { volume = 0.5, pitch = 2, [1] = 3, [true] = 4 }\n", 0.5f,
+     "-- sound.(a boolean): no such setting (the one setting is volume)\n"
+     "-- sound.1: no such setting (the one setting is volume)\n"
+     "-- sound.pitch: no such setting (the one setting is volume)\n\n"},
+    {"NotATable", "sound = 0.5\n", 1.0f, "-- sound is a number, not a table; the volume stays 1\n\n"},
+    // Reading the table must not run the script's metamethods, which could raise errors outside any protection.
+    {"TableThatRaises",
+     "sound = setmetatable({ volume = 0.25 }, { __index = function() error('no such key') end })\n", 0.25f, "\n"},
+    {"TableLeftBeforeARunTimeError", "sound = { volume = 0.5 }\nerror('later')\n", 0.5f,
+     "-- assets/lua/sample_script.lua:2: later\n\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scripts, StartupScriptSound, testing::ValuesIn(soundCases),
+                         [](const testing::TestParamInfo<SoundCase>& test) { return std::string(test.param.name); });
+
 TEST(StartupScript, ShippedScriptGreetsWithTheLuaVersion)
 {
     // The test runs in the run tree, where the real script lies.
     game::KeyBindings keys;
-    const ScriptOutput output = runStartupScript(&keys);
+    float volume = 0.0f;
+    const ScriptOutput output = runStartupScript(&keys, &volume);
     EXPECT_NE(output.out.find("Lua 5.1"), std::string::npos) << output.out;
     EXPECT_EQ(output.out.find('\n'), output.out.size() - 1) << output.out;
     EXPECT_EQ(output.err, "\n");
     // Its example of a key table stays a comment, so every action keeps its key.
     const game::KeyBindings defaults;
     EXPECT_TRUE(std::equal(std::begin(keys.keys), std::end(keys.keys), std::begin(defaults.keys)));
+    EXPECT_FLOAT_EQ(volume, 0.8f);
 }
 
 } // namespace

@@ -186,6 +186,9 @@ void ProgramRunner::start()
     if (pid != 0)
         return;
     setenv("DISPLAY", display.c_str(), 1);
+    // The same audio device on every machine, one that plays into nothing, unless the test chooses another.
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
     for (const auto& [name, value] : environment) {
         if (value)
             setenv(name.c_str(), value->c_str(), 1);

@@ -42,6 +42,7 @@ struct BenchOptions {
     unsigned seed = 1;
     long frames = 0; // 0: the whole built-in route
     bool json = false;
+    bool mute = false;
     std::string passThroughDirectory = "bench/passthrough";
     std::string levelPath;
 };
@@ -55,6 +56,8 @@ struct SceneMeasure {
     // Each pass's draw calls in every frame after the first.
     std::vector<double> passDraws[renderPassCount];
     double firstFrameMs = 0;
+    // The offline mix of the route's sound, which the device would do on a thread of its own.
+    double mixMs = 0;
 };
 
 const char* passNames[renderPassCount] = {"shadow faces", "lit", "billboards", "bright", "blurs", "composite",
@@ -67,6 +70,8 @@ SceneMeasure measureScene(SceneRun& run, const BenchOptions& options, Clock::tim
 {
     SceneMeasure measure;
     GpuPassTimer timer;
+    std::vector<int16_t> sound;
+    sound.reserve(2 * SceneSound::sampleRate);
     for (long n = 0; n < frames; ++n) {
         const bool passesTimed = n % 2 == 1;
         run.scene().setPassObserver(passesTimed ? &timer : nullptr);
@@ -76,6 +81,10 @@ SceneMeasure measureScene(SceneRun& run, const BenchOptions& options, Clock::tim
         run.scene().render();
         glFinish();
         const double whole = millisecondsSince(start);
+        const Clock::time_point mixStart = Clock::now();
+        sound.clear();
+        run.mixSound((n + 1) * static_cast<double>(options.dt), sound);
+        measure.mixMs += millisecondsSince(mixStart);
         progress.step();
         if (n == 0) {
             measure.firstFrameMs = millisecondsSince(processStart);
@@ -189,6 +198,7 @@ std::optional<int> parse(int argc, char** argv, BenchOptions& options)
     app.add_option("--seed", options.seed, "random seed")->capture_default_str();
     app.add_flag("--json", options.json, "print the figures as JSON");
     CommandLine::addLevelOption(app, options.levelPath);
+    app.add_flag("--mute", options.mute, "mix no sound, so the mixer is not measured");
     app.add_option("--passthrough", options.passThroughDirectory, "where the pass-through shaders are")
         ->capture_default_str();
     if (const std::optional<int> answer = line.parse(argc, argv))
@@ -221,6 +231,8 @@ struct BenchFigures {
     RouteWindows quadWindows;
     TwoThreadRerun twoThreads;
     double firstFrameMs = 0;
+    // Below 0 when the sound was not mixed.
+    double mixMsPerSecond = -1;
     float dt = 0;
 };
 
@@ -276,6 +288,10 @@ void printTable(const BenchFigures& f)
 
     printf("\nframes per second           %10.1f\n", f.frame.mean > 0 ? 1000.0 / f.frame.mean : 0.0);
     printf("start to first frame        %10.1f ms\n", f.firstFrameMs);
+    if (f.mixMsPerSecond >= 0)
+        printf("mixer cpu per route second  %10.3f ms\n", f.mixMsPerSecond);
+    else
+        printf("mixer cpu per route second  not measured (--mute)\n");
     printf("frame / clear and swap      %10.2f x\n", ratio(f.frame.mean, f.clearSwap.mean));
     printf("frame / pass-through        %10.2f x\n", ratio(f.frame.mean, f.passThrough.mean));
     printf("median / floor median       %10.2f x\n", ratio(f.frame.median, f.passThrough.median));
@@ -323,6 +339,10 @@ void printJson(const BenchFigures& f)
     printf("{\n  \"frames\": %zu,\n  \"dt\": %.6f,\n", f.frame.count + f.timed.count, f.dt);
     printf("  \"frames_per_second\": %.3f,\n", f.frame.mean > 0 ? 1000.0 / f.frame.mean : 0.0);
     printf("  \"start_to_first_frame_ms\": %.3f,\n", f.firstFrameMs);
+    if (f.mixMsPerSecond >= 0)
+        printf("  \"mixer_ms_per_route_second\": %.4f,\n", f.mixMsPerSecond);
+    else
+        printf("  \"mixer_ms_per_route_second\": null,\n");
     printf("  \"times\": {\n");
     printStatisticsJson("frame", f.frame);
     printStatisticsJson("frame_passes_timed", f.timed);
@@ -358,8 +378,12 @@ std::vector<std::string> childArguments(const BenchOptions& options, long frames
 {
     char dt[32];
     snprintf(dt, sizeof dt, "%.9g", static_cast<double>(options.dt));
-    return {"--json", "--frames", std::to_string(frames), "--dt", dt, "--seed", std::to_string(options.seed),
-            "--passthrough", options.passThroughDirectory, "--level", options.levelPath};
+    std::vector<std::string> arguments = {"--json", "--frames", std::to_string(frames), "--dt", dt,
+                                          "--seed", std::to_string(options.seed), "--passthrough",
+                                          options.passThroughDirectory, "--level", options.levelPath};
+    if (options.mute)
+        arguments.push_back("--mute");
+    return arguments;
 }
 
 } // namespace
@@ -380,7 +404,7 @@ int bench(int argc, char** argv)
     const int realStdout = dup(1);
     if (options.json)
         dup2(open("/dev/null", O_WRONLY), 1);
-    SceneRun run(options.seed, true, &level);
+    SceneRun run(options.seed, true, &level, options.mute ? SceneSound::Output::Silent : SceneSound::Output::Offline);
     ProgressReporter progress("dungeon-bench", "frames of four runs", 4 * frames);
     const SceneMeasure real = measureScene(run, options, processStart, frames, progress);
     const std::vector<double> clearSwapMs = measureClearAndSwap(run, frames, progress);
@@ -404,6 +428,8 @@ int bench(int argc, char** argv)
     figures.windows = RouteWindows::of(real.frames, passThroughMs, 1, frames - 1, options.dt);
     figures.quadWindows = RouteWindows::of(real.frames, quadFloorMs, 1, frames - 1, options.dt);
     figures.firstFrameMs = real.firstFrameMs;
+    if (!options.mute)
+        figures.mixMsPerSecond = real.mixMs / (static_cast<double>(frames) * options.dt);
     figures.dt = options.dt;
     // A rasteriser thread count set from outside holds for this whole run, so there is nothing to compare with.
     if (getenv("LP_NUM_THREADS") == nullptr)

@@ -6,8 +6,10 @@
 #include "image/PngWriter.h"
 
 #include "app/SameFile.h"
+#include "audio/WavFile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -56,6 +58,16 @@ bool Filming::checkRequest(const std::vector<WalkRecording::Frame>& frames, doub
                 sheetPath.c_str());
         return false;
     }
+    if (!wavPath.empty() && length > longestTrack) {
+        fprintf(stderr, "dungeon-film: the run lasts %.0f s, more than the %.0f s a --wav track may have\n", length,
+                longestTrack);
+        return false;
+    }
+    if (!keptPath.empty() && sameFile(wavPath, keptPath)) {
+        fprintf(stderr, "dungeon-film: --wav %s is the recording being replayed; give another file\n",
+                wavPath.c_str());
+        return false;
+    }
     return true;
 }
 
@@ -85,6 +97,11 @@ bool Filming::run(SceneRun& scene, const std::vector<WalkRecording::Frame>& fram
     }
 
     ContactSheet sheet(8, sheetShrink);
+    audio::Sound track;
+    track.sampleRate = SceneSound::sampleRate;
+    track.channels = 2;
+    if (!wavPath.empty())
+        track.samples.reserve(2 * static_cast<size_t>(std::ceil(length * SceneSound::sampleRate)));
     double seconds = 0.0;
     framesRun = 0;
     framesWritten = 0;
@@ -105,6 +122,8 @@ bool Filming::run(SceneRun& scene, const std::vector<WalkRecording::Frame>& fram
                 scene.loseFocus();
         }
         scene.frame(frame.dt, wanted || onSheet);
+        if (!wavPath.empty())
+            scene.mixSound(seconds, track.samples);
         progress.advance(n);
         const Picture& picture = scene.capturedFrame();
         if (wanted) {
@@ -129,6 +148,11 @@ bool Filming::run(SceneRun& scene, const std::vector<WalkRecording::Frame>& fram
     progress.finish();
     if (!sheetPath.empty() && !sheet.write(sheetPath)) {
         fprintf(stderr, "dungeon-film: cannot write %s\n", sheetPath.c_str());
+        return false;
+    }
+    std::string problem;
+    if (!wavPath.empty() && !audio::WavFile::save(wavPath, track, problem)) {
+        fprintf(stderr, "dungeon-film: %s\n", problem.c_str());
         return false;
     }
     return true;

@@ -15,8 +15,8 @@ public:
     // of the frames nearest to the given times, where a time after the last frame or nearer the start has none.
     static std::set<long> framesNearest(const std::vector<WalkRecording::Frame>& frames, const std::vector<double>& times);
 
-    // Runs the frames until they end or the quit key was released; false when a picture cannot be written, would
-    // be written over keptPath, or a time asked for lies outside the run, which is then said on standard error.
+    // Runs the frames until they end or the quit key was released; false when a picture or the track cannot be
+    // written, would be written over keptPath, or a time asked for lies outside the run, which is then said on standard error.
     bool run(SceneRun& scene, const std::vector<WalkRecording::Frame>& frames);
 
     int every = 0;               // write every nth frame (0: none)
@@ -27,6 +27,8 @@ public:
     int shrink = 1;              // written frames are shrunk by this whole factor
     int sheetShrink = 5;         // the sheet's frames are shrunk by this whole factor
     std::string keptPath;        // a file that no picture may replace: the recording being replayed ("" for none)
+    std::string wavPath;         // the run's sound track, mixed offline ("" for none)
+    static constexpr double longestTrack = 3600.0; // seconds of track, which is held in memory whole
     static constexpr long largestSheet = 10000; // frames on one sheet, which is held in memory whole
 
     long framesRun = 0;

@@ -29,6 +29,7 @@ struct FilmOptions {
     std::string replayPath;        // a recorded walk to replay ("" for the route at a fixed step)
     bool partial = false;          // a recording cut short is replayed up to its last whole frame
     std::string levelPath;         // the level played
+    bool mute = false;             // the track, if any, is silence
 };
 
 // Fills the options from the command line; an answer means the program ends with that status.
@@ -69,8 +70,12 @@ std::optional<int> parse(int argc, char** argv, FilmOptions& options)
     CommandLine::addLevelOption(app, options.levelPath);
     app.add_flag("--partial", options.partial, "replay a recording that is cut short up to its last whole frame")
         ->needs(replay);
+    app.add_option("--wav", filming.wavPath, "mix the run's sound offline into this WAV file")->type_name("FILE");
+    app.add_flag("--mute", options.mute, "mix no sound: a --wav track is silence");
     if (const std::optional<int> answer = line.parse(argc, argv))
         return answer;
+    if (app.count("--wav") > 0 && filming.wavPath.empty())
+        return line.refuse("--wav needs a file name");
     // The frames of the run are held in memory together.
     if (options.replayPath.empty() && options.seconds / options.dt > largestRun)
         return line.refuse("--seconds " + CommandLine::shortNumber(options.seconds) + " at --dt " +
@@ -116,6 +121,12 @@ bool readRecording(const FilmOptions& options, WalkRecording& recording)
     return false;
 }
 
+// Only a track is mixed; a film without one reads no sound file.
+SceneSound::Output soundOf(const FilmOptions& options)
+{
+    return options.filming.wavPath.empty() || options.mute ? SceneSound::Output::Silent : SceneSound::Output::Offline;
+}
+
 } // namespace
 
 int film(int argc, char** argv)
@@ -139,23 +150,24 @@ int film(int argc, char** argv)
             return 1;
         }
         filming.keptPath = options.replayPath;
-        SceneRun run(recording.seed, recording.withRoute, &level);
+        SceneRun run(recording.seed, recording.withRoute, &level, soundOf(options));
         run.scene().bindKeys(recording.keys);
         run.scene().setWalkRules(recording.rules);
         if (!filming.run(run, recording.frames))
             return 1;
-        printf("dungeon-film: %ld frames of %s replayed, %d written%s%s\n", filming.framesRun,
+        printf("dungeon-film: %ld frames of %s replayed, %d written%s%s%s%s\n", filming.framesRun,
                options.replayPath.c_str(), filming.framesWritten, filming.sheetPath.empty() ? "" : ", contact sheet ",
-               filming.sheetPath.c_str());
+               filming.sheetPath.c_str(), filming.wavPath.empty() ? "" : ", sound track ", filming.wavPath.c_str());
         return 0;
     }
 
-    SceneRun run(options.seed, true, &level);
+    SceneRun run(options.seed, true, &level, soundOf(options));
     const std::vector<WalkRecording::Frame> frames(std::lround(options.seconds / options.dt), {options.dt, {}});
     if (!filming.run(run, frames))
         return 1;
-    printf("dungeon-film: %ld frames of %.4f s, %d written%s%s\n", static_cast<long>(frames.size()), options.dt,
-           filming.framesWritten, filming.sheetPath.empty() ? "" : ", contact sheet ", filming.sheetPath.c_str());
+    printf("dungeon-film: %ld frames of %.4f s, %d written%s%s%s%s\n", static_cast<long>(frames.size()), options.dt,
+           filming.framesWritten, filming.sheetPath.empty() ? "" : ", contact sheet ", filming.sheetPath.c_str(),
+           filming.wavPath.empty() ? "" : ", sound track ", filming.wavPath.c_str());
     return 0;
 }
 

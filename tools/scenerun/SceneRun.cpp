@@ -4,6 +4,7 @@
 #include "app/FrameStep.h"
 #include "platform/Window.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -22,8 +23,8 @@ SDL_Event keyEvent(Uint32 type, SDL_Keycode key)
 
 } // namespace
 
-SceneRun::SceneRun(unsigned seed, bool withRoute, const level::LevelDescription* played)
-    : level(played)
+SceneRun::SceneRun(unsigned seed, bool withRoute, const level::LevelDescription* played, SceneSound::Output sound)
+    : level(played), soundOutput(sound)
 {
     display = std::make_unique<Window>();
     display->createWindow();
@@ -37,7 +38,8 @@ void SceneRun::restartScene(unsigned seed, bool withRoute)
 {
     demo.reset();
     srand(seed);
-    demo = std::make_unique<DemoScene>(display.get(), withRoute, level);
+    demo = std::make_unique<DemoScene>(display.get(), withRoute, level, soundOutput);
+    soundFrames = 0;
 }
 
 void SceneRun::endScene()
@@ -62,6 +64,17 @@ void SceneRun::FrameGrabber::passEnds(RenderPass pass)
 {
     if (pass == RenderPass::Overlay)
         run.readBackBuffer();
+}
+
+void SceneRun::mixSound(double seconds, std::vector<int16_t>& track)
+{
+    const uint64_t until = static_cast<uint64_t>(std::llround(seconds * SceneSound::sampleRate));
+    if (until <= soundFrames)
+        return;
+    const size_t start = track.size();
+    track.resize(start + 2 * (until - soundFrames));
+    demo->getSound().mix(track.data() + start, until - soundFrames);
+    soundFrames = until;
 }
 
 void SceneRun::releaseKey(SDL_Keycode key)

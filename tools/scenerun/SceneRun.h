@@ -7,15 +7,19 @@
 #include "render/PassObserver.h"
 
 #include <SDL.h>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class Window;
 
 class SceneRun {
 public:
     // Opens the window on the current display, seeds the random generator and starts the scene, with or
-    // without its route, on the given level (kept for the restarts) or the built-in one.
-    explicit SceneRun(unsigned seed, bool withRoute = true, const level::LevelDescription* level = nullptr);
+    // without its route, on the given level (kept for the restarts) or the built-in one; a tool that mixes the scene's
+    // sound asks for the offline output.
+    explicit SceneRun(unsigned seed, bool withRoute = true, const level::LevelDescription* level = nullptr,
+                      SceneSound::Output sound = SceneSound::Output::Silent);
     // Tears the scene down before the context and the window, as the program does.
     ~SceneRun();
 
@@ -29,6 +33,9 @@ public:
     void restartScene(unsigned seed, bool withRoute = true);
     // Ends the scene; the window and its context stay for the caller's own drawing.
     void endScene();
+
+    // The offline sound up to the given time of the run, appended to track: each frame's events start its stretch.
+    void mixSound(double seconds, std::vector<int16_t>& track);
 
     // A key release as the event drain hands it to the scene.
     void releaseKey(SDL_Keycode key);
@@ -59,5 +66,8 @@ private:
     std::unique_ptr<DemoScene> demo;
     const level::LevelDescription* level;
     FrameGrabber grabber{*this};
+    SceneSound::Output soundOutput;
+    // Frames of sound mixed since the scene started.
+    uint64_t soundFrames = 0;
     Picture picture;
 };

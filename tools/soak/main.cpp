@@ -22,6 +22,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -34,6 +35,7 @@ struct SoakOptions {
     long warmup = 0; // frames before memory is measured; 0: a tenth of the run, at least 300
     double keyChance = 0.05;
     std::string levelPath;
+    bool mute = false;
 };
 
 // The order in which the soak draws the actions, kept so that a seed repeats the walk it always gave.
@@ -93,6 +95,7 @@ std::optional<int> parse(int argc, char** argv, SoakOptions& options)
     CommandLine::addLevelOption(app, options.levelPath);
     app.add_option("--warmup", options.warmup, "frames before memory is measured (0: a tenth of the run, at least 300)")
         ->check(CommandLine::atLeast(0));
+    app.add_flag("--mute", options.mute, "mix no sound");
     if (const std::optional<int> answer = line.parse(argc, argv))
         return answer;
     if (options.frames <= warmupOf(options))
@@ -125,7 +128,11 @@ int soak(int argc, char** argv)
 
     const size_t torchFlames = static_cast<size_t>(std::count_if(
         level.torches.begin(), level.torches.end(), [](const level::TorchEntry& torch) { return torch.hasFlame; }));
-    SceneRun run(options.seed, true, &level);
+    SceneRun run(options.seed, true, &level, options.mute ? SceneSound::Output::Silent : SceneSound::Output::Offline);
+    // Each frame's sound is mixed and dropped; a second of room keeps the mix from growing the heap.
+    std::vector<int16_t> sound;
+    sound.reserve(2 * SceneSound::sampleRate);
+    double seconds = 0.0;
     // What the program prints while frames run goes to a file, so that every GL error report can be counted.
     fflush(stdout);
     const int realStdout = dup(1);
@@ -157,7 +164,11 @@ int soak(int argc, char** argv)
             run.releaseKey(bindings.keys[drawnActions[key(random)]]);
             ++keyReleases;
         }
-        run.frame(frameTime(random));
+        const float dt = frameTime(random);
+        run.frame(dt);
+        seconds += dt;
+        sound.clear();
+        run.mixSound(seconds, sound);
         if (glGetError() != GL_NO_ERROR)
             problem = "a GL error after frame " + std::to_string(frame);
         const std::string population = populationProblem(run.scene(), torchFlames);

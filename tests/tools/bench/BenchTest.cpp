@@ -71,6 +71,10 @@ TEST(Bench, PartsAddUpToNoMoreThanTheWhole)
     EXPECT_GT(meanOf(json, "floor_clear_and_swap"), 0.0) << json;
     EXPECT_GT(meanOf(json, "floor_pass_through"), 0.0) << json;
     EXPECT_GT(meanOf(json, "floor_quad_passes"), 0.0) << json;
+    // The route's sound is mixed beside its frames, so its time is there to report.
+    std::smatch mixer;
+    ASSERT_TRUE(std::regex_search(json, mixer, std::regex("\"mixer_ms_per_route_second\": ([0-9.]+),"))) << json;
+    EXPECT_GT(std::stod(mixer[1]), 0.0) << json;
 }
 
 TEST(Bench, DrawsOfEachPassAreCountedFromTheFrames)

@@ -1,0 +1,143 @@
+// The scene's sources and events turned into the mixer's voices.
+#include "app/SceneSound.h"
+
+#include "audio/WavFile.h"
+#include "game/Camera.h"
+#include "game/Player.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cstdio>
+#include <glm/geometric.hpp>
+
+const char* const SceneSound::cueFiles[cueCount] = {
+    "footstep_1", "footstep_2", "footstep_3", "footstep_4",    "turn",  "bump",
+    "torch_loop", "fireball_loop", "spell_cast", "spell_end", "chime", "ambience_loop",
+};
+
+SceneSound::Moment SceneSound::Moment::of(const Camera& camera, const game::Player& player, size_t glyphs)
+{
+    Moment moment;
+    moment.moving = player.moving;
+    moment.actionKind = player.actionKind;
+    moment.column = player.column;
+    moment.row = player.row;
+    moment.yaw = camera.rotation.y;
+    moment.casting = player.casting;
+    moment.spellLit = player.lightClock < game::Player::spellLightSeconds;
+    moment.messageGlyphs = glyphs;
+    moment.refusedMoves = player.refusedMoves;
+    return moment;
+}
+
+SceneSound::Events SceneSound::between(const Moment& before, const Moment& now)
+{
+    // An action is heard as it begins; one that began and ended within a long frame shows only in its result.
+    const bool begun = now.moving && !before.moving;
+    const bool over = !now.moving && !before.moving;
+    const bool walking = now.actionKind == game::Player::Step || now.actionKind == game::Player::Sidestep;
+    Events events;
+    events.stepped = walking && (begun || (over && (now.column != before.column || now.row != before.row)));
+    events.turned = now.actionKind == game::Player::Turn && (begun || (over && now.yaw != before.yaw));
+    events.castBegan = now.casting && !before.casting;
+    events.spellEnded = before.spellLit && !now.spellLit;
+    events.messageShown = now.messageGlyphs > before.messageGlyphs;
+    events.bumped = now.refusedMoves != before.refusedMoves;
+    return events;
+}
+
+SceneSound::SceneSound(Output chosen, float volume) : output(chosen)
+{
+    mixer.masterVolume = volume;
+    if (output == Output::Silent)
+        return;
+    std::string problem;
+    bool ready = loadSounds(problem);
+    if (ready && output == Output::Live)
+        ready = playback.open(mixer, problem);
+    if (!ready) {
+        fprintf(stderr, "no sound: %s\n", problem.c_str());
+        fflush(stderr);
+        output = Output::Silent;
+        return;
+    }
+    playback.lock();
+    startLoops();
+    playback.unlock();
+}
+
+bool SceneSound::loadSounds(std::string& problem)
+{
+    for (int cue = 0; cue < cueCount; ++cue) {
+        const std::string path = std::string("assets/sound/") + cueFiles[cue] + ".wav";
+        audio::Sound& sound = sounds[static_cast<size_t>(cue)];
+        if (!audio::WavFile::load(path, sound, problem))
+            return false;
+        if (sound.sampleRate != sampleRate || sound.frameCount() == 0) {
+            problem = path + " holds " + std::to_string(sound.frameCount()) + " frames at " +
+                      std::to_string(sound.sampleRate) + " Hz; the mixer plays sounds at " +
+                      std::to_string(sampleRate) + " Hz";
+            return false;
+        }
+    }
+    return true;
+}
+
+void SceneSound::startLoops()
+{
+    // The ambience is all around, so it stays in the middle wherever the eye goes.
+    mixer.play(sounds[AmbienceLoop], true);
+    torchVoice = mixer.play(sounds[TorchLoop], true);
+}
+
+void SceneSound::frame(const Camera& camera, const game::Player& player, const glm::vec3& torch,
+                       const glm::vec3& fireball, bool fireballBurning, size_t messageGlyphs)
+{
+    const Moment now = Moment::of(camera, player, messageGlyphs);
+    const Events events = between(previous, now);
+    previous = now;
+    if (output == Output::Silent)
+        return;
+
+    const glm::vec3 forward = -camera.backVector();
+    const glm::vec3 right = glm::cross(forward, glm::vec3(0.0f, 1.0f, 0.0f));
+    playback.lock();
+    mixer.setListener(camera.position, right);
+    mixer.place(torchVoice, torch);
+    if (fireballBurning && !mixer.playing(fireballVoice))
+        fireballVoice = mixer.play(sounds[FireballLoop], true);
+    else if (!fireballBurning && mixer.playing(fireballVoice)) {
+        mixer.stop(fireballVoice);
+        fireballVoice = -1;
+    }
+    mixer.place(fireballVoice, fireball);
+    hear(events);
+    playback.unlock();
+}
+
+void SceneSound::hear(const Events& events)
+{
+    // The player's own sounds are at the eye, so they are heard in the middle.
+    if (events.stepped) {
+        mixer.play(sounds[static_cast<size_t>(Footstep1 + nextFootstep)], false);
+        nextFootstep = (nextFootstep + 1) % 4;
+    }
+    if (events.turned)
+        mixer.play(sounds[TurnCue], false);
+    if (events.bumped)
+        mixer.play(sounds[Bump], false);
+    if (events.castBegan)
+        mixer.play(sounds[SpellCast], false);
+    if (events.spellEnded)
+        mixer.play(sounds[SpellEnd], false);
+    if (events.messageShown)
+        mixer.play(sounds[Chime], false);
+}
+
+void SceneSound::mix(int16_t* out, size_t frames)
+{
+    if (output == Output::Offline)
+        mixer.mix(out, frames);
+    else
+        std::fill(out, out + 2 * frames, int16_t{0});
+}

@@ -1,0 +1,100 @@
+// The scene's sound: the torch, the fireball and the ambience where the level puts them, and the frame's events
+// heard in the frame they happen, mixed live on the device or offline for a film.
+#pragma once
+
+#include "audio/LivePlayback.h"
+#include "audio/Mixer.h"
+#include "audio/Sound.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <glm/vec3.hpp>
+#include <string>
+
+class Camera;
+
+namespace game {
+class Player;
+}
+
+class SceneSound {
+public:
+    // Silent mixes nothing and reads no file; Offline leaves the mixing to the caller, as a film does.
+    enum class Output { Silent, Live, Offline };
+
+    // What the sound watches of the scene at the end of a frame's update.
+    struct Moment {
+        bool moving = false;
+        uint16_t actionKind = 0;
+        int32_t column = 0;
+        int32_t row = 0;
+        float yaw = 0.0f;
+        bool casting = false;
+        bool spellLit = false;
+        size_t messageGlyphs = 0;
+        uint32_t refusedMoves = 0;
+
+        static Moment of(const Camera& camera, const game::Player& player, size_t messageGlyphs);
+    };
+
+    // What happened between two moments, each heard once.
+    struct Events {
+        bool stepped = false;
+        bool turned = false;
+        bool castBegan = false;
+        bool spellEnded = false;
+        bool messageShown = false;
+        bool bumped = false;
+    };
+    static Events between(const Moment& before, const Moment& now);
+
+    // Reads the sounds and, for Live, opens the device; when either cannot be done the sound stays silent and says
+    // why in one line on standard error.
+    SceneSound(Output output, float volume);
+
+    SceneSound(const SceneSound&) = delete;
+    SceneSound& operator=(const SceneSound&) = delete;
+
+    // Once a frame, after the update: the eye, where the torch and the fireball are, whether the fireball burns, and
+    // how much message text is on screen.
+    void frame(const Camera& camera, const game::Player& player, const glm::vec3& torch, const glm::vec3& fireball,
+               bool fireballBurning, size_t messageGlyphs);
+
+    // The next frames of the offline mix, two samples a frame; silence unless the output is Offline.
+    void mix(int16_t* out, size_t frames);
+    bool silent() const { return output == Output::Silent; }
+
+    static constexpr int sampleRate = audio::Mixer::sampleRate;
+
+private:
+    enum Cue {
+        Footstep1,
+        Footstep2,
+        Footstep3,
+        Footstep4,
+        TurnCue,
+        Bump,
+        TorchLoop,
+        FireballLoop,
+        SpellCast,
+        SpellEnd,
+        Chime,
+        AmbienceLoop,
+        cueCount
+    };
+    static const char* const cueFiles[cueCount];
+
+    bool loadSounds(std::string& problem);
+    void startLoops();
+    void hear(const Events& events);
+
+    Output output;
+    std::array<audio::Sound, cueCount> sounds;
+    audio::Mixer mixer;
+    audio::LivePlayback playback;
+    Moment previous;
+    int nextFootstep = 0;
+    int torchVoice = -1;
+    int fireballVoice = -1;
+};

@@ -1,0 +1,218 @@
+// The mixer: where a source is heard from, how loud, sample-exact whatever the cut of the calls, and its limits.
+#include "audio/Mixer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+using audio::Mixer;
+using audio::Sound;
+
+namespace {
+
+Sound monoSound(std::vector<int16_t> samples, int rate = Mixer::sampleRate)
+{
+    Sound sound;
+    sound.sampleRate = rate;
+    sound.channels = 1;
+    sound.samples = std::move(samples);
+    return sound;
+}
+
+// A constant tone, so a gain reads straight off the output.
+Sound constant(int16_t value, size_t frames)
+{
+    return monoSound(std::vector<int16_t>(frames, value));
+}
+
+std::vector<int16_t> mixed(Mixer& mixer, size_t frames)
+{
+    std::vector<int16_t> out(2 * frames, 12345);
+    mixer.mix(out.data(), frames);
+    return out;
+}
+
+const glm::vec3 eye(0.0f, 1.2f, 0.0f);
+const glm::vec3 east(1.0f, 0.0f, 0.0f);
+
+} // namespace
+
+struct PlacedCase {
+    const char* name;
+    glm::vec3 right;
+    glm::vec3 source;
+    float left;
+    float rightGain;
+};
+
+class MixerPlacing : public testing::TestWithParam<PlacedCase> {};
+
+TEST_P(MixerPlacing, PansByTheAngleToTheRightAndFadesByDistance)
+{
+    const PlacedCase& c = GetParam();
+    const Mixer::StereoGain gain = Mixer::placedGain(eye, c.right, c.source);
+    EXPECT_NEAR(gain.left, c.left, 1e-5f);
+    EXPECT_NEAR(gain.right, c.rightGain, 1e-5f);
+}
+
+const float half = std::sqrt(0.5f);
+const PlacedCase placedCases[] = {
+    {"RightEarOnly", east, eye + glm::vec3(1.0f, 0.0f, 0.0f), 0.0f, 1.0f},
+    {"LeftEarOnly", east, eye + glm::vec3(-1.0f, 0.0f, 0.0f), 1.0f, 0.0f},
+    {"AheadInTheMiddle", east, eye + glm::vec3(0.0f, 0.0f, -1.0f), half, half},
+    // The same source after a half turn: the ears swap.
+    {"TurnedAround", -east, eye + glm::vec3(1.0f, 0.0f, 0.0f), 1.0f, 0.0f},
+    // Twice the full-loudness distance is half the amplitude, still only in the right ear.
+    {"FadedByDistance", east, eye + glm::vec3(3.0f, 0.0f, 0.0f), 0.0f, 0.5f},
+    // Height changes the distance but not the side: straight above is the middle.
+    {"AboveIsTheMiddle", east, eye + glm::vec3(0.0f, 3.0f, 0.0f), 0.5f * half, 0.5f * half},
+    {"OnTheListener", east, eye, half, half},
+    // Half way round to the right: the pan is the cosine to the right, and equal power keeps the squares' sum at one.
+    {"FrontRight", east, eye + glm::vec3(half, 0.0f, -half), std::cos((1.0f + half) * 3.14159265f / 4.0f),
+     std::sin((1.0f + half) * 3.14159265f / 4.0f)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sources, MixerPlacing, testing::ValuesIn(placedCases),
+                         [](const testing::TestParamInfo<PlacedCase>& test) { return std::string(test.param.name); });
+
+TEST(Mixer, OneShotStartsAtOnceAndEndsWithItsLastSample)
+{
+    Mixer mixer;
+    const Sound sound = monoSound({1000, -2000, 3000});
+    ASSERT_EQ(mixer.play(sound, false), 0);
+    const std::vector<int16_t> out = mixed(mixer, 5);
+    const int16_t a = static_cast<int16_t>(std::lround(1000 * half));
+    const int16_t b = static_cast<int16_t>(std::lround(-2000 * half));
+    const int16_t c = static_cast<int16_t>(std::lround(3000 * half));
+    EXPECT_EQ(out, (std::vector<int16_t>{a, a, b, b, c, c, 0, 0, 0, 0}));
+    EXPECT_FALSE(mixer.playing(0));
+}
+
+TEST(Mixer, LoopRepeatsWithoutAGap)
+{
+    Mixer mixer;
+    const Sound sound = monoSound({100, 200, 300});
+    const int voice = mixer.play(sound, true);
+    const std::vector<int16_t> out = mixed(mixer, 9);
+    for (size_t i = 0; i < 9; ++i)
+        EXPECT_EQ(out[2 * i], static_cast<int16_t>(std::lround((100 + 100 * (i % 3)) * half))) << "frame " << i;
+    EXPECT_TRUE(mixer.playing(voice));
+}
+
+// What a run gives must not depend on the device's or the film's cut into calls; the listener moves between them.
+TEST(Mixer, SameOutputWhateverTheCutOfTheCalls)
+{
+    const Sound torch = monoSound([] {
+        std::vector<int16_t> samples(997);
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = static_cast<int16_t>((i * 7919) % 20000 - 10000);
+        return samples;
+    }());
+    const Sound step = constant(9000, 300);
+    const size_t total = 3000;
+    auto run = [&](size_t cut) {
+        Mixer mixer;
+        const int loop = mixer.play(torch, true);
+        mixer.place(loop, glm::vec3(4.0f, 2.0f, 15.0f));
+        std::vector<int16_t> out(2 * total);
+        // The scene's frames: every 735 frames the listener turns and a footstep starts; at 2000 the torch stops.
+        for (size_t done = 0; done < total;) {
+            if (done % 735 == 0) {
+                mixer.setListener(eye, glm::vec3(std::cos(done * 0.001f), 0.0f, std::sin(done * 0.001f)));
+                mixer.play(step, false);
+            }
+            if (done == 2205)
+                mixer.stop(loop);
+            const size_t nextFrame = (done / 735 + 1) * 735;
+            const size_t count = std::min({cut, nextFrame - done, total - done});
+            mixer.mix(out.data() + 2 * done, count);
+            done += count;
+        }
+        return out;
+    };
+    const std::vector<int16_t> whole = run(total);
+    for (const size_t cut : {size_t{1}, size_t{7}, size_t{255}, size_t{256}, size_t{257}, size_t{512}})
+        EXPECT_EQ(run(cut), whole) << "cut into calls of " << cut;
+}
+
+TEST(Mixer, MovingAndStoppingGlidesWithoutAClick)
+{
+    Mixer mixer;
+    const Sound loud = constant(30000, 4000);
+    const int voice = mixer.play(loud, true);
+    mixer.place(voice, eye + glm::vec3(-1.0f, 0.0f, 0.0f));
+    mixer.setListener(eye, east);
+    mixed(mixer, 300);
+    // The source jumps to the other ear, then stops: each step of the output stays small.
+    mixer.place(voice, eye + glm::vec3(1.0f, 0.0f, 0.0f));
+    std::vector<int16_t> out = mixed(mixer, 300);
+    mixer.stop(voice);
+    const std::vector<int16_t> tail = mixed(mixer, 300);
+    out.insert(out.end(), tail.begin(), tail.end());
+    for (size_t i = 2; i < out.size(); ++i)
+        ASSERT_LE(std::abs(out[i] - out[i - 2]), 30000 * Mixer::gainStep + 1) << "sample " << i;
+    EXPECT_EQ(out[out.size() - 2], 0);
+    EXPECT_EQ(out.back(), 0);
+    EXPECT_FALSE(mixer.playing(voice));
+}
+
+TEST(Mixer, MasterVolumeScalesAndZeroIsSilence)
+{
+    const Sound sound = constant(20000, 100);
+    for (const float volume : {0.0f, 0.25f, 1.0f}) {
+        Mixer mixer;
+        mixer.masterVolume = volume;
+        mixer.play(sound, false);
+        const std::vector<int16_t> out = mixed(mixer, 10);
+        EXPECT_EQ(out[0], static_cast<int16_t>(std::lround(20000 * half * volume))) << "volume " << volume;
+    }
+}
+
+TEST(Mixer, LoudSourcesTogetherClipInsteadOfWrapping)
+{
+    const Sound high = constant(32767, 10);
+    const Sound low = constant(-32768, 10);
+    for (const Sound* sound : {&high, &low}) {
+        Mixer mixer;
+        for (int i = 0; i < 4; ++i)
+            mixer.play(*sound, false);
+        const std::vector<int16_t> out = mixed(mixer, 10);
+        EXPECT_EQ(out[0], sound == &high ? 32767 : -32768);
+    }
+}
+
+TEST(Mixer, RefusesWhatItCannotPlayAndWhenEveryVoiceIsBusy)
+{
+    Mixer mixer;
+    const Sound fast = monoSound({1, 2}, 44100);
+    Sound fourChannels = monoSound({1, 2, 3, 4});
+    fourChannels.channels = 4;
+    const Sound empty = monoSound({});
+    EXPECT_EQ(mixer.play(fast, false), -1);
+    EXPECT_EQ(mixer.play(fourChannels, false), -1);
+    EXPECT_EQ(mixer.play(empty, true), -1);
+
+    const Sound loop = constant(1, 10);
+    for (int i = 0; i < Mixer::voiceCount; ++i)
+        ASSERT_EQ(mixer.play(loop, true), i);
+    EXPECT_EQ(mixer.play(loop, true), -1);
+    // Voices that do not exist are left alone.
+    mixer.stop(-1);
+    mixer.place(Mixer::voiceCount, eye);
+    EXPECT_FALSE(mixer.playing(Mixer::voiceCount));
+}
+
+TEST(Mixer, StereoSoundKeepsItsChannels)
+{
+    Sound sound;
+    sound.sampleRate = Mixer::sampleRate;
+    sound.channels = 2;
+    sound.samples = {1000, -1000};
+    Mixer mixer;
+    mixer.play(sound, false);
+    const std::vector<int16_t> out = mixed(mixer, 1);
+    EXPECT_EQ(out[0], static_cast<int16_t>(std::lround(1000 * half)));
+    EXPECT_EQ(out[1], static_cast<int16_t>(std::lround(-1000 * half)));
+}
