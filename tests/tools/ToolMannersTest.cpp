@@ -24,6 +24,7 @@ const Tool tools[] = {
     {"dungeon-film", {"--dt", "0"}, "--dt"},
     {"dungeon-bench", {"--frames", "many"}, "many"},
     {"dungeon-soak", {"--frames", "0"}, "--frames"},
+    {"level-info", {"level.lua", "--png"}, "--png"},
 };
 
 ProgramResult run(const Tool& tool, std::vector<std::string> arguments)
