@@ -1,6 +1,8 @@
 // The shared command-line manners: help and version on standard output, mistakes in one line on standard error.
 #include "app/CommandLine.h"
 
+#include "level/LevelFile.h"
+
 #include <cfloat>
 #include <cstdio>
 #include <exception>
@@ -149,4 +151,10 @@ CLI::Validator CommandLine::oneOf(std::function<bool(const std::string&)> accept
             return accepts(text) ? std::string() : "'" + text + "' is none of " + choices;
         },
         "");
+}
+
+CLI::Option* CommandLine::addLevelOption(CLI::App& app, std::string& path)
+{
+    path = level::LevelFile::builtInPath;
+    return app.add_option("--level", path, "play the level in FILE instead of the built-in one")->type_name("FILE");
 }

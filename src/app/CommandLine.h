@@ -37,6 +37,9 @@ public:
 
     static const char* version();
 
+    // The --level FILE option every program that plays a level takes; path starts as the built-in level's.
+    static CLI::Option* addLevelOption(CLI::App& app, std::string& path);
+
 private:
     std::string program;
     CLI::App app;

@@ -68,6 +68,8 @@ public:
     // The first torch of the level, which casts the shadows away from the fireball.
     const game::TorchLight& getWallTorch() const { return *torches.front(); }
     const game::SpellLight& getSpellLight() const { return *spellLight; }
+    // Whether the level has a fireball; without one, its light and its two emitters do not exist.
+    bool hasFireball() const { return fireballCircuit != nullptr; }
     const game::TorchLight& getFireballLight() const { return *fireballLight; }
     const ParticleEmitter& getFlameEmitter() const { return *flameEmitter; }
     const ParticleEmitter& getSmokeEmitter() const { return *smokeEmitter; }

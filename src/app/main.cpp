@@ -6,6 +6,7 @@
 #include "app/FrameStep.h"
 #include "app/Screenshot.h"
 #include "app/WalkRecorder.h"
+#include "level/LevelFile.h"
 #include "platform/Window.h"
 
 #include <SDL.h>
@@ -65,10 +66,17 @@ int runDungeon(int argc, char** argv)
         .add_option("--record", recordPath, "write the walk into FILE as it is played, for dungeon-film --replay")
         ->type_name("FILE");
     commandLine.options().add_flag("--overwrite", overwrite, "let --record replace a file that is no walk recording");
+    std::string levelPath;
+    CommandLine::addLevelOption(commandLine.options(), levelPath);
     if (const std::optional<int> status = commandLine.parse(argc, argv))
         return *status;
     if (commandLine.options().count("--record") > 0 && recordPath.empty())
         return commandLine.refuse("--record needs a file name");
+
+    // The level is read and checked before anything else is made, so that a broken one costs nothing.
+    level::LevelDescription level;
+    if (!level::LevelFile::load(levelPath, level))
+        return 1;
 
     const unsigned seed = static_cast<unsigned>(time(nullptr));
     srand(seed);
@@ -91,7 +99,7 @@ int runDungeon(int argc, char** argv)
     // A replay seeds the generator right before its scene; so does a recorded walk, in case the window drew from it.
     if (recorder)
         srand(seed);
-    auto scene = std::make_unique<DemoScene>(window.get(), !withoutRoute);
+    auto scene = std::make_unique<DemoScene>(window.get(), !withoutRoute, &level);
     if (recorder)
         recorder->writeHeader(seed, !withoutRoute, scene->boundKeys());
     Screenshot screenshot(window->width, window->height);

@@ -9,6 +9,7 @@
 #include "TwoThreadRerun.h"
 
 #include "app/CommandLine.h"
+#include "level/LevelFile.h"
 #include "platform/Window.h"
 #include "render/GameRenderer.h"
 
@@ -42,6 +43,7 @@ struct BenchOptions {
     long frames = 0; // 0: the whole built-in route
     bool json = false;
     std::string passThroughDirectory = "bench/passthrough";
+    std::string levelPath;
 };
 
 struct SceneMeasure {
@@ -186,6 +188,7 @@ std::optional<int> parse(int argc, char** argv, BenchOptions& options)
     app.add_option("--dt", options.dt, "fixed time step in seconds (default 1/60)")->check(CommandLine::positiveNumber());
     app.add_option("--seed", options.seed, "random seed")->capture_default_str();
     app.add_flag("--json", options.json, "print the figures as JSON");
+    CommandLine::addLevelOption(app, options.levelPath);
     app.add_option("--passthrough", options.passThroughDirectory, "where the pass-through shaders are")
         ->capture_default_str();
     if (const std::optional<int> answer = line.parse(argc, argv))
@@ -356,7 +359,7 @@ std::vector<std::string> childArguments(const BenchOptions& options, long frames
     char dt[32];
     snprintf(dt, sizeof dt, "%.9g", static_cast<double>(options.dt));
     return {"--json", "--frames", std::to_string(frames), "--dt", dt, "--seed", std::to_string(options.seed),
-            "--passthrough", options.passThroughDirectory};
+            "--passthrough", options.passThroughDirectory, "--level", options.levelPath};
 }
 
 } // namespace
@@ -368,13 +371,16 @@ int bench(int argc, char** argv)
     if (const std::optional<int> answer = parse(argc, argv, options))
         return *answer;
     const long frames = options.frames > 0 ? options.frames : std::lround(routeSeconds / options.dt);
+    level::LevelDescription level;
+    if (!level::LevelFile::load(options.levelPath, level))
+        return 1;
 
     // The scene's own start-up lines would spoil the JSON on standard output.
     fflush(stdout);
     const int realStdout = dup(1);
     if (options.json)
         dup2(open("/dev/null", O_WRONLY), 1);
-    SceneRun run(options.seed);
+    SceneRun run(options.seed, true, &level);
     ProgressReporter progress("dungeon-bench", "frames of four runs", 4 * frames);
     const SceneMeasure real = measureScene(run, options, processStart, frames, progress);
     const std::vector<double> clearSwapMs = measureClearAndSwap(run, frames, progress);

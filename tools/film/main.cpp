@@ -4,6 +4,7 @@
 #include "SceneRun.h"
 #include "app/CommandLine.h"
 #include "app/WalkRecording.h"
+#include "level/LevelFile.h"
 
 #include <cerrno>
 #include <cmath>
@@ -27,6 +28,7 @@ struct FilmOptions {
     Filming filming;               // which frames are written and put on the sheet
     std::string replayPath;        // a recorded walk to replay ("" for the route at a fixed step)
     bool partial = false;          // a recording cut short is replayed up to its last whole frame
+    std::string levelPath;         // the level played
 };
 
 // Fills the options from the command line; an answer means the program ends with that status.
@@ -63,6 +65,7 @@ std::optional<int> parse(int argc, char** argv, FilmOptions& options)
         app.add_option("--replay", options.replayPath,
                        "replay a walk recorded by dungeon --record, with its seed and frame times");
     replay->excludes(dt)->excludes(seed)->excludes(seconds);
+    CommandLine::addLevelOption(app, options.levelPath);
     app.add_flag("--partial", options.partial, "replay a recording that is cut short up to its last whole frame")
         ->needs(replay);
     if (const std::optional<int> answer = line.parse(argc, argv))
@@ -120,13 +123,17 @@ int film(int argc, char** argv)
     if (const std::optional<int> answer = parse(argc, argv, options))
         return *answer;
 
+    level::LevelDescription level;
+    if (!level::LevelFile::load(options.levelPath, level))
+        return 1;
+
     Filming& filming = options.filming;
     if (!options.replayPath.empty()) {
         WalkRecording recording;
         if (!readRecording(options, recording))
             return 1;
         filming.keptPath = options.replayPath;
-        SceneRun run(recording.seed, recording.withRoute);
+        SceneRun run(recording.seed, recording.withRoute, &level);
         run.scene().bindKeys(recording.keys);
         if (!filming.run(run, recording.frames))
             return 1;
@@ -136,7 +143,7 @@ int film(int argc, char** argv)
         return 0;
     }
 
-    SceneRun run(options.seed);
+    SceneRun run(options.seed, true, &level);
     const std::vector<WalkRecording::Frame> frames(std::lround(options.seconds / options.dt), {options.dt, {}});
     if (!filming.run(run, frames))
         return 1;

@@ -6,7 +6,8 @@
 
 #include <cstdlib>
 
-SceneRun::SceneRun(unsigned seed, bool withRoute)
+SceneRun::SceneRun(unsigned seed, bool withRoute, const level::LevelDescription* played)
+    : level(played)
 {
     display = std::make_unique<Window>();
     display->createWindow();
@@ -20,7 +21,7 @@ void SceneRun::restartScene(unsigned seed, bool withRoute)
 {
     demo.reset();
     srand(seed);
-    demo = std::make_unique<DemoScene>(display.get(), withRoute);
+    demo = std::make_unique<DemoScene>(display.get(), withRoute, level);
 }
 
 void SceneRun::endScene()

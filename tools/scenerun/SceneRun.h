@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/DemoScene.h"
+#include "level/LevelDescription.h"
 #include "picture/Picture.h"
 #include "render/PassObserver.h"
 
@@ -13,8 +14,8 @@ class Window;
 class SceneRun {
 public:
     // Opens the window on the current display, seeds the random generator and starts the scene, with or
-    // without its route.
-    explicit SceneRun(unsigned seed, bool withRoute = true);
+    // without its route, on the given level (kept for the restarts) or the built-in one.
+    explicit SceneRun(unsigned seed, bool withRoute = true, const level::LevelDescription* level = nullptr);
     // Tears the scene down before the context and the window, as the program does.
     ~SceneRun();
 
@@ -53,6 +54,7 @@ private:
 
     std::unique_ptr<Window> display;
     std::unique_ptr<DemoScene> demo;
+    const level::LevelDescription* level;
     FrameGrabber grabber{*this};
     Picture picture;
 };

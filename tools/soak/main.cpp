@@ -5,12 +5,14 @@
 
 #include "app/CommandLine.h"
 #include "game/KeyBindings.h"
+#include "level/LevelFile.h"
 
 #include "particles/GlitterEffect.h"
 #include "particles/ParticleEmitter.h"
 #include "particles/TorchFlames.h"
 
 #include <GL/glew.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -31,6 +33,7 @@ struct SoakOptions {
     unsigned seed = 1;
     long warmup = 0; // frames before memory is measured; 0: a tenth of the run, at least 300
     double keyChance = 0.05;
+    std::string levelPath;
 };
 
 // The order in which the soak draws the actions, kept so that a seed repeats the walk it always gave.
@@ -54,18 +57,21 @@ long heapKiB()
     return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
 }
 
-// Every population stays within its limit.
-std::string populationProblem(DemoScene& scene)
+// Every population stays within its limit, and the torches keep the flames the level gave them.
+std::string populationProblem(DemoScene& scene, size_t torchFlames)
 {
     std::ostringstream problem;
-    for (const ParticleEmitter* emitter : {&scene.getFlameEmitter(), &scene.getSmokeEmitter()}) {
-        const auto limit = std::max(emitter->maxParticles, emitter->batchSize);
-        if (static_cast<long>(emitter->particles.size()) > limit)
-            problem << "an emitter holds " << emitter->particles.size() << " particles, above " << limit << "; ";
+    // A level without a fireball has no emitters.
+    if (scene.hasFireball()) {
+        for (const ParticleEmitter* emitter : {&scene.getFlameEmitter(), &scene.getSmokeEmitter()}) {
+            const auto limit = std::max(emitter->maxParticles, emitter->batchSize);
+            if (static_cast<long>(emitter->particles.size()) > limit)
+                problem << "an emitter holds " << emitter->particles.size() << " particles, above " << limit << "; ";
+        }
     }
     if (scene.getGlitter().particles.size() > GlitterEffect::particleCap)
         problem << "the glitter holds " << scene.getGlitter().particles.size() << " particles; ";
-    if (scene.getTorchFlames().flames.size() != 1)
+    if (scene.getTorchFlames().flames.size() != torchFlames)
         problem << "the torch has " << scene.getTorchFlames().flames.size() << " flames; ";
     return problem.str();
 }
@@ -84,6 +90,7 @@ std::optional<int> parse(int argc, char** argv, SoakOptions& options)
     CLI::App& app = line.options();
     app.add_option("--frames", options.frames, "frames to run")->capture_default_str()->check(CommandLine::atLeast(1));
     app.add_option("--seed", options.seed, "random seed of the frame times and keys")->capture_default_str();
+    CommandLine::addLevelOption(app, options.levelPath);
     app.add_option("--warmup", options.warmup, "frames before memory is measured (0: a tenth of the run, at least 300)")
         ->check(CommandLine::atLeast(0));
     if (const std::optional<int> answer = line.parse(argc, argv))
@@ -112,8 +119,13 @@ int soak(int argc, char** argv)
     }
 
     const long warmup = warmupOf(options);
+    level::LevelDescription level;
+    if (!level::LevelFile::load(options.levelPath, level))
+        return 1;
 
-    SceneRun run(options.seed);
+    const size_t torchFlames = static_cast<size_t>(std::count_if(
+        level.torches.begin(), level.torches.end(), [](const level::TorchEntry& torch) { return torch.hasFlame; }));
+    SceneRun run(options.seed, true, &level);
     // What the program prints while frames run goes to a file, so that every GL error report can be counted.
     fflush(stdout);
     const int realStdout = dup(1);
@@ -148,7 +160,7 @@ int soak(int argc, char** argv)
         run.frame(frameTime(random));
         if (glGetError() != GL_NO_ERROR)
             problem = "a GL error after frame " + std::to_string(frame);
-        const std::string population = populationProblem(run.scene());
+        const std::string population = populationProblem(run.scene(), torchFlames);
         if (!population.empty())
             problem = "frame " + std::to_string(frame) + ": " + population;
         if (frame + 1 == warmup) {
