@@ -56,6 +56,7 @@ bool PlanFile::write(const Picture& plan, const std::string& path, std::string& 
     // mkstemp makes a private file; the plan gets the modes a new file would have.
     const mode_t mask = umask(0);
     umask(mask);
+    errno = 0;
     if (!writePng(plan, temporary)) {
         problem = errno != 0 ? strerror(errno) : "the picture could not be written";
         std::remove(temporary.c_str());

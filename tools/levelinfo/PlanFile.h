@@ -1,5 +1,4 @@
-// Where level-info may write a plan: never over the level, a directory or a device, and over another file only
-// when it is empty, a PNG picture or --overwrite says so; a failed write leaves what was there.
+// Where level-info may write a plan, and the write that leaves what was there when it fails.
 #pragma once
 
 #include "picture/Picture.h"
@@ -8,7 +7,8 @@
 
 class PlanFile {
 public:
-    // Empty when the plan may go to path; otherwise the reason, to follow "cannot write PATH: ".
+    // Empty when the plan may go to path; otherwise the reason, to follow "cannot write PATH: ". Never over the level,
+    // a directory or a device; over another file only when it is empty, a PNG picture or overwrite says so.
     static std::string refusal(const std::string& path, const std::string& levelPath, bool overwrite);
     // Writes beside path and renames the file into place; false with the reason.
     static bool write(const Picture& plan, const std::string& path, std::string& problem);

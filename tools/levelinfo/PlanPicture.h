@@ -1,5 +1,4 @@
-// A level drawn from above: tiles, walls, pillars, props, lights and their reach, messages, the start and the route,
-// with a legend and the level's warnings under it.
+// A level drawn from above, its marks explained by a legend with the level's warnings under it.
 #pragma once
 
 #include "image/Color.h"
