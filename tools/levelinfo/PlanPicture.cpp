@@ -48,7 +48,9 @@ using Distance = std::function<float(float x, float y)>;
 void fill(Picture& image, float x0, float y0, float x1, float y1, const Distance& distance, const Color& color,
           float opacity = 1.0f)
 {
-    const auto clampTo = [](float v, int size) { return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(size))); };
+    const auto clampTo = [](float v, int size) {
+        return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(size)));
+    };
     const int left = clampTo(std::floor(x0) - 1.0f, image.width);
     const int right = clampTo(std::ceil(x1) + 1.0f, image.width);
     const int top = clampTo(std::floor(y0) - 1.0f, image.height);
@@ -124,8 +126,8 @@ void arrow(Picture& image, glm::vec2 tail, glm::vec2 tip, float half, const Colo
     const glm::vec2 b = neck + across * 0.3f;
     const glm::vec2 c = neck - across * 0.3f;
     fill(image, std::min({tip.x, b.x, c.x}), std::min({tip.y, b.y, c.y}), std::max({tip.x, b.x, c.x}),
-         std::max({tip.y, b.y, c.y}), [=](float x, float y) { return triangleShape(x, y, tip.x, tip.y, b.x, b.y, c.x, c.y); },
-         color);
+         std::max({tip.y, b.y, c.y}),
+         [=](float x, float y) { return triangleShape(x, y, tip.x, tip.y, b.x, b.y, c.x, c.y); }, color);
 }
 
 bool finite(const glm::vec3& p)
@@ -170,7 +172,8 @@ PlanPicture::PlanPicture(const level::LevelDescription& level, const std::vector
     const int width = std::max(left + gridWidth + margin, smallestWidth);
     const int legendRows = (legendEntries + width / legendColumn - 1) / (width / legendColumn);
     const size_t listed = std::min(warnings.size(), warningsShown) + (warnings.size() > warningsShown ? 1 : 0);
-    const int height = legendTop + legendRows * legendRow + 8 + static_cast<int>(std::max<size_t>(listed, 1)) * warningRow + margin / 2;
+    const int height = legendTop + legendRows * legendRow + 8 +
+                       static_cast<int>(std::max<size_t>(listed, 1)) * warningRow + margin / 2;
     image = Picture(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
@@ -191,7 +194,8 @@ PlanPicture::PlanPicture(const level::LevelDescription& level, const std::vector
 glm::vec2 PlanPicture::pixelOf(float x, float z) const
 {
     const float spacing = 3.0f;
-    return glm::vec2(left + (x / spacing - low.column + 0.5f) * cellSize, top + (z / spacing - low.row + 0.5f) * cellSize);
+    return glm::vec2(left + (x / spacing - low.column + 0.5f) * cellSize,
+                     top + (z / spacing - low.row + 0.5f) * cellSize);
 }
 
 glm::vec2 PlanPicture::centreOf(const level::Cell& cell) const
@@ -211,7 +215,8 @@ void PlanPicture::drawTiles(const level::LevelDescription& level)
         numbers.paint(image, 4, top + r * cellSize + static_cast<int>(half) + 4, std::to_string(low.row + r), 0.6f,
                       0.58f, 0.5f);
     for (const level::TileEntry& tile : level.tiles) {
-        const bool hasFloor = std::find(tile.pieces.begin(), tile.pieces.end(), level::Piece::floor) != tile.pieces.end();
+        const bool hasFloor =
+            std::find(tile.pieces.begin(), tile.pieces.end(), level::Piece::floor) != tile.pieces.end();
         box(image, centreOf(tile.cell), half - 1.0f, half - 1.0f, hasFloor ? floorColor : noFloorColor);
     }
     const float wallHalf = std::max(1.5f, cellSize * 0.06f);
@@ -357,7 +362,8 @@ void PlanPicture::drawLegend(const std::vector<std::string>& warnings, int legen
              disc(image, at, 3, Color(1.0f, 0.8f, 0.5f));
          }},
         {"message", [this](glm::vec2 at) { box(image, at, 4, 4, messageColor); }},
-        {"start and facing", [this](glm::vec2 at) { arrow(image, at - glm::vec2(8, 0), at + glm::vec2(8, 0), 1.5f, startColor); }},
+        {"start and facing",
+         [this](glm::vec2 at) { arrow(image, at - glm::vec2(8, 0), at + glm::vec2(8, 0), 1.5f, startColor); }},
         {"route; x through a wall", [this](glm::vec2 at) {
              line(image, at - glm::vec2(9, 0), at + glm::vec2(9, 0), 1.5f, routeColor);
              cross(image, at, 4, 1.5f, blockedColor);
@@ -367,7 +373,8 @@ void PlanPicture::drawLegend(const std::vector<std::string>& warnings, int legen
     for (int y = legendTop - margin / 2; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x)
             image.set(x, y, backgroundColor.r, backgroundColor.g, backgroundColor.b);
-    static_assert(sizeof entries / sizeof entries[0] == legendEntries, "the picture's height counts the legend's entries");
+    static_assert(sizeof entries / sizeof entries[0] == legendEntries,
+                  "the picture's height counts the legend's entries");
     const TextPainter text(12);
     const int perRow = image.width / legendColumn;
     int i = 0;

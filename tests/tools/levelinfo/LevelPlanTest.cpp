@@ -79,7 +79,8 @@ Color colorAt(const Picture& picture, glm::vec2 at)
 ::testing::AssertionResult isColor(const Picture& picture, glm::vec2 at, const Color& expected)
 {
     const Color got = colorAt(picture, at);
-    const float off = std::max({std::fabs(got.r - expected.r), std::fabs(got.g - expected.g), std::fabs(got.b - expected.b)});
+    const float off =
+        std::max({std::fabs(got.r - expected.r), std::fabs(got.g - expected.g), std::fabs(got.b - expected.b)});
     if (off <= 1.0f / 255.0f)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the pixel at (" << at.x << ", " << at.y << ") is (" << got.r << ", "
@@ -174,8 +175,8 @@ TEST(PlanPicture, WallsArePaintedOnTheirSideInTheColourOfHowTheyCame)
     // Tile (1, 0) lists its own pieces.
     EXPECT_TRUE(isColor(picture, plan.centreOf({1, 0}) + glm::vec2(0, half), PlanPicture::statedWallColor));
     // No wall between the corridor's tiles, and floor within them.
-    EXPECT_TRUE(isColor(picture, plan.centreOf({1, 0}) + glm::vec2(-half + 1.0f, half * 0.6f), PlanPicture::floorColor));
-    EXPECT_TRUE(isColor(picture, plan.centreOf({2, 0}) + glm::vec2(-half * 0.5f, half * 0.5f), PlanPicture::floorColor));
+    EXPECT_TRUE(isColor(picture, plan.centreOf({1, 0}) + glm::vec2(1.0f - half, half * 0.6f), PlanPicture::floorColor));
+    EXPECT_TRUE(isColor(picture, plan.centreOf({2, 0}) + glm::vec2(-half, half) * 0.5f, PlanPicture::floorColor));
     // No tile on (1, 1): the background.
     EXPECT_TRUE(isColor(picture, plan.centreOf({1, 1}) + glm::vec2(half * 0.5f), PlanPicture::backgroundColor));
 }
@@ -199,7 +200,8 @@ TEST(PlanPicture, EachWallBringsThePillarOfTheCornerItsTileAddsIt)
         const float half = plan.cell() / 2.0f;
         const glm::vec2 centre = plan.centreOf({0, 0});
         // Two pixels in from the corner along the wall.
-        const glm::vec2 inward = (c.pillar.x == c.otherEnd.x ? glm::vec2(0, -c.pillar.y) : glm::vec2(-c.pillar.x, 0)) * 2.0f;
+        const glm::vec2 inward =
+            (c.pillar.x == c.otherEnd.x ? glm::vec2(0, -c.pillar.y) : glm::vec2(-c.pillar.x, 0)) * 2.0f;
         EXPECT_TRUE(isColor(plan.picture(), centre + c.pillar * half + inward, PlanPicture::pillarColor))
             << LevelReport::pieceName(c.wall);
         EXPECT_TRUE(isColor(plan.picture(), centre + c.otherEnd * half - inward, PlanPicture::wallColor))
@@ -249,7 +251,8 @@ TEST(PlanPicture, MessagesPropsAndTheLightsReachHaveTheirMarks)
     EXPECT_TRUE(isColor(picture, plan.centreOf({1, 0}) - corner, PlanPicture::messageColor));
     // A message without a text is a hollow mark: its left edge is drawn, its middle is floor.
     EXPECT_TRUE(isColor(picture, plan.centreOf({2, 0}) - corner, PlanPicture::floorColor));
-    EXPECT_TRUE(isColor(picture, plan.centreOf({2, 0}) - glm::vec2(cell * 0.36f, cell * 0.26f), PlanPicture::messageColor));
+    const glm::vec2 leftEdge(cell * 0.36f, cell * 0.26f);
+    EXPECT_TRUE(isColor(picture, plan.centreOf({2, 0}) - leftEdge, PlanPicture::messageColor));
     EXPECT_TRUE(isColor(picture, plan.pixelOf(0.75f, 3.0f), PlanPicture::propColor));
 
     // The torch of power 1 at (3, 0) reaches 2 m, which on the plan is two thirds of a cell: its red circle is
