@@ -1,6 +1,8 @@
-// Writes seed corpora for the font description and text layout fuzz targets: small descriptions of every shape the
-// reader knows, and the level's messages.
+// Writes seed corpora for the font description, text layout and level file fuzz targets: small descriptions of every
+// shape the reader knows, the level's messages, and small levels beside the level files given.
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -34,16 +36,39 @@ const char* const texts[][2] = {
     {"outside.txt", "\xff\x7f\xff\x7f\x7f\x80\xff\x01\x1f"},
 };
 
+const char* const levels[][2] = {
+    {"one_cell.lua", "level \"one\"\nmap [[\n.\n]]\nstart { 0, 0 }\nmessage { 0, 0, \"hi\", 600 }\n"},
+    {"tiles.lua", "tile { 0, 0, pieces = { \"floor\", \"+x\" } }\ntile { 1, 0, walls = { [\"-x\"] = false } }\n"
+                  "start { 1, 0, facing = 90 }\nroute { default = true, 2, \"forward\", 1, \"turn_left\" }\n"},
+    {"props.lua", "model { \"m\", path = \"p\", material = \"s\" }\nmaterial { \"s\", diffuse = \"d\", normal = \"n\", "
+                  "specular = \"s\" }\nprop { \"m\", 0, 0, at = { 1, 2, 3 }, rotate = { { 90, \"x\" } }, scale = 2 }\n"
+                  "torch { at = { 0, 2, 0 }, color = { 255, 0, 0 }, flame = { 0, 2, 0 } }\nglitter { 0, 1, 0 }\n"},
+    {"loop.lua", "local n = 0\nfor i = 1, 100 do n = n + i end\nlevel(\"n\" .. n)\n"},
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const std::string kind = argc == 3 ? argv[1] : "";
-    if (kind != "description" && kind != "layout") {
-        fprintf(stderr, "usage: %s description|layout <corpus directory>\n", argv[0]);
+    const std::string kind = argc >= 3 ? argv[1] : "";
+    if ((kind != "description" && kind != "layout" && kind != "level") || (kind != "level" && argc != 3)) {
+        fprintf(stderr, "usage: %s description|layout|level [level files...] <corpus directory>\n", argv[0]);
         return 2;
     }
-    const std::string directory = argv[2];
+    const std::string directory = argv[argc - 1];
+    if (kind == "level") {
+        for (int i = 2; i + 1 < argc; ++i) {
+            std::ifstream in(argv[i], std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            if (!in || !writeSeed(directory + "/given_" + std::to_string(i - 1) + ".lua", text.str()))
+                return 1;
+        }
+        for (const auto& seed : levels)
+            if (!writeSeed(directory + "/" + seed[0], seed[1]))
+                return 1;
+        return 0;
+    }
     if (kind == "description") {
         for (const auto& seed : descriptions)
             if (!writeSeed(directory + "/" + seed[0], seed[1]))

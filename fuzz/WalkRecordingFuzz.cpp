@@ -24,7 +24,9 @@ std::string rewritten(const WalkRecording& recording)
     WalkRecorder recorder;
     std::string problem;
     require(recorder.open(path, true, problem));
-    recorder.writeHeader(recording.seed, recording.withRoute, recording.keys);
+    // A recording of format 1 names no hash; the recorder always writes one.
+    recorder.writeHeader(recording.seed, recording.withRoute, recording.keys, recording.levelName,
+                         recording.levelHash.empty() ? std::string(16, '0') : recording.levelHash);
     for (const WalkRecording::Frame& frame : recording.frames) {
         recorder.beginFrame(frame.dt);
         for (const int32_t key : frame.keys)
@@ -52,6 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     WalkRecording again;
     require(again.read(rewritten(recording)) == WalkRecording::Reading::Whole);
     require(again.seed == recording.seed && again.withRoute == recording.withRoute);
+    require(again.levelName == recording.levelName &&
+            (recording.levelHash.empty() || again.levelHash == recording.levelHash));
     require(again.frames.size() == recording.frames.size());
     for (size_t i = 0; i < recording.frames.size(); ++i)
         require(again.frames[i].dt == recording.frames[i].dt && again.frames[i].keys == recording.frames[i].keys);

@@ -17,7 +17,7 @@ bool writeWalk(const std::string& path, bool withRoute, bool whole)
     game::KeyBindings keys;
     if (!withRoute)
         keys.keys[game::KeyBindings::Forward] = SDLK_UP;
-    recorder.writeHeader(1766085977u, withRoute, keys);
+    recorder.writeHeader(1766085977u, withRoute, keys, "dungeon", "0123456789abcdef");
     const int32_t released[] = {SDLK_l, SDLK_RETURN, withRoute ? SDLK_w : SDLK_UP, SDLK_a, SDLK_ESCAPE};
     for (int n = 0; n < 12; ++n) {
         recorder.beginFrame(n % 3 == 0 ? 1.0f / 45.0f : 1.0f / 61.0f);

@@ -44,6 +44,20 @@ bool unsignedNumber(const char* text, unsigned& number)
     return true;
 }
 
+// A file name of letters, digits, - and _, so that the address names no path outside assets/levels/.
+bool levelName(const char* text, std::string& level)
+{
+    const size_t length = std::strlen(text);
+    if (length == 0 || length > 64)
+        return false;
+    for (size_t i = 0; i < length; ++i) {
+        if (!std::isalnum(static_cast<unsigned char>(text[i])) && text[i] != '-' && text[i] != '_')
+            return false;
+    }
+    level = text;
+    return true;
+}
+
 } // namespace
 
 bool parsePageOptions(int argc, char** argv, PageOptions& options, const char*& rejected,
@@ -64,6 +78,9 @@ bool parsePageOptions(int argc, char** argv, PageOptions& options, const char*& 
                 return false;
         } else if (std::strncmp(argument, "route=", 6) == 0) {
             if (!routeSwitch(argument + 6, options.withRoute))
+                return false;
+        } else if (std::strncmp(argument, "level=", 6) == 0) {
+            if (!levelName(argument + 6, options.level))
                 return false;
         } else {
             ignored.push_back(argument);

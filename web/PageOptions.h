@@ -1,9 +1,10 @@
 // What the page's address may fix, read from its name=value parts.
 #pragma once
 
+#include <string>
 #include <vector>
 
-// What the page's address may fix: dungeon.html?dt=0.0166667&seed=1&stop=10.5&route=0
+// What the page's address may fix: dungeon.html?dt=0.0166667&seed=1&stop=10.5&route=0&level=dungeon
 struct PageOptions {
     // Seconds per frame; 0 measures each frame as the native loop does.
     float fixedStep = 0.0f;
@@ -13,6 +14,8 @@ struct PageOptions {
     float stopAfter = 0.0f;
     // route=0 leaves the player to the keys from the first frame.
     bool withRoute = true;
+    // One of the levels packed with the page, by the name of its file in assets/levels/ without ".lua".
+    std::string level = "dungeon";
 };
 
 // Reads name=value arguments. Shared links carry names of their own (utm_source=...): those are listed in

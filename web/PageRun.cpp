@@ -3,6 +3,7 @@
 
 #include "app/DemoScene.h"
 #include "app/FrameStep.h"
+#include "level/LevelFile.h"
 #include "platform/Window.h"
 
 #include <SDL.h>
@@ -22,13 +23,15 @@ constexpr double longestFrameSeconds = 0.25;
 PageRun::PageRun(const PageOptions& pageOptions)
     : options(pageOptions), clock(SDL_GetPerformanceFrequency()), previous(0)
 {
+    if (!level::LevelFile::load("assets/levels/" + options.level + ".lua", level))
+        std::exit(1);
     srand(options.seeded ? options.seed : static_cast<unsigned>(time(nullptr)));
 
     window = std::make_unique<Window>();
     window->createWindow();
     window->createContext();
 
-    scene = std::make_unique<DemoScene>(window.get(), options.withRoute);
+    scene = std::make_unique<DemoScene>(window.get(), options.withRoute, &level);
 
     // At a fixed step the stop falls on the frame that the native film writes for that moment.
     if (options.stopAfter > 0.0f && options.fixedStep > 0.0f)
@@ -82,7 +85,7 @@ bool PageRun::restartAsked()
 
 void PageRun::restart()
 {
-    scene = std::make_unique<DemoScene>(window.get(), options.withRoute);
+    scene = std::make_unique<DemoScene>(window.get(), options.withRoute, &level);
     framesDrawn = 0;
     elapsed = 0.0;
     stopped = false;

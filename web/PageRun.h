@@ -3,6 +3,7 @@
 
 #include "PageOptions.h"
 #include "app/FrameClock.h"
+#include "level/LevelDescription.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,6 +13,7 @@ class Window;
 
 class PageRun {
 public:
+    // Reads and checks the level before the window; a fault in it ends the run with its lines.
     explicit PageRun(const PageOptions& options);
     ~PageRun();
 
@@ -36,6 +38,7 @@ public:
 
 private:
     PageOptions options;
+    level::LevelDescription level;
     std::unique_ptr<Window> window;
     std::unique_ptr<DemoScene> scene;
     FrameClock clock;

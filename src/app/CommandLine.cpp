@@ -156,5 +156,6 @@ CLI::Validator CommandLine::oneOf(std::function<bool(const std::string&)> accept
 CLI::Option* CommandLine::addLevelOption(CLI::App& app, std::string& path)
 {
     path = level::LevelFile::builtInPath;
-    return app.add_option("--level", path, "play the level in FILE instead of the built-in one")->type_name("FILE");
+    return app.add_option("--level", path, "play the level in FILE instead of the built-in one")
+        ->type_name("FILE");
 }

@@ -31,6 +31,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace {

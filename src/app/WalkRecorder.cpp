@@ -53,12 +53,13 @@ bool WalkRecorder::open(const std::string& path, bool overwrite, std::string& pr
     return false;
 }
 
-void WalkRecorder::writeHeader(unsigned seed, bool withRoute, const game::KeyBindings& keys)
+void WalkRecorder::writeHeader(unsigned seed, bool withRoute, const game::KeyBindings& keys,
+                               const std::string& levelName, const std::string& levelHash)
 {
     fprintf(file, "seed %u\nroute %s\nkeys", seed, withRoute ? "yes" : "no");
     for (size_t action = 0; action < game::KeyBindings::actionCount; ++action)
         fprintf(file, " %s=%d", game::KeyBindings::actionNames[action], static_cast<int>(keys.keys[action]));
-    fputc('\n', file);
+    fprintf(file, "\nlevel %s %s\n", levelName.c_str(), levelHash.c_str());
     checkWrite(fflush(file) == 0);
 }
 

@@ -20,8 +20,10 @@ public:
     // at start; false with the reason when it cannot be written. A file that is there already is replaced only when
     // it is empty or a walk recording, or when overwrite says so.
     bool open(const std::string& path, bool overwrite, std::string& problem);
-    // The header: the seed the scene was started with, whether the route runs, and the keys of the actions.
-    void writeHeader(unsigned seed, bool withRoute, const game::KeyBindings& keys);
+    // The header: the seed the scene was started with, whether the route runs, the keys of the actions, and the
+    // level's name and the hash of its text.
+    void writeHeader(unsigned seed, bool withRoute, const game::KeyBindings& keys, const std::string& levelName,
+                     const std::string& levelHash);
 
     // A frame's line: its time step, then every key release handed to the scene in it. Each frame is written
     // out when it ends, before the frame is updated and drawn.

@@ -147,7 +147,8 @@ WalkRecording::Reading WalkRecording::read(const std::string& text)
         return Reading::Unusable;
     }
 
-    const size_t headerLines = 4;
+    // Format 2 added the level's line after the keys.
+    const size_t headerLines = version >= 2 ? 5 : 4;
     if (lines.size() < headerLines)
         return cutShortInTheHeader();
     unsigned long long seedValue = 0;
@@ -165,6 +166,18 @@ WalkRecording::Reading WalkRecording::read(const std::string& text)
     if (!keysProblem.empty()) {
         problem = "has a keys line, line 4, that " + keysProblem;
         return Reading::Unusable;
+    }
+
+    levelName = "dungeon";
+    levelHash.clear();
+    if (version >= 2) {
+        const std::vector<std::string> levelLine = words(lines[4]);
+        const bool hash = levelLine.size() == 3 && levelLine[2].size() == 16 &&
+                          levelLine[2].find_first_not_of("0123456789abcdef") == std::string::npos;
+        if (!hash || levelLine[0] != "level")
+            return damaged(4, "\"level\", the level's name and its text's hash");
+        levelName = levelLine[1];
+        levelHash = levelLine[2];
     }
 
     for (size_t index = headerLines; index < lines.size(); ++index) {
@@ -186,4 +199,16 @@ WalkRecording::Reading WalkRecording::read(const std::string& text)
     }
     problem = "is cut short after frame " + std::to_string(frames.size());
     return Reading::CutShort;
+}
+
+std::string WalkRecording::levelProblem(const std::string& name, const std::string& hash) const
+{
+    if (levelHash.empty())
+        return name == levelName ? ""
+                                 : "was recorded on the built-in level \"" + levelName + "\", not on \"" + name +
+                                       "\"; replay it without --level";
+    if (name == levelName && hash == levelHash)
+        return "";
+    return "was recorded on the level \"" + levelName + "\" with text hash " + levelHash + ", not on \"" + name +
+           "\" with text hash " + hash + "; replay it with the level it was recorded on";
 }

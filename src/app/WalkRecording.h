@@ -1,5 +1,5 @@
 // A recorded walk as the program writes it and the film reads it back: the random seed, whether the route ran,
-// the keys of the actions, and every frame's time step with the key releases handled in it.
+// the keys of the actions, the level, and every frame's time step with the key releases handled in it.
 #pragma once
 
 #include "game/KeyBindings.h"
@@ -11,7 +11,7 @@
 class WalkRecording {
 public:
     // The first line of every recording is the magic word and this number.
-    static constexpr unsigned formatVersion = 1;
+    static constexpr unsigned formatVersion = 2;
     static const char* const magic;
 
     struct Frame {
@@ -31,10 +31,16 @@ public:
 
     // Reads a recording from its text. Unless it is whole, `problem` says what is wrong, to follow the file's name.
     Reading read(const std::string& text);
+    // Why the walk cannot be replayed on the level of that name and text hash, to follow the file's name; "" when
+    // it was recorded on that level.
+    std::string levelProblem(const std::string& name, const std::string& hash) const;
 
     unsigned seed = 0;
     bool withRoute = true;
     game::KeyBindings keys;
+    // The level the walk was played on; a recording of format 1 has no hash and was made on the built-in level.
+    std::string levelName = "dungeon";
+    std::string levelHash;
     std::vector<Frame> frames;
     std::string problem;
 };

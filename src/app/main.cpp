@@ -101,7 +101,7 @@ int runDungeon(int argc, char** argv)
         srand(seed);
     auto scene = std::make_unique<DemoScene>(window.get(), !withoutRoute, &level);
     if (recorder)
-        recorder->writeHeader(seed, !withoutRoute, scene->boundKeys());
+        recorder->writeHeader(seed, !withoutRoute, scene->boundKeys(), level.name, level.textHash);
     Screenshot screenshot(window->width, window->height);
     ProgramFrame step(screenshot, recorder.get());
 

@@ -101,8 +101,10 @@ void Dungeon::build(const level::LevelDescription& level, std::vector<Material*>
         return static_cast<const Mesh*>(nullptr);
     };
     createTiles(level, meshOf(level.pieceModels.pillar));
-    for (const level::PropEntry& prop : level.props)
-        tileAt(prop.cell.column, prop.cell.row)->addProp(*meshOf(prop.model), translation(prop.point) * correctionOf(prop));
+    for (const level::PropEntry& prop : level.props) {
+        const glm::mat4 local = translation(prop.point) * correctionOf(prop);
+        tileAt(prop.cell.column, prop.cell.row)->addProp(*meshOf(prop.model), local);
+    }
     for (const level::MessageEntry& message : level.messages) {
         messageLists.push_back(std::make_unique<MessageList>());
         for (const level::MessageText& text : message.texts)
@@ -192,8 +194,9 @@ std::unique_ptr<Mesh> Dungeon::createMesh(const std::vector<Material*>& drawnMat
 const Mesh* Dungeon::keepMesh(const level::PieceModels& pieces, const level::ModelEntry& model,
                               std::unique_ptr<Mesh> mesh)
 {
-    for (const auto& [role, owner] : {std::make_pair(&pieces.wall, &wallMesh), std::make_pair(&pieces.floor, &floorMesh),
-                                      std::make_pair(&pieces.ceiling, &ceilingMesh)}) {
+    const std::pair<const std::string*, std::unique_ptr<Mesh>*> roles[] = {
+        {&pieces.wall, &wallMesh}, {&pieces.floor, &floorMesh}, {&pieces.ceiling, &ceilingMesh}};
+    for (const auto& [role, owner] : roles) {
         if (*role == model.name && !*owner) {
             *owner = std::move(mesh);
             return owner->get();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <map>
 #include <utility>
@@ -12,11 +13,6 @@ namespace level {
 namespace {
 
 constexpr float cellSpacing = 3.0f;
-
-std::string cellText(const Cell& cell)
-{
-    return "(" + std::to_string(cell.column) + ", " + std::to_string(cell.row) + ")";
-}
 
 int32_t instancesOf(const TileEntry& tile)
 {
@@ -43,7 +39,8 @@ const Side sides[4] = {
 
 class Checker {
 public:
-    Checker(const LevelDescription& checked, std::vector<std::string>& errorLines, std::vector<std::string>& warningLines)
+    Checker(const LevelDescription& checked, std::vector<std::string>& errorLines,
+            std::vector<std::string>& warningLines)
         : level(checked), errors(errorLines), warnings(warningLines)
     {
         for (size_t i = 0; i < level.tiles.size(); ++i)
@@ -59,14 +56,14 @@ public:
     void warnRouteIntoWalls();
 
 private:
-    std::string where(int32_t line) const { return line > 0 ? level.file + ":" + std::to_string(line) : level.file; }
+    std::string where(int32_t line) const { return LevelCheck::where(level.file, line); }
     void error(int32_t line, const std::string& entry, const std::string& what)
     {
-        errors.push_back(where(line) + ": " + entry + ": " + what);
+        errors.push_back(LevelCheck::oneLine(where(line) + ": " + entry + ": " + what));
     }
     void warning(int32_t line, const std::string& entry, const std::string& what)
     {
-        warnings.push_back(where(line) + ": warning: " + entry + ": " + what);
+        warnings.push_back(LevelCheck::oneLine(where(line) + ": warning: " + entry + ": " + what));
     }
     const TileEntry* tileAt(const Cell& cell) const
     {
@@ -105,7 +102,7 @@ void Checker::checkTiles()
 {
     size_t meshes = level.props.size();
     for (const TileEntry& tile : level.tiles) {
-        const std::string entry = "tile " + cellText(tile.cell);
+        const std::string entry = "tile " + LevelCheck::cellText(tile.cell);
         if (tile.cell.column < 0 || tile.cell.row < 0 || tile.cell.column >= LevelCheck::gridSize ||
             tile.cell.row >= LevelCheck::gridSize)
             error(tile.line, entry, "outside the grid; columns and rows go from 0 to " +
@@ -176,7 +173,7 @@ void Checker::checkNames()
 void Checker::checkPlaced()
 {
     for (const PropEntry& prop : level.props) {
-        const std::string entry = "prop \"" + prop.model + "\" on " + cellText(prop.cell);
+        const std::string entry = "prop \"" + prop.model + "\" on " + LevelCheck::cellText(prop.cell);
         if (!hasModel(prop.model))
             error(prop.line, entry, "unknown model \"" + prop.model + "\"; declare it with model { \"" + prop.model +
                                         "\", ... } or use one of: " + modelNames());
@@ -187,7 +184,7 @@ void Checker::checkPlaced()
         const TorchEntry& torch = level.torches[i];
         if (tileAt(torch.cell) == nullptr)
             error(torch.line, "torch " + std::to_string(i + 1),
-                  "at " + cellText(torch.cell) + ", where no tile is; hang it inside a tile of the map");
+                  "at " + LevelCheck::cellText(torch.cell) + ", where no tile is; hang it inside a tile of the map");
     }
     if (level.fireball.present && level.fireball.corners.size() != 4)
         error(level.fireball.line, "fireball", "its rectangle needs four corners; give them in the order it goes");
@@ -196,12 +193,14 @@ void Checker::checkPlaced()
             const Cell cell = LevelCheck::cellOf(level.fireball.corners[i].position);
             if (tileAt(cell) == nullptr)
                 error(level.fireball.line, "fireball corner " + std::to_string(i + 1),
-                      "at " + cellText(cell) + ", where no tile is; keep its rectangle over tiles of the map");
+                      "at " + LevelCheck::cellText(cell) +
+                          ", where no tile is; keep its rectangle over tiles of the map");
         }
     }
     for (const MessageEntry& message : level.messages) {
         if (tileAt(message.cell) == nullptr)
-            error(message.line, "message on " + cellText(message.cell), "no tile there; put it on a tile of the map");
+            error(message.line, "message on " + LevelCheck::cellText(message.cell),
+                  "no tile there; put it on a tile of the map");
     }
 }
 
@@ -221,7 +220,8 @@ void Checker::checkStart()
     if (!level.start.present)
         error(0, "start", "no start tile; add start { column, row }");
     else if (tileAt(level.start.cell) == nullptr)
-        error(level.start.line, "start", "no tile at " + cellText(level.start.cell) + "; start on a tile of the map");
+        error(level.start.line, "start",
+              "no tile at " + LevelCheck::cellText(level.start.cell) + "; start on a tile of the map");
 }
 
 void Checker::warnUnreachable()
@@ -248,8 +248,8 @@ void Checker::warnUnreachable()
     }
     for (size_t i = 0; i < level.tiles.size(); ++i) {
         if (!reached[i] && tileAt(level.tiles[i].cell) == &level.tiles[i])
-            warning(level.tiles[i].line, "tile " + cellText(level.tiles[i].cell),
-                    "cannot be reached from the start at " + cellText(level.start.cell) +
+            warning(level.tiles[i].line, "tile " + LevelCheck::cellText(level.tiles[i].cell),
+                    "cannot be reached from the start at " + LevelCheck::cellText(level.start.cell) +
                         "; open a wall toward it or remove it");
     }
 }
@@ -273,8 +273,8 @@ void Checker::warnRouteIntoWalls()
         const Side& side = sides[(facing + moves[code]) % 4];
         if (!open(*tile, side)) {
             warning(level.route.line, "route",
-                    "command " + std::to_string(i + 1) + " (" + LevelCheck::commandNames[code] + ") at " + cellText(tile->cell) +
-                        " walks into a wall; change the route there");
+                    "command " + std::to_string(i + 1) + " (" + LevelCheck::commandNames[code] + ") at " +
+                        LevelCheck::cellText(tile->cell) + " walks into a wall; change the route there");
             return;
         }
         tile = tileAt({tile->cell.column + side.columnStep, tile->cell.row + side.rowStep});
@@ -282,6 +282,34 @@ void Checker::warnRouteIntoWalls()
 }
 
 } // namespace
+
+std::string LevelCheck::cellText(const Cell& cell)
+{
+    return "(" + std::to_string(cell.column) + ", " + std::to_string(cell.row) + ")";
+}
+
+std::string LevelCheck::where(const std::string& file, int32_t line)
+{
+    return line > 0 ? file + ":" + std::to_string(line) : file;
+}
+
+std::string LevelCheck::oneLine(const std::string& text)
+{
+    std::string line;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '\n') {
+            line += "\\n";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+            line += escape;
+        } else {
+            line += c;
+        }
+    }
+    return line;
+}
 
 Cell LevelCheck::cellOf(const glm::vec3& point)
 {

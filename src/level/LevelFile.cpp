@@ -93,7 +93,6 @@ public:
 
 private:
     void fail(int line, const std::string& entry, const std::string& what);
-    std::string where(int line) const;
 
     const char* typeAt(int index) const { return lua_typename(state, lua_type(state, index)); }
     // Pushes t[key] or t[index] without metamethods.
@@ -108,6 +107,8 @@ private:
     bool colorField(int table, const char* key, glm::vec3& out, int line, const std::string& entry);
     bool cellAt(int table, int first, Cell& out, int line, const std::string& entry);
     bool isTable(int index, int line, const std::string& entry, const char* example);
+    // The entry's first item, the name of what it declares or uses.
+    bool firstName(int table, const char* whose, std::string& out, int line, const std::string& entry);
 
     void readLevel(int value, int line);
     void readMaterial(int value, int line);
@@ -133,19 +134,9 @@ private:
     std::vector<PendingTile> pending;
 };
 
-std::string cellText(const Cell& cell)
-{
-    return "(" + std::to_string(cell.column) + ", " + std::to_string(cell.row) + ")";
-}
-
-std::string EntryWalk::where(int line) const
-{
-    return line > 0 ? file + ":" + std::to_string(line) : file;
-}
-
 void EntryWalk::fail(int line, const std::string& entry, const std::string& what)
 {
-    errors.push_back(where(line) + ": " + entry + ": " + what);
+    errors.push_back(LevelCheck::oneLine(LevelCheck::where(file, line) + ": " + entry + ": " + what));
 }
 
 void EntryWalk::field(int table, const char* key)
@@ -167,7 +158,8 @@ bool EntryWalk::isTable(int index, int line, const std::string& entry, const cha
     return false;
 }
 
-bool EntryWalk::textField(int table, const char* key, std::string& out, bool required, int line, const std::string& entry)
+bool EntryWalk::textField(int table, const char* key, std::string& out, bool required, int line,
+                          const std::string& entry)
 {
     field(table, key);
     bool ok = true;
@@ -227,7 +219,8 @@ bool EntryWalk::flagField(int table, const char* key, bool& out, int line, const
     return ok;
 }
 
-bool EntryWalk::pointField(int table, const char* key, glm::vec3& out, bool required, int line, const std::string& entry)
+bool EntryWalk::pointField(int table, const char* key, glm::vec3& out, bool required, int line,
+                           const std::string& entry)
 {
     field(table, key);
     const int value = lua_gettop(state);
@@ -257,7 +250,8 @@ bool EntryWalk::colorField(int table, const char* key, glm::vec3& out, int line,
         return false;
     for (int i = 0; i < 3; ++i) {
         if (bytes[i] < 0.0f || bytes[i] > 255.0f) {
-            fail(line, entry, std::string(key) + " has a channel outside 0 to 255; give red, green and blue from 0 to 255");
+            fail(line, entry,
+                 std::string(key) + " has a channel outside 0 to 255; give red, green and blue from 0 to 255");
             return false;
         }
     }
@@ -316,6 +310,18 @@ void EntryWalk::walk()
     settleTiles();
 }
 
+bool EntryWalk::firstName(int table, const char* whose, std::string& out, int line, const std::string& entry)
+{
+    item(table, 1);
+    const bool named = lua_type(state, -1) == LUA_TSTRING;
+    if (named)
+        out = lua_tostring(state, -1);
+    lua_pop(state, 1);
+    if (!named)
+        fail(line, entry, std::string("the first item, the ") + whose + " name, is missing; give it as a string");
+    return named;
+}
+
 void EntryWalk::readLevel(int value, int line)
 {
     if (lua_type(state, value) != LUA_TSTRING) {
@@ -345,14 +351,8 @@ void EntryWalk::readMaterial(int value, int line)
         return;
     MaterialEntry material;
     material.line = line;
-    item(value, 1);
-    if (lua_type(state, -1) != LUA_TSTRING) {
-        lua_pop(state, 1);
-        fail(line, entry, "the first item, the material's name, is missing; give it as a string");
+    if (!firstName(value, "material's", material.name, line, entry))
         return;
-    }
-    material.name = lua_tostring(state, -1);
-    lua_pop(state, 1);
     const std::string named = "material \"" + material.name + "\"";
     if (textField(value, "diffuse", material.diffuse, true, line, named) &&
         textField(value, "normal", material.normal, true, line, named) &&
@@ -368,14 +368,8 @@ void EntryWalk::readModel(int value, int line)
     ModelEntry model;
     model.line = line;
     model.stage = description.models.empty() ? 1 : description.models.back().stage;
-    item(value, 1);
-    if (lua_type(state, -1) != LUA_TSTRING) {
-        lua_pop(state, 1);
-        fail(line, entry, "the first item, the model's name, is missing; give it as a string");
+    if (!firstName(value, "model's", model.name, line, entry))
         return;
-    }
-    model.name = lua_tostring(state, -1);
-    lua_pop(state, 1);
     const std::string named = "model \"" + model.name + "\"";
     model.mesh = model.name;
     model.failure = "Could not read " + model.name + " model";
@@ -409,7 +403,8 @@ void EntryWalk::readPieces(int value, int line)
 void EntryWalk::readMap(int value, int line)
 {
     if (lua_type(state, value) != LUA_TSTRING) {
-        fail(line, "map", std::string("takes a string, not a ") + typeAt(value) + "; write it as map [[ rows of . and # ]]");
+        fail(line, "map",
+             std::string("takes a string, not a ") + typeAt(value) + "; write it as map [[ rows of . and # ]]");
         return;
     }
     if (mapLine != 0) {
@@ -450,7 +445,7 @@ void EntryWalk::readTile(int value, int line)
     Cell cell;
     if (!cellAt(value, 1, cell, line, entry))
         return;
-    const std::string named = "tile " + cellText(cell);
+    const std::string named = "tile " + LevelCheck::cellText(cell);
     PendingTile tile;
     tile.entry.cell = cell;
     tile.entry.line = line;
@@ -467,18 +462,21 @@ void EntryWalk::readTile(int value, int line)
             item(pieces, i);
             const char* name = lua_type(state, -1) == LUA_TSTRING ? lua_tostring(state, -1) : "";
             const auto known = std::find_if(std::begin(pieceNames), std::end(pieceNames),
-                                            [name](const NamedPiece& piece) { return std::string(name) == piece.name; });
+                                            [name](const NamedPiece& piece) {
+                                                return std::string(name) == piece.name;
+                                            });
             lua_pop(state, 1);
             if (known == std::end(pieceNames)) {
-                fail(line, named, "piece " + std::to_string(i) +
-                                      " is no piece; the pieces are \"floor\", \"ceiling\", \"+x\", \"-x\", \"+z\" and \"-z\"");
+                fail(line, named, "piece " + std::to_string(i) + " is no piece; the pieces are \"floor\", " +
+                                      "\"ceiling\", \"+x\", \"-x\", \"+z\" and \"-z\"");
                 lua_settop(state, pieces - 1);
                 return;
             }
             tile.entry.pieces.push_back(known->piece);
         }
     } else if (!lua_isnil(state, pieces)) {
-        fail(line, named, "pieces is a " + std::string(typeAt(pieces)) + "; give it as a list such as { \"floor\", \"ceiling\" }");
+        fail(line, named,
+             "pieces is a " + std::string(typeAt(pieces)) + "; give it as a list such as { \"floor\", \"ceiling\" }");
         lua_settop(state, pieces - 1);
         return;
     }
@@ -524,14 +522,8 @@ void EntryWalk::readProp(int value, int line)
         return;
     PropEntry prop;
     prop.line = line;
-    item(value, 1);
-    if (lua_type(state, -1) != LUA_TSTRING) {
-        lua_pop(state, 1);
-        fail(line, entry, "the first item, the model's name, is missing; give it as a string");
+    if (!firstName(value, "model's", prop.model, line, entry))
         return;
-    }
-    prop.model = lua_tostring(state, -1);
-    lua_pop(state, 1);
     const std::string named = "prop \"" + prop.model + "\"";
     if (!cellAt(value, 2, prop.cell, line, named) || !pointField(value, "at", prop.point, false, line, named) ||
         !numberField(value, "scale", prop.scale, false, line, named) ||
@@ -592,7 +584,8 @@ void EntryWalk::readTorch(int value, int line)
         return;
     TorchEntry torch;
     torch.line = line;
-    if (!pointField(value, "at", torch.position, true, line, entry) || !colorField(value, "color", torch.color, line, entry) ||
+    if (!pointField(value, "at", torch.position, true, line, entry) ||
+        !colorField(value, "color", torch.color, line, entry) ||
         !numberField(value, "power", torch.power, false, line, entry) ||
         !flagField(value, "flicker", torch.flickers, line, entry))
         return;
@@ -667,15 +660,16 @@ void EntryWalk::readMessage(int value, int line)
         item(value, 4);
         const bool hasHeight = !lua_isnil(state, -1);
         lua_pop(state, 1);
-        if (hasHeight && !integerAt(value, 4, text.y, "height", line, "message on " + cellText(message.cell)))
+        const std::string entryOnCell = "message on " + LevelCheck::cellText(message.cell);
+        if (hasHeight && !integerAt(value, 4, text.y, "height", line, entryOnCell))
             return;
         if (text.y < 0 || text.y > 800) {
-            fail(line, "message on " + cellText(message.cell), "the height is off the screen; give 0 to 800 pixels");
+            fail(line, entryOnCell, "the height is off the screen; give 0 to 800 pixels");
             return;
         }
         message.texts.push_back(std::move(text));
     } else if (!lua_isnil(state, -1)) {
-        fail(line, "message on " + cellText(message.cell),
+        fail(line, "message on " + LevelCheck::cellText(message.cell),
              std::string("the text is a ") + typeAt(-1) + "; give it as a string in quotes");
         return;
     } else {
@@ -821,7 +815,8 @@ bool LevelFile::read(const std::string& path, LevelDescription& description, std
     std::vector<uint8_t> bytes;
     std::string problem;
     if (!readAssetFile(path.c_str(), largestBytes, bytes, problem)) {
-        errors.push_back(path + ": cannot read the level: " + problem + "; give the path of a level file");
+        errors.push_back(
+            LevelCheck::oneLine(path + ": cannot read the level: " + problem + "; give the path of a level file"));
         return false;
     }
     return readText(path, std::string(bytes.begin(), bytes.end()), description, errors);
@@ -838,7 +833,7 @@ bool LevelFile::readText(const std::string& name, const std::string& text, Level
     LuaBudget memory(memoryLimit);
     lua_State* state = memory.newState();
     if (state == nullptr) {
-        errors.push_back(name + ": " + overMemory);
+        errors.push_back(LevelCheck::oneLine(name) + ": " + overMemory);
         return false;
     }
     lua_atpanic(state, panic);
@@ -853,7 +848,7 @@ bool LevelFile::readText(const std::string& name, const std::string& text, Level
     int status = 0;
     const bool binary = text.size() >= 4 && text.compare(0, 4, LUA_SIGNATURE) == 0;
     if (binary) {
-        errors.push_back(name + ": the level is compiled Lua; give its source text");
+        errors.push_back(LevelCheck::oneLine(name) + ": the level is compiled Lua; give its source text");
     } else {
         status = luaL_loadbuffer(state, text.data(), text.size(), (std::string("=") + chunkName).c_str());
         if (status == 0) {
@@ -862,16 +857,18 @@ bool LevelFile::readText(const std::string& name, const std::string& text, Level
             lua_sethook(state, nullptr, 0, 0);
         }
         if (status == LUA_ERRMEM) {
-            errors.push_back(name + ": " + overMemory);
+            errors.push_back(LevelCheck::oneLine(name) + ": " + overMemory);
         } else if (status != 0) {
             const char* message = lua_tostring(state, -1);
-            const std::string what = message ? message : std::string("(error object is a ") + luaL_typename(state, -1) + " value)";
+            const std::string what =
+                message ? message : std::string("(error object is a ") + luaL_typename(state, -1) + " value)";
             if (status == LUA_ERRSYNTAX)
-                errors.push_back(inFile(what, name) + "; the level is not valid Lua 5.1, correct it there");
+                errors.push_back(
+                    LevelCheck::oneLine(inFile(what, name) + "; the level is not valid Lua 5.1, correct it there"));
             else if (what == overTime)
-                errors.push_back(name + ": " + what);
+                errors.push_back(LevelCheck::oneLine(name + ": " + what));
             else
-                errors.push_back(inFile(what, name) + "; the level stopped there with this error");
+                errors.push_back(LevelCheck::oneLine(inFile(what, name) + "; the level stopped there with this error"));
         }
     }
     if (status == 0 && !binary) {

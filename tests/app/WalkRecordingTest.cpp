@@ -41,7 +41,7 @@ std::string recordThreeFrames(const std::string& path, bool finished)
     EXPECT_TRUE(recorder.open(path, false, problem)) << problem;
     game::KeyBindings keys;
     keys.keys[game::KeyBindings::Forward] = SDLK_i;
-    recorder.writeHeader(4000000000u, false, keys);
+    recorder.writeHeader(4000000000u, false, keys, "crypt", "00ff00ff00ff00ff");
     recorder.beginFrame(timeSteps[0]);
     recorder.endFrame();
     recorder.beginFrame(timeSteps[1]);
@@ -62,12 +62,14 @@ TEST(WalkRecording, WhatTheRecorderWritesReadsBackExactly)
 {
     ScratchFile file;
     const std::string text = recordThreeFrames(file.path, true);
-    EXPECT_EQ(text.substr(0, 15), "dungeon-walk 1\n");
+    EXPECT_EQ(text.substr(0, 15), "dungeon-walk 2\n");
     WalkRecording recording;
     ASSERT_EQ(recording.read(text), WalkRecording::Reading::Whole) << recording.problem << "\n" << text;
     EXPECT_EQ(recording.problem, "");
     EXPECT_EQ(recording.seed, 4000000000u);
     EXPECT_FALSE(recording.withRoute);
+    EXPECT_EQ(recording.levelName, "crypt");
+    EXPECT_EQ(recording.levelHash, "00ff00ff00ff00ff");
     game::KeyBindings expectedKeys;
     expectedKeys.keys[game::KeyBindings::Forward] = SDLK_i;
     for (size_t action = 0; action < game::KeyBindings::actionCount; ++action)
@@ -149,8 +151,16 @@ const BrokenCase brokenCases[] = {
      "is not a walk recording", 0},
     {"ModelFile", std::string("\x01\x00\x00\x00gold", 8), WalkRecording::Reading::Unusable, "is not a walk recording",
      0},
-    {"FutureVersion", "dungeon-walk 2\nseed 7\nsomething new\n", WalkRecording::Reading::Unusable,
-     "is of walk recording format 2, newer than the format 1 this program reads", 0},
+    {"FutureVersion", "dungeon-walk 3\nseed 7\nsomething new\n", WalkRecording::Reading::Unusable,
+     "is of walk recording format 3, newer than the format 2 this program reads", 0},
+    {"LevelLineMissing", "dungeon-walk 2" + std::string(header).substr(14) + "f 0.5\nend 1\n",
+     WalkRecording::Reading::Unusable,
+     "has a damaged line 5 (\"level\", the level's name and its text's hash was expected)", 0},
+    {"LevelHashCut", "dungeon-walk 2" + std::string(header).substr(14) + "level dungeon 0123\nend 0\n",
+     WalkRecording::Reading::Unusable,
+     "has a damaged line 5 (\"level\", the level's name and its text's hash was expected)", 0},
+    {"CutInTheLevelLine", "dungeon-walk 2" + std::string(header).substr(14) + "level dun",
+     WalkRecording::Reading::Unusable, "is cut short in its header", 0},
     {"FarFutureVersion", "dungeon-walk 123456789012345678901234567890\n", WalkRecording::Reading::Unusable,
      "has a damaged line 1 (\"dungeon-walk\" and a format number was expected)", 0},
     {"VersionZero", "dungeon-walk 0\n", WalkRecording::Reading::Unusable,
@@ -189,5 +199,25 @@ const BrokenCase brokenCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Texts, BrokenRecordings, testing::ValuesIn(brokenCases),
                          [](const testing::TestParamInfo<BrokenCase>& test) { return std::string(test.param.name); });
+
+// A walk replays only on the level it was played on; one made before levels were files only on the built-in level.
+TEST(WalkRecording, ReplaysOnlyOnTheLevelItWasRecordedOn)
+{
+    WalkRecording recording;
+    ASSERT_EQ(recording.read("dungeon-walk 2" + std::string(header).substr(14) + "level crypt 00ff00ff00ff00ff\nend 0\n"),
+              WalkRecording::Reading::Whole)
+        << recording.problem;
+    EXPECT_EQ(recording.levelProblem("crypt", "00ff00ff00ff00ff"), "");
+    EXPECT_EQ(recording.levelProblem("crypt", "00ff00ff00ff00fe"),
+              "was recorded on the level \"crypt\" with text hash 00ff00ff00ff00ff, not on \"crypt\" with text hash "
+              "00ff00ff00ff00fe; replay it with the level it was recorded on");
+    EXPECT_NE(recording.levelProblem("dungeon", "00ff00ff00ff00ff"), "");
+
+    WalkRecording old;
+    ASSERT_EQ(old.read(whole), WalkRecording::Reading::Whole) << old.problem;
+    EXPECT_EQ(old.levelProblem("dungeon", "0123456789abcdef"), "");
+    EXPECT_EQ(old.levelProblem("crypt", "0123456789abcdef"),
+              "was recorded on the built-in level \"dungeon\", not on \"crypt\"; replay it without --level");
+}
 
 }

@@ -8,6 +8,7 @@
 
 #include "support/GlTest.h"
 #include "support/PictureFiles.h"
+#include "support/BuiltInLevel.h"
 #include "support/ProgramRunner.h"
 
 #include <cstdio>
@@ -62,7 +63,8 @@ protected:
         WalkRecorder recorder;
         std::string problem;
         ASSERT_TRUE(recorder.open(recordingPath, false, problem)) << problem;
-        recorder.writeHeader(seed, withRoute, scene.boundKeys());
+        const level::LevelDescription builtIn = builtInLevel();
+        recorder.writeHeader(seed, withRoute, scene.boundKeys(), builtIn.name, builtIn.textHash);
         for (long n = 1; !scene.quitRequested(); ++n) {
             // Uneven steps, as a live frame clock gives them.
             const float dt = n % 3 == 0 ? 1.0f / 45.0f : 1.0f / 61.0f;

@@ -1,8 +1,9 @@
 // The level built from the generated data, checked against its tables, and its failures at start-up.
-#include "support/BuiltInLevel.h"
 #include "support/BuildPaths.h"
+#include "support/BuiltInLevel.h"
 #include "assets/ModelData.h"
 #include "game/Dungeon.h"
+#include "game/Placement.h"
 #include "render/GameRenderer.h"
 #include "support/GlTest.h"
 
@@ -308,6 +309,64 @@ TEST_F(DungeonTest, MeshesHoldEveryInstanceThenEveryPropTileByTile)
     ASSERT_EQ(last->instanceCount, 6);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(renderer->meshes[165 + i], &last->instances[i]);
+}
+
+// The level read from its file against the level as it was built in code: the same meshes in the same order, each
+// copy of the same shared mesh with bit for bit the same matrix. The reference places everything through the tile's
+// own calls and the placement table, in the order the code tables gave.
+TEST_F(DungeonTest, MeshesFromTheFileMatchTheLevelBuiltInCodeBitForBit)
+{
+    const Mesh& wall = *dungeon->wallMesh;
+    const Mesh& pillar = pillarMesh();
+    std::vector<std::unique_ptr<game::Tile>> reference;
+    for (const TileRow& row : levelTable()) {
+        reference.push_back(std::make_unique<game::Tile>(row.cell.column, row.cell.row));
+        game::Tile& tile = *reference.back();
+        std::istringstream pieces(row.geometry);
+        for (std::string piece; pieces >> piece;) {
+            if (piece == "F")
+                tile.addFloor(*dungeon->floorMesh);
+            else if (piece == "C")
+                tile.addCeiling(*dungeon->ceilingMesh);
+            else if (piece == "+X")
+                tile.addWallPlusX(wall, pillar);
+            else if (piece == "-X")
+                tile.addWallMinusX(wall, pillar);
+            else if (piece == "+Z")
+                tile.addWallPlusZ(wall, pillar);
+            else
+                tile.addWallMinusZ(wall, pillar);
+        }
+    }
+    namespace placement = game::placement;
+    const auto prop = [&](size_t mesh, const placement::PropSpot& spot, const glm::mat4& correction) {
+        for (const std::unique_ptr<game::Tile>& tile : reference) {
+            if (tile->column == spot.column && tile->row == spot.row)
+                tile->addProp(*dungeon->propMeshes.at(mesh), placement::translation(spot.point) * correction);
+        }
+    };
+    // Pillar, torch holder, torch, portcullis, gold, dragon: the order the models are made in.
+    prop(3, placement::portcullisSpot, placement::portcullisCorrection());
+    prop(1, placement::treasuryTorchHolderSpot, placement::torchHolderCorrection(placement::plusXWallTurn));
+    prop(2, placement::treasuryTorchSpot, placement::torchCorrection(placement::plusXTorchLean));
+    prop(4, placement::goldSpot, placement::standingCorrection());
+    prop(1, placement::minusXTorchHolderSpot, placement::torchHolderCorrection(-placement::plusXWallTurn));
+    prop(2, placement::minusXTorchSpot, placement::torchCorrection(-placement::plusXTorchLean));
+    prop(5, placement::dragonSpot, placement::standingCorrection());
+
+    std::vector<const Mesh*> expected;
+    for (const std::unique_ptr<game::Tile>& tile : reference) {
+        for (int32_t i = 0; i < tile->instanceCount; ++i)
+            expected.push_back(&tile->instances[i]);
+        for (const std::unique_ptr<Mesh>& mesh : tile->props)
+            expected.push_back(mesh.get());
+    }
+    ASSERT_EQ(renderer->meshes.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(::testing::Message() << "mesh " << i << ", " << nameOf(expected[i]->material));
+        EXPECT_TRUE(sameMesh(*renderer->meshes[i], *expected[i]));
+        EXPECT_EQ(std::memcmp(&renderer->meshes[i]->modelMatrix, &expected[i]->modelMatrix, sizeof(glm::mat4)), 0);
+    }
 }
 
 // The whole matrix, so that a turn of the wrong sense or about the wrong axis is caught, not only the origin.

@@ -68,14 +68,16 @@ TEST(PageOptions, UnknownNamesArePassedOverEachOnce)
 
 TEST(PageOptions, BadValuesOfKnownOptionsAreRefused)
 {
-    const char* const refused[] = {
+    const std::string refused[] = {
         "dt=", "dt=0", "dt=-0.1", "dt=abc", "dt=0.1s", "dt=nan", "dt=inf", "dt=1e40", "dt= 0.1", "dt=+0.1",
         "stop=", "stop=0", "stop=-5", "stop=10,5",
         "seed=", "seed=-1", "seed=4294967296", "seed=1.5", "seed=0x10", "seed=99999999999999999999",
         "seed= 5", "seed=+5",
         "route=", "route=2", "route=no", "route=00", "route=1 ",
+        "level=", "level=../lua/sample_script", "level=a/b", "level=crypt.lua", "level=%2e%2e", "level= crypt",
+        "level=" + std::string(65, 'a'),
     };
-    for (const char* argument : refused) {
+    for (const std::string& argument : refused) {
         const Parsed parsed = parse({"utm_source=x", argument, "dt=0.1"});
         EXPECT_FALSE(parsed.understood) << argument;
         EXPECT_EQ(parsed.rejected, argument);
@@ -88,4 +90,11 @@ TEST(PageOptions, RouteTakesOnlyZeroOrOne)
     EXPECT_FALSE(parse({"route=0"}).options.withRoute);
     // The last of two settles it, as for every option.
     EXPECT_TRUE(parse({"route=0", "route=1"}).options.withRoute);
+}
+
+TEST(PageOptions, LevelTakesTheNameOfAPackedLevel)
+{
+    EXPECT_EQ(parse({}).options.level, "dungeon");
+    EXPECT_EQ(parse({"level=crypt-2_b"}).options.level, "crypt-2_b");
+    EXPECT_EQ(parse({"level=" + std::string(64, 'a')}).options.level, std::string(64, 'a'));
 }

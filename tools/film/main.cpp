@@ -132,6 +132,11 @@ int film(int argc, char** argv)
         WalkRecording recording;
         if (!readRecording(options, recording))
             return 1;
+        const std::string levelProblem = recording.levelProblem(level.name, level.textHash);
+        if (!levelProblem.empty()) {
+            fprintf(stderr, "dungeon-film: %s %s\n", options.replayPath.c_str(), levelProblem.c_str());
+            return 1;
+        }
         filming.keptPath = options.replayPath;
         SceneRun run(recording.seed, recording.withRoute, &level);
         run.scene().bindKeys(recording.keys);

@@ -1,0 +1,218 @@
+// The level reader and its check: each broken level gets its one line, with the file, the line and what to do.
+#include "LevelTexts.h"
+
+#include "level/LevelCheck.h"
+#include "level/LevelFile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using leveltexts::header;
+using leveltexts::withStart;
+
+struct Lines {
+    bool read = false;
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+};
+
+Lines check(const std::string& text)
+{
+    Lines lines;
+    level::LevelDescription description;
+    lines.read = level::LevelFile::readText("x.lua", text, description, lines.errors);
+    if (lines.read)
+        level::LevelCheck::check(description, lines.errors, lines.warnings);
+    return lines;
+}
+
+struct BrokenLevel {
+    const char* name;
+    std::string text;
+    // The start of the one line the level gets.
+    std::string line;
+};
+
+void PrintTo(const BrokenLevel& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+std::string torches(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "torch { at = { 0, 2, 0 } }\n";
+    return text;
+}
+
+const std::vector<BrokenLevel> brokenLevels = {
+    {"syntax_error", withStart("tile { 0 0 }\n"), "x.lua:13: '}' expected near '0'; the level is not valid Lua 5.1"},
+    {"runtime_error", withStart("local t = nil\nt.x = 1\n"), "x.lua:14: attempt to index local 't' (a nil value)"},
+    {"error_object_a_table", withStart("error({})\n"), "x.lua: (error object is a table value)"},
+    {"unknown_model", withStart("prop { \"crate\", 0, 0 }\n"),
+     "x.lua:13: prop \"crate\" on (0, 0): unknown model \"crate\"; declare it with model { \"crate\", ... } or use "
+     "one of: wall, floor, ceiling, pillar"},
+    {"unknown_material", withStart("model { \"crate\", path = \"assets/model/gold.model\", material = \"wood\" }\n"),
+     "x.lua:13: model \"crate\": unknown material \"wood\"; declare it with material { \"wood\", ... } first"},
+    {"unknown_piece_model", withStart("pieces { wall = \"brick\" }\n"),
+     "x.lua: pieces: the wall model \"brick\" is unknown"},
+    {"tile_outside_the_grid", withStart("tile { 64, 0 }\n"),
+     "x.lua:13: tile (64, 0): outside the grid; columns and rows go from 0 to 63"},
+    {"tile_at_a_negative_row", withStart("tile { 1, -1 }\n"), "x.lua:13: tile (1, -1): outside the grid"},
+    {"two_tiles_on_one_cell", withStart("tile { 1, 1 }\ntile { 1, 1 }\n"),
+     "x.lua:14: tile (1, 1): two tiles on one cell, the other from line 13; keep one of them"},
+    {"prop_on_a_missing_tile", withStart("prop { \"pillar\", 7, 7 }\n"),
+     "x.lua:13: prop \"pillar\" on (7, 7): no tile there"},
+    {"torch_on_a_missing_tile", withStart("torch { at = { 30, 2, 30 } }\n"),
+     "x.lua:13: torch 1: at (10, 10), where no tile is"},
+    {"message_on_a_missing_tile", withStart("message { 3, 3, \"hi\" }\n"),
+     "x.lua:13: message on (3, 3): no tile there"},
+    {"fireball_over_rock",
+     withStart("fireball { corners = { { at = { 0, 1, 0 }, flame = { 1, 0, 0 }, smoke = { 1, 0, 0 } }, "
+                                     "{ at = { 7, 1, 0 }, flame = { 0, 0, 1 }, smoke = { 0, 0, 1 } }, "
+                                     "{ at = { 4, 1, 1 }, flame = { -1, 0, 0 }, smoke = { -1, 0, 0 } }, "
+                                     "{ at = { 0, 1, 1 }, flame = { 0, 0, -1 }, smoke = { 0, 0, -1 } } } }\n"),
+     "x.lua:13: fireball corner 2: at (2, 0), where no tile is"},
+    {"no_start_tile", header(), "x.lua: start: no start tile; add start { column, row }"},
+    {"start_on_rock", header() + "start { 5, 5 }\n", "x.lua:12: start: no tile at (5, 5)"},
+    {"more_lights_than_the_renderer_takes", withStart(torches(4)),
+     "x.lua:16: lights: 5 lights with the spell light, more than the 4 the renderer takes; remove a torch"},
+    {"more_instances_than_a_tile_holds", withStart("tile { 0, 0, pieces = { \"+x\", \"+x\", \"+x\", \"+x\", \"+x\", "
+                                                  "\"+x\" } }\n"),
+     "x.lua:13: tile (0, 0): 12 instances, more than the 10 a tile holds; list each piece once"},
+    {"more_meshes_than_a_level_draws",
+     header().substr(0, header().find("map [[")) +
+         "map(string.rep(string.rep('.', 64) .. '\\n', 64))\nstart { 0, 0 }\n",
+     "x.lua: level: 8704 meshes of tiles and props, more than the 2048 a level may draw"},
+    // A call whose argument spans lines is on the line where the argument ends.
+    {"a_second_map", withStart("map [[\n.\n]]\n"), "x.lua:15: map: a second map"},
+    {"map_character", header().substr(0, header().find("map [[")) + "map [[\n.x\n]]\nstart { 0, 0 }\n",
+     "x.lua:11: map: row 0 holds 'x'; a map cell is '.' for a tile, or ' ' or '#' for rock"},
+    {"tile_without_its_row", withStart("tile { 3 }\n"), "x.lua:13: tile: the row (item 2) is missing"},
+    {"unknown_route_command", withStart("route { 1, \"jump\" }\n"), "x.lua:13: route: item 2 is no command"},
+    // Lua names the token it stopped at, here a string across three lines; the line stays one line.
+    {"syntax_error_at_a_long_string", withStart("start { 0 [[\n.\n]] }\n"),
+     "x.lua:15: '}' expected (to close '{' at line 13) near '[[.\\n]]'"},
+    {"name_with_a_line_end", withStart("prop { \"a\\nb\", 0, 0 }\n"), "x.lua:13: prop \"a\\nb\" on (0, 0): unknown model"},
+    {"compiled_lua", std::string("\x1bLua\x51\x00", 6), "x.lua: the level is compiled Lua; give its source text"},
+    {"endless_loop", withStart("while true do end\n"), "x.lua: the level ran for more than 2 seconds and was stopped"},
+    {"loop_that_swallows_the_stop", withStart("while true do pcall(function() while true do end end) end\n"),
+     "x.lua: the level ran for more than 2 seconds and was stopped"},
+    {"huge_table", withStart("local t = {} for i = 1, 1e9 do t[i] = i end\n"),
+     "x.lua: the level took more than 64 MiB and was stopped"},
+    {"huge_string", withStart("local s = string.rep('x', 1e9)\n"), "x.lua: the level took more than 64 MiB"},
+    {"deep_recursion", withStart("local function f() return 1 + f() end\nf()\n"), "x.lua:13: stack overflow"},
+    {"io", withStart("io.open('x.lua', 'w')\n"), "x.lua:13: attempt to index global 'io' (a nil value)"},
+    {"os", withStart("os.exit(0)\n"), "x.lua:13: attempt to index global 'os' (a nil value)"},
+    {"require", withStart("require('io')\n"), "x.lua:13: attempt to call global 'require' (a nil value)"},
+    {"loadstring", withStart("loadstring('x = 1')()\n"), "x.lua:13: attempt to call global 'loadstring'"},
+    {"load", withStart("load(function() return nil end)\n"), "x.lua:13: attempt to call global 'load'"},
+    {"dofile", withStart("dofile('x.lua')\n"), "x.lua:13: attempt to call global 'dofile'"},
+    {"setfenv", withStart("setfenv(1, {})\n"), "x.lua:13: attempt to call global 'setfenv'"},
+    {"debug", withStart("debug.sethook()\n"), "x.lua:13: attempt to index global 'debug'"},
+    {"package", withStart("package.loadlib('x', 'y')\n"), "x.lua:13: attempt to index global 'package'"},
+    {"newproxy", withStart("newproxy(true)\n"), "x.lua:13: attempt to call global 'newproxy'"},
+    {"backtracking_pattern", withStart("string.find(string.rep('a', 30), '(a*)*b')\n"),
+     "x.lua:13: attempt to call field 'find' (a nil value)"},
+};
+
+class BrokenLevels : public ::testing::TestWithParam<BrokenLevel> {
+};
+
+} // namespace
+
+TEST_P(BrokenLevels, GetTheirOneLine)
+{
+    const BrokenLevel& c = GetParam();
+    const Lines lines = check(c.text);
+    ASSERT_EQ(lines.errors.size(), 1u)
+        << (lines.errors.empty() ? "" : lines.errors.front() + "\n" + lines.errors.back());
+    EXPECT_EQ(lines.errors.front().compare(0, c.line.size(), c.line), 0) << lines.errors.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Level, BrokenLevels, ::testing::ValuesIn(brokenLevels),
+                         [](const ::testing::TestParamInfo<BrokenLevel>& test) {
+                             return std::string(test.param.name);
+                         });
+
+TEST(LevelWarnings, AnUnreachableTileAndARouteIntoAWallEachGetALineAndTheLevelStillRuns)
+{
+    const Lines lines = check(withStart("tile { 5, 5 }\nroute { 1, \"turn_left\", 2, \"forward\" }\n"));
+    EXPECT_TRUE(lines.errors.empty()) << lines.errors.front();
+    ASSERT_EQ(lines.warnings.size(), 2u);
+    EXPECT_EQ(lines.warnings[0], "x.lua:13: warning: tile (5, 5): cannot be reached from the start at (0, 0); open a "
+                                 "wall toward it or remove it");
+    EXPECT_EQ(lines.warnings[1], "x.lua:14: warning: route: command 3 (forward) at (1, 0) walks into a wall; change "
+                                 "the route there");
+}
+
+TEST(LevelWarnings, AWallBetweenTwoTilesCutsTheOneBehindItOff)
+{
+    const Lines lines = check(withStart("tile { 1, 0, walls = { [\"-x\"] = true } }\n"));
+    // Only the wall on the start's side counts: (0, 0) still looks through its own open side into (1, 0).
+    EXPECT_TRUE(lines.warnings.empty());
+    const Lines closed = check(withStart("tile { 0, 0, walls = { [\"+x\"] = true } }\n"));
+    ASSERT_EQ(closed.warnings.size(), 1u);
+    EXPECT_NE(closed.warnings[0].find("tile (1, 0): cannot be reached"), std::string::npos);
+}
+
+TEST(LevelMap, WallsComeFromTheNeighboursUnlessATileSaysOtherwise)
+{
+    level::LevelDescription description;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(level::LevelFile::readText("x.lua",
+                                           header() + "tile { 1, 0, walls = { [\"-z\"] = false, [\"-x\"] = true } }\n"
+                                                      "tile { 0, 1, pieces = { \"ceiling\", \"-z\", \"floor\" }, "
+                                                      "nextRow = false }\nstart { 0, 0 }\n",
+                                           description, errors))
+        << errors.front();
+    using P = level::Piece;
+    ASSERT_EQ(description.tiles.size(), 3u);
+    // Row-major whatever order the file gives them in.
+    EXPECT_TRUE((description.tiles[0].cell == level::Cell{0, 0}));
+    EXPECT_TRUE((description.tiles[1].cell == level::Cell{1, 0}));
+    EXPECT_TRUE((description.tiles[2].cell == level::Cell{0, 1}));
+    EXPECT_EQ(description.tiles[0].pieces, (std::vector<P>{P::floor, P::ceiling, P::wallMinusX, P::wallMinusZ}));
+    EXPECT_FALSE(description.tiles[0].piecesStated);
+    EXPECT_EQ(description.tiles[1].pieces, (std::vector<P>{P::floor, P::ceiling, P::wallPlusX, P::wallMinusX,
+                                                           P::wallPlusZ}));
+    EXPECT_EQ(description.tiles[1].line, 12);
+    EXPECT_EQ(description.tiles[2].pieces, (std::vector<P>{P::ceiling, P::wallMinusZ, P::floor}));
+    EXPECT_TRUE(description.tiles[2].piecesStated);
+    EXPECT_FALSE(description.tiles[2].linksNextRow);
+    EXPECT_TRUE(description.tiles[0].linksNextRow);
+}
+
+TEST(BuiltInLevel, ReadsWithoutALineAndHoldsTheWholeDungeon)
+{
+    level::LevelDescription description;
+    Lines lines;
+    ASSERT_TRUE(level::LevelFile::read(level::LevelFile::builtInPath, description, lines.errors));
+    level::LevelCheck::check(description, lines.errors, lines.warnings);
+    EXPECT_TRUE(lines.errors.empty()) << lines.errors.front();
+    EXPECT_TRUE(lines.warnings.empty()) << lines.warnings.front();
+    EXPECT_EQ(description.name, "dungeon");
+    EXPECT_EQ(description.tiles.size(), 30u);
+    EXPECT_EQ(description.materials.size(), 8u);
+    EXPECT_EQ(description.models.size(), 9u);
+    EXPECT_EQ(description.props.size(), 7u);
+    EXPECT_EQ(description.torches.size(), 1u);
+    EXPECT_TRUE(description.fireball.present);
+    EXPECT_EQ(description.messages.size(), 7u);
+    EXPECT_EQ(description.route.commands.size(), 116u);
+    EXPECT_TRUE(description.route.runsByDefault);
+    for (const level::TileEntry& tile : description.tiles)
+        EXPECT_TRUE(tile.piecesStated) << tile.cell.column << ", " << tile.cell.row;
+}
+
+TEST(LevelHash, NamesTheTextAndChangesWithAnyByte)
+{
+    EXPECT_EQ(level::LevelFile::hashText(""), "cbf29ce484222325");
+    EXPECT_EQ(level::LevelFile::hashText("a"), "af63dc4c8601ec8c");
+    EXPECT_NE(level::LevelFile::hashText("level \"a\"\n"), level::LevelFile::hashText("level \"a\" \n"));
+}
