@@ -30,7 +30,7 @@ struct TileEntry {
     bool piecesStated = false;
     // Without the link the cell lookup cannot go down from this tile to the next row.
     bool linksNextRow = true;
-    // The line of the file that made or changed the tile; 0 for a tile only on the map.
+    // The line of the file that made or changed the tile: the tile entry's, or the map's for a tile only on the map.
     int32_t line = 0;
 };
 

@@ -422,6 +422,11 @@ void EntryWalk::readMap(int value, int line)
             cell.column = 0;
             continue;
         }
+        if (c == '.' && (cell.column >= LevelCheck::gridSize || cell.row >= LevelCheck::gridSize)) {
+            fail(line, "map", "a tile at " + LevelCheck::cellText(cell) + ", outside the grid; columns and rows go "
+                                  "from 0 to " + std::to_string(LevelCheck::gridSize - 1));
+            return;
+        }
         if (c == '.') {
             PendingTile tile;
             tile.entry.cell = cell;

@@ -187,8 +187,8 @@ TEST_P(UnusableRecordings, GetTheirReasonInOneLineAndStatusOne)
 const UnusableCase unusableCases[] = {
     {"Empty", "", false, "is empty"},
     {"NotARecording", "-- The start-up script\nprint('hello')\n", false, "is not a walk recording"},
-    {"FromANewerVersion", "dungeon-walk 2\nseed 3\n", false,
-     "is of walk recording format 2, newer than the format 1 this program reads"},
+    {"FromANewerVersion", "dungeon-walk 3\nseed 3\n", false,
+     "is of walk recording format 3, newer than the format 2 this program reads"},
     {"TruncatedMidLine", header + "f 0.0166 11", false, "is cut short after frame 0; --partial replays its whole frames"},
     {"TruncatedWithoutAWholeFrameEvenWithPartial", header + "f 0.0166 11", true, "is cut short after frame 0"},
     {"TruncatedInTheHeader", header.substr(0, 30), true, "is cut short in its header"},

@@ -63,6 +63,9 @@ const std::vector<BrokenLevel> brokenLevels = {
      "x.lua: pieces: the wall model \"brick\" is unknown"},
     {"tile_outside_the_grid", withStart("tile { 64, 0 }\n"),
      "x.lua:13: tile (64, 0): outside the grid; columns and rows go from 0 to 63"},
+    {"map_wider_than_the_grid", header().substr(0, header().find("map [[")) +
+                                     "map(string.rep('.', 65))\nstart { 0, 0 }\n",
+     "x.lua:9: map: a tile at (64, 0), outside the grid; columns and rows go from 0 to 63"},
     {"tile_at_a_negative_row", withStart("tile { 1, -1 }\n"), "x.lua:13: tile (1, -1): outside the grid"},
     {"two_tiles_on_one_cell", withStart("tile { 1, 1 }\ntile { 1, 1 }\n"),
      "x.lua:14: tile (1, 1): two tiles on one cell, the other from line 13; keep one of them"},
