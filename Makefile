@@ -86,7 +86,8 @@ film: build
 	mkdir -p $(BUILD)/film
 	cd $(BUILD)/run && $(XVFB) ./dungeon-film --sheet ../film/contact_sheet.png
 
-# The README's pictures, all from one filmed run: the contact sheet and three moments of the route.
+# The README's pictures, all from one filmed run: the contact sheet and three moments of the route; and the plan of
+# the level they show.
 DOCS_FRAMES = $(BUILD)/film/docs
 IMPORT_TREE = $(BUILD)/film/imported-run-tree
 docs-pictures: build
@@ -98,6 +99,7 @@ docs-pictures: build
 	cp $(DOCS_FRAMES)/frame_000240.png docs/gold_behind_the_portcullis.png
 	cp $(DOCS_FRAMES)/frame_000630.png docs/corridor.png
 	cp $(DOCS_FRAMES)/frame_001020.png docs/dragon_and_fireball.png
+	cd $(BUILD)/run && ./level-info assets/levels/dungeon.lua --png $(CURDIR)/docs/level_plan.png >/dev/null
 	@# A model nobody here made, stood in for the dragon in a copy of the run tree.
 	rm -rf $(IMPORT_TREE) && cp -rs $(CURDIR)/$(BUILD)/run $(IMPORT_TREE)
 	rm $(IMPORT_TREE)/assets/model/dragon_statue.model

@@ -8,6 +8,7 @@
 #include "audio/WavFile.h"
 #include "RunTreeCopy.h"
 #include "support/BuildPaths.h"
+#include "support/BuiltInLevel.h"
 #include "support/GlTest.h"
 #include "support/ProgramRunner.h"
 
@@ -137,7 +138,8 @@ TEST_F(SoundTrack, ReplayedWalkGivesItsLiveWalksTrack)
         WalkRecorder recorder;
         std::string problem;
         ASSERT_TRUE(recorder.open(recordingPath, false, problem)) << problem;
-        recorder.writeHeader(5, true, scene.boundKeys());
+        const level::LevelDescription builtIn = builtInLevel();
+        recorder.writeHeader(5, true, scene.boundKeys(), builtIn.name, builtIn.textHash, scene.walkRules());
         double seconds = 0.0;
         long mixed = 0;
         for (long n = 1; n <= 40; ++n) {

@@ -66,6 +66,8 @@ std::vector<HostileCase> allCases()
 {
     const std::string script = "assets/lua/sample_script.lua";
     const std::string texture = "assets/texture/gold_normal.png";
+    const std::string levelPath = "assets/levels/dungeon.lua";
+    const std::string level = readFile(std::string(DUNGEON_RUN_DIR) + "/" + levelPath);
     return {
         {"film_sheet_over_the_replay", "dungeon-film", {"--replay", "walk.rec", "--sheet", "walk.rec"},
          {{"walk.rec", recording}}, 1, "--sheet walk.rec is the recording being replayed; give another file"},
@@ -156,6 +158,40 @@ std::vector<HostileCase> allCases()
         {"model_import_over_a_model_on_a_full_disk", "model-import", {"cube.obj", "old.model"},
          {{"cube.obj", cubeObj}, {"old.model", std::string(500, 'm')}}, 1, "model-import: cannot write old.model",
          nullptr, 1000},
+        {"level_info_missing_level", "level-info", {"nowhere.lua"}, {}, 1,
+         "nowhere.lua: cannot read the level: No such file or directory"},
+        {"level_info_level_is_a_directory", "level-info", {"assets"}, {}, 1,
+         "assets: cannot read the level: is a directory"},
+        {"level_info_level_is_a_device", "level-info", {"/dev/zero"}, {}, 1,
+         "/dev/zero: cannot read the level: is a device"},
+        {"level_info_level_of_3_GB", "level-info", {"big.lua"}, {}, 1,
+         "big.lua: cannot read the level: is 3221225472 bytes, more than the", sparseFile("big.lua", off_t{3} << 30)},
+        {"level_info_level_that_loops_for_ever", "level-info", {"loop.lua", "--png", "plan.png"},
+         {{"loop.lua", "while true do end\n"}}, 1, "loop.lua: the level ran for more than 2 seconds and was stopped"},
+        {"level_info_level_that_builds_a_huge_table", "level-info", {"table.lua"},
+         {{"table.lua", "local t = {}\nfor i = 1, 1e9 do t[i] = i end\n"}}, 1, "table.lua: the level took more than"},
+        {"level_info_tile_far_off_the_grid", "level-info", {"far.lua", "--png", "plan.png"},
+         {{"far.lua", level + "tile { 100000, 0 }\n"}}, 1, "tile (100000, 0): outside the grid"},
+        {"level_info_png_without_a_name", "level-info", {levelPath, "--png", ""}, {}, 2,
+         "level-info: --png needs a file name"},
+        {"level_info_png_is_a_directory", "level-info", {levelPath, "--png", "assets"}, {}, 1,
+         "level-info: cannot write assets: it is a directory"},
+        {"level_info_png_is_the_level", "level-info", {"mine.lua", "--png", "mine.lua"}, {{"mine.lua", level}}, 1,
+         "cannot write mine.lua: it is the level being read"},
+        {"level_info_png_is_the_level_even_with_overwrite", "level-info",
+         {"mine.lua", "--png", "./mine.lua", "--overwrite"}, {{"mine.lua", level}}, 1,
+         "cannot write ./mine.lua: it is the level being read"},
+        {"level_info_png_over_a_text_file", "level-info", {levelPath, "--png", "notes.txt"}, {{"notes.txt", "kept"}}, 1,
+         "cannot write notes.txt: it is there and is no PNG picture; --overwrite replaces it"},
+        {"level_info_png_over_a_device", "level-info", {levelPath, "--png", "/dev/full"}, {}, 1,
+         "cannot write /dev/full: it is not a regular file"},
+        {"level_info_png_in_proc", "level-info", {levelPath, "--png", "/proc/plan.png"}, {}, 1,
+         "level-info: cannot write /proc/plan.png: "},
+        {"level_info_png_inside_a_file", "level-info", {levelPath, "--png", "a_file/plan.png"}, {{"a_file", "kept"}},
+         1, "cannot write a_file/plan.png: Not a directory"},
+        {"level_info_png_on_a_full_disk", "level-info", {levelPath, "--png", "old.png"},
+         {{"old.png", "\x89PNG\r\n\x1a\n" + std::string(500, 'p')}}, 1, "level-info: cannot write old.png: ", nullptr,
+         1000},
     };
 }
 
@@ -184,8 +220,15 @@ TEST_P(HostileArguments, EndWithTheirLineAndLoseNoFile)
     EXPECT_EQ(result.signal, 0) << "the program crashed";
     EXPECT_EQ(result.exitStatus, c.status) << result.out << result.err;
     EXPECT_NE((result.err + result.out).find(c.linePart), std::string::npos) << result.err << result.out;
-    for (const GivenFile& file : c.given)
+    for (const GivenFile& file : c.given) {
         EXPECT_EQ(readFile(tree.directory() + "/" + file.path), file.bytes) << file.path << " was lost";
+        // Nor is a half-written file, as one renamed into place is first written, left beside it.
+        const std::filesystem::path given(tree.directory() + "/" + file.path);
+        for (const auto& entry : std::filesystem::directory_iterator(given.parent_path())) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_NE(name.rfind(given.filename().string() + ".", 0), 0u) << name << " was left beside " << file.path;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryProgram, HostileArguments, ::testing::ValuesIn(allCases()),

@@ -25,6 +25,7 @@ const Tool tools[] = {
     {"dungeon-bench", {"--frames", "many"}, "many"},
     {"dungeon-soak", {"--frames", "0"}, "--frames"},
     {"dungeon-waveform", {"t.wav", "p.png", "--width", "5"}, "--width"},
+    {"level-info", {"level.lua", "--png"}, "--png"},
 };
 
 ProgramResult run(const Tool& tool, std::vector<std::string> arguments)

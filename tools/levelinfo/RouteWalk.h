@@ -1,0 +1,37 @@
+// Where a level's route takes the player, cell by cell, worked out from the command codes alone.
+#pragma once
+
+#include "level/LevelDescription.h"
+
+#include <cstdint>
+#include <vector>
+
+class RouteWalk {
+public:
+    struct Step {
+        // From 0, the command of the route that made the step.
+        int32_t command = 0;
+        level::Cell from;
+        level::Cell to;
+        // A wall on either side of the edge crossed; the player walks through it all the same.
+        bool throughWall = false;
+        // No tile lies on the cell it ends on.
+        bool offTheTiles = false;
+    };
+
+    // Every command of the route runs in its turn: a message only delays the ones after it until it is dismissed.
+    explicit RouteWalk(const level::LevelDescription& level);
+
+    // The start, then the cell of each step in its order.
+    std::vector<level::Cell> cells;
+    std::vector<Step> steps;
+    // The facing, in degrees, after the last command; 0 looks along +Z.
+    int32_t facing = 0;
+
+    // The cell one step along a facing, in degrees: 0 looks along +Z, a quarter turn right along -X.
+    static level::Cell ahead(int32_t facing);
+    // The tile on a cell, or none.
+    static const level::TileEntry* tileAt(const level::LevelDescription& level, const level::Cell& cell);
+    // Whether the tile has a wall piece on the side toward the neighbour one column or row away.
+    static bool hasWallToward(const level::TileEntry& tile, int32_t columnStep, int32_t rowStep);
+};
