@@ -100,6 +100,15 @@ docs-pictures: build
 	cp $(DOCS_FRAMES)/frame_000630.png docs/corridor.png
 	cp $(DOCS_FRAMES)/frame_001020.png docs/dragon_and_fireball.png
 	cd $(BUILD)/run && ./level-info assets/levels/dungeon.lua --png $(CURDIR)/docs/level_plan.png >/dev/null
+	@# The example levels, each at a moment of its route, and their plans.
+	cd $(BUILD)/run && $(XVFB) ./dungeon-film --level assets/levels/cell.lua --seconds 1.5 --at 1.5 --shrink 2 \
+		--out $(CURDIR)/$(DOCS_FRAMES)/cell
+	cd $(BUILD)/run && $(XVFB) ./dungeon-film --level assets/levels/loop.lua --seconds 4.0 --at 4.0 --shrink 2 \
+		--out $(CURDIR)/$(DOCS_FRAMES)/loop
+	cp $(DOCS_FRAMES)/cell/frame_000090.png docs/level_cell.png
+	cp $(DOCS_FRAMES)/loop/frame_000240.png docs/level_loop.png
+	cd $(BUILD)/run && for level in cell loop; do \
+		./level-info assets/levels/$$level.lua --png $(CURDIR)/docs/level_plan_$$level.png >/dev/null; done
 	@# A model nobody here made, stood in for the dragon in a copy of the run tree.
 	rm -rf $(IMPORT_TREE) && cp -rs $(CURDIR)/$(BUILD)/run $(IMPORT_TREE)
 	rm $(IMPORT_TREE)/assets/model/dragon_statue.model
