@@ -43,7 +43,7 @@ fi
 
 (cd "$sources" && apt-get source -qq "${packages[@]}") >"$build/fetch.log" 2>&1
 source_dir() {
-  find "$sources" -maxdepth 1 -type d -name "$1-*" | sort | tail -n 1
+  find "$sources" -maxdepth 1 -type d -name "$1-[0-9]*" | sort | tail -n 1
 }
 
 # The libraries are installed where they will stay, so that their CMake files name the final folder.

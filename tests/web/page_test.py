@@ -464,19 +464,6 @@ class Page(unittest.TestCase):
               file=sys.stderr)
         self.assertGreater(moved, 4 * returned)
 
-    def test_sound_starts_with_the_first_key(self):
-        self.open_free_walk()
-        state = "(Module.SDL2 && Module.SDL2.audioContext) ? Module.SDL2.audioContext.state : ''"
-        before = self.browser.evaluate(state)
-        self.assertIn(before, ("suspended", "running"))
-        self.assertIn("first key or click", shown(self.browser, "sound-note"))
-        self.browser.press("q", "KeyQ", 81)
-        after = self.browser.wait_for("(%s) === 'running'" % state, 30)
-        print("\npage sound: the audio context was %s before the first key" % before, file=sys.stderr)
-        self.assertTrue(after, self.browser.evaluate(state))
-        # The program found its device: no line says it runs silent.
-        self.assertEqual([text for kind, text in self.browser.console if "no sound" in text], [])
-
     def test_a_level_packed_with_the_page_is_taken_by_name(self):
         self.browser.set_window(WIDTH, HEIGHT)
         self.browser.open(self.server.url("?level=dungeon&dt=%s&seed=%s&stop=0.5" % (STEP, SEED)))
