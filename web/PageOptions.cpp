@@ -26,11 +26,11 @@ bool positiveSeconds(const char* text, float& seconds)
     return true;
 }
 
-bool routeSwitch(const char* text, bool& withRoute)
+bool onOrOff(const char* text, bool& on)
 {
     if (std::strcmp(text, "0") != 0 && std::strcmp(text, "1") != 0)
         return false;
-    withRoute = text[0] == '1';
+    on = text[0] == '1';
     return true;
 }
 
@@ -77,7 +77,10 @@ bool parsePageOptions(int argc, char** argv, PageOptions& options, const char*& 
             if (!positiveSeconds(argument + 5, options.stopAfter))
                 return false;
         } else if (std::strncmp(argument, "route=", 6) == 0) {
-            if (!routeSwitch(argument + 6, options.withRoute))
+            if (!onOrOff(argument + 6, options.withRoute))
+                return false;
+        } else if (std::strncmp(argument, "mute=", 5) == 0) {
+            if (!onOrOff(argument + 5, options.mute))
                 return false;
         } else if (std::strncmp(argument, "level=", 6) == 0) {
             if (!levelName(argument + 6, options.level))

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-// What the page's address may fix: dungeon.html?dt=0.0166667&seed=1&stop=10.5&route=0&level=dungeon
+// What the page's address may fix: dungeon.html?dt=0.0166667&seed=1&stop=10.5&route=0&level=dungeon&mute=1
 struct PageOptions {
     // Seconds per frame; 0 measures each frame as the native loop does.
     float fixedStep = 0.0f;
@@ -16,6 +16,8 @@ struct PageOptions {
     bool withRoute = true;
     // One of the levels packed with the page, by the name of its file in assets/levels/ without ".lua".
     std::string level = "dungeon";
+    // mute=1 opens no audio device, as --mute does.
+    bool mute = false;
 };
 
 // Reads name=value arguments. Shared links carry names of their own (utm_source=...): those are listed in

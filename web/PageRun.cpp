@@ -3,6 +3,7 @@
 
 #include "app/DemoScene.h"
 #include "app/FrameStep.h"
+#include "app/SceneSound.h"
 #include "level/LevelFile.h"
 #include "platform/Window.h"
 
@@ -18,6 +19,13 @@ namespace {
 // Slower than four frames a second the walk slows down rather than jumps: a longer gap was a pause or a stall.
 constexpr double longestFrameSeconds = 0.25;
 
+// A key or a click waiting for the scene, whose handlers take it from the queue in this frame.
+bool gestureQueued()
+{
+    return SDL_HasEvents(SDL_KEYDOWN, SDL_KEYUP) || SDL_HasEvents(SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP) ||
+           SDL_HasEvent(SDL_FINGERDOWN);
+}
+
 } // namespace
 
 PageRun::PageRun(const PageOptions& pageOptions)
@@ -31,7 +39,7 @@ PageRun::PageRun(const PageOptions& pageOptions)
     window->createWindow();
     window->createContext();
 
-    scene = std::make_unique<DemoScene>(window.get(), options.withRoute, &level);
+    scene = makeScene();
 
     // At a fixed step the stop falls on the frame that the native film writes for that moment.
     if (options.stopAfter > 0.0f && options.fixedStep > 0.0f)
@@ -51,6 +59,11 @@ void PageRun::frame()
         return;
     const uint64_t now = SDL_GetPerformanceCounter();
     const float dt = options.fixedStep > 0.0f ? options.fixedStep : clock.secondsBetween(previous, now);
+    // A browser lets a page play only once the visitor has pressed a key or clicked; opened before, the device would
+    // hold every sound of the walk so far and play them all at once.
+    gestured = gestured || gestureQueued();
+    if (gestured)
+        scene->getSound().openDevice();
 
     FrameStep step;
     const bool running = step.run(*scene, dt);
@@ -83,9 +96,23 @@ bool PageRun::restartAsked()
     return asked;
 }
 
+const char* PageRun::sound() const
+{
+    const SceneSound& sound = scene->getSound();
+    return sound.waiting() ? "sound waiting" : sound.silent() ? "sound off" : "sound on";
+}
+
+std::unique_ptr<DemoScene> PageRun::makeScene()
+{
+    const auto output = options.mute ? SceneSound::Output::Silent : SceneSound::Output::Deferred;
+    return std::make_unique<DemoScene>(window.get(), options.withRoute, &level, output);
+}
+
 void PageRun::restart()
 {
-    scene = std::make_unique<DemoScene>(window.get(), options.withRoute, &level);
+    // A key or a click asked for the new scene, so its sound may start with it.
+    gestured = true;
+    scene = makeScene();
     framesDrawn = 0;
     elapsed = 0.0;
     stopped = false;

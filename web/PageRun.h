@@ -25,6 +25,10 @@ public:
     // Whether the loop ended as the native one does, so that the page may tear the scene down.
     bool ended() const { return quit; }
 
+    // What the page says of the sound, as the event it is told: "sound waiting" for the first key or click,
+    // "sound on", or "sound off" when muted or when the browser gives no device.
+    const char* sound() const;
+
     // After the end: the scene goes, the window and its context stay for the next one.
     void endScene();
     // While ended: whether a key or a button was released since the last turn.
@@ -37,6 +41,8 @@ public:
     void clampFrameTime();
 
 private:
+    std::unique_ptr<DemoScene> makeScene();
+
     PageOptions options;
     level::LevelDescription level;
     std::unique_ptr<Window> window;
@@ -48,4 +54,5 @@ private:
     double elapsed = 0.0;
     bool stopped = false;
     bool quit = false;
+    bool gestured = false;
 };

@@ -15,6 +15,11 @@ add_custom_command(OUTPUT ${DUNGEON_WEB_SHELL}
   COMMENT "Writing the page's shell with its keys")
 add_custom_target(page_shell DEPENDS ${DUNGEON_WEB_SHELL})
 
+# SDL's Web Audio driver calls two of emscripten's functions that only its own SDL port asks to be linked; the names go
+# in a file, since a $ on the command line reaches the linker doubled.
+set(DUNGEON_WEB_AUDIO_FUNCTIONS ${CMAKE_BINARY_DIR}/sdl_audio_functions.txt)
+file(WRITE ${DUNGEON_WEB_AUDIO_FUNCTIONS} "$autoResumeAudioContext\n$dynCall\n")
+
 add_executable(dungeon web/main.cpp web/PageOptions.cpp web/PageRun.cpp web/ImageLoad.cpp web/GlibcRandom.cpp)
 add_dependencies(dungeon page_shell)
 target_link_libraries(dungeon PRIVATE dungeon_core)
@@ -22,7 +27,8 @@ set_target_properties(dungeon PROPERTIES SUFFIX .html RUNTIME_OUTPUT_DIRECTORY $
 target_link_options(dungeon PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
   # Debian's emscripten cannot run its HTML minifier; the page is small as it is.
-  -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -sMINIFY_HTML=0 --shell-file ${DUNGEON_WEB_SHELL})
+  -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -sMINIFY_HTML=0 --shell-file ${DUNGEON_WEB_SHELL}
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${DUNGEON_WEB_AUDIO_FUNCTIONS})
 set_property(TARGET dungeon APPEND PROPERTY LINK_DEPENDS ${DUNGEON_WEB_SHELL})
 # Precompressed copies beside the program and its package, for a server that sends them with their encoding.
 find_program(GZIP gzip REQUIRED)

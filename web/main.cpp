@@ -7,13 +7,15 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 #include <memory>
+#include <string>
 
 namespace {
 
 std::unique_ptr<PageRun> run;
 bool ended = false;
 
-// The shell page shows what the run is doing: "started" after the first frame, "ended" and "restarted".
+// The shell page shows what the run is doing: "started" after the first frame, "ended" and "restarted", and what the
+// sound is doing.
 EM_JS(void, tellPage, (const char* what), {
     if (Module.onPageEvent)
         Module.onPageEvent(UTF8ToString(what));
@@ -40,11 +42,16 @@ void frame()
         endOrRestart();
         return;
     }
+    static std::string soundTold;
     run->clampFrameTime();
     run->frame();
     if (!shown) {
         shown = true;
         tellPage("started");
+    }
+    if (!run->ended() && soundTold != run->sound()) {
+        soundTold = run->sound();
+        tellPage(soundTold.c_str());
     }
 }
 

@@ -52,18 +52,37 @@ SceneSound::SceneSound(Output chosen, float volume) : output(chosen)
     if (output == Output::Silent)
         return;
     std::string problem;
-    bool ready = loadSounds(problem);
-    if (ready && output == Output::Live)
-        ready = playback.open(mixer, problem);
-    if (!ready) {
-        fprintf(stderr, "no sound: %s\n", problem.c_str());
-        fflush(stderr);
-        output = Output::Silent;
+    if (!loadSounds(problem))
+        fallSilent(problem);
+    else if (output != Output::Deferred)
+        play();
+}
+
+void SceneSound::openDevice()
+{
+    if (output != Output::Deferred)
+        return;
+    output = Output::Live;
+    play();
+}
+
+void SceneSound::play()
+{
+    std::string problem;
+    if (output == Output::Live && !playback.open(mixer, problem)) {
+        fallSilent(problem);
         return;
     }
     playback.lock();
     startLoops();
     playback.unlock();
+}
+
+void SceneSound::fallSilent(const std::string& problem)
+{
+    fprintf(stderr, "no sound: %s\n", problem.c_str());
+    fflush(stderr);
+    output = Output::Silent;
 }
 
 bool SceneSound::loadSounds(std::string& problem)
@@ -96,7 +115,8 @@ void SceneSound::frame(const Camera& camera, const game::Player& player, const g
     const Moment now = Moment::of(camera, player, messageGlyphs);
     const Events events = between(previous, now);
     previous = now;
-    if (output == Output::Silent)
+    // Until a device pulls the mix, a voice started would wait in it and be heard late, all at once.
+    if (output != Output::Live && output != Output::Offline)
         return;
 
     const glm::vec3 forward = -camera.backVector();

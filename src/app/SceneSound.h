@@ -20,8 +20,9 @@ class Player;
 
 class SceneSound {
 public:
-    // Silent mixes nothing and reads no file; Offline leaves the mixing to the caller, as a film does.
-    enum class Output { Silent, Live, Offline };
+    // Silent mixes nothing and reads no file; Deferred reads the sounds but opens the device only when asked, as a
+    // page may play only after the visitor's first key or click; Offline leaves the mixing to the caller, as a film does.
+    enum class Output { Silent, Live, Deferred, Offline };
 
     // What the sound watches of the scene at the end of a frame's update.
     struct Moment {
@@ -52,6 +53,11 @@ public:
     // Reads the sounds and, for Live, opens the device; when either cannot be done the sound stays silent and says
     // why in one line on standard error.
     SceneSound(Output output, float volume);
+
+    // For Deferred: opens the device as Live does, from here on; what happened before is not heard.
+    void openDevice();
+    // Deferred and not yet asked to open the device.
+    bool waiting() const { return output == Output::Deferred; }
 
     SceneSound(const SceneSound&) = delete;
     SceneSound& operator=(const SceneSound&) = delete;
@@ -86,6 +92,8 @@ private:
     static const char* const cueFiles[cueCount];
 
     bool loadSounds(std::string& problem);
+    void play();
+    void fallSilent(const std::string& problem);
     void startLoops();
     void hear(const Events& events);
 

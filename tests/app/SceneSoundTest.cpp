@@ -12,11 +12,18 @@
 
 #include <glm/geometric.hpp>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -296,4 +303,42 @@ TEST_F(SceneSoundTest, FireballLoopIsHeardOnlyWhileItBurns)
     EXPECT_GT(during, 0.5);
     EXPECT_LT(std::fabs(before), 0.05 * during);
     EXPECT_LT(std::fabs(after), 0.05 * during);
+}
+
+// Deferred reads its sounds but plays nothing until asked, then plays as Live does; on SDL's disk driver here.
+TEST_F(SceneSoundTest, DeferredOpensTheDeviceOnlyWhenAsked)
+{
+    const std::string played = "/tmp/dungeon-deferred-sound-" + std::to_string(getpid()) + ".raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", played.c_str(), 1);
+    auto heard = [&] {
+        std::ifstream file(played, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    };
+    {
+        SceneSound sound(SceneSound::Output::Deferred, 1.0f);
+        EXPECT_TRUE(sound.waiting());
+        Camera eye;
+        for (int n = 0; n < 30; ++n) {
+            scene->update(frameTime);
+            sound.frame(eye, scene->getPlayer(), glm::vec3(scene->getWallTorch().position),
+                        glm::vec3(scene->getFireballLight().position), false, static_cast<size_t>(n));
+        }
+        EXPECT_FALSE(std::filesystem::exists(played));
+        sound.openDevice();
+        EXPECT_FALSE(sound.waiting());
+        EXPECT_FALSE(sound.silent());
+        // Asked again, it keeps the device it has.
+        sound.openDevice();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (heard().size() < size_t{4} * SceneSound::sampleRate / 10 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    const std::string bytes = heard();
+    std::filesystem::remove(played);
+    // The torch and the ambience start with the device.
+    EXPECT_GE(bytes.size(), size_t{4} * SceneSound::sampleRate / 10);
+    EXPECT_NE(bytes.find_first_not_of('\0'), std::string::npos);
 }

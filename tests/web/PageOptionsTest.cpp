@@ -74,6 +74,7 @@ TEST(PageOptions, BadValuesOfKnownOptionsAreRefused)
         "seed=", "seed=-1", "seed=4294967296", "seed=1.5", "seed=0x10", "seed=99999999999999999999",
         "seed= 5", "seed=+5",
         "route=", "route=2", "route=no", "route=00", "route=1 ",
+        "mute=", "mute=2", "mute=yes", "mute=true", "mute=01", "mute=1 ",
         "level=", "level=../lua/sample_script", "level=a/b", "level=crypt.lua", "level=%2e%2e", "level= crypt",
         "level=" + std::string(65, 'a'),
     };
@@ -84,12 +85,17 @@ TEST(PageOptions, BadValuesOfKnownOptionsAreRefused)
     }
 }
 
-TEST(PageOptions, RouteTakesOnlyZeroOrOne)
+TEST(PageOptions, RouteAndMuteTakeOnlyZeroOrOne)
 {
     EXPECT_TRUE(parse({"route=1"}).options.withRoute);
     EXPECT_FALSE(parse({"route=0"}).options.withRoute);
     // The last of two settles it, as for every option.
     EXPECT_TRUE(parse({"route=0", "route=1"}).options.withRoute);
+    EXPECT_FALSE(parse({}).options.mute);
+    EXPECT_TRUE(parse({"mute=1"}).options.mute);
+    EXPECT_FALSE(parse({"mute=1", "mute=0"}).options.mute);
+    // Each switch is its own: muting keeps the route.
+    EXPECT_TRUE(parse({"mute=1"}).options.withRoute);
 }
 
 TEST(PageOptions, LevelTakesTheNameOfAPackedLevel)
