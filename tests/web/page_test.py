@@ -549,6 +549,79 @@ class Page(unittest.TestCase):
         self.assertEqual(shown(self.browser, "advice"), "Reload the page to try again.")
 
 
+    def test_sound_starts_with_the_first_key_or_click(self):
+        # Every audio context the page makes, each with an analyser on what it sends to the speakers.
+        watch = self.browser.call("Page.addScriptToEvaluateOnNewDocument", session=True, source=(
+            "window.audioContexts = []; (function() {"
+            " var Made = window.AudioContext, connect = AudioNode.prototype.connect;"
+            " window.AudioContext = function(settings) {"
+            "  var context = new Made(settings); context.heard = context.createAnalyser();"
+            "  context.heard.fftSize = 2048; audioContexts.push(context); return context; };"
+            " AudioNode.prototype.connect = function(target) {"
+            "  if (target instanceof AudioDestinationNode && this.context.heard) connect.call(this, this.context.heard);"
+            "  return connect.apply(this, arguments); };"
+            "})();"))["identifier"]
+        # The loudest sample that reaches the speakers over a second and a half, 0 without a running context.
+        loudest = ("new Promise(function(done) { var c = audioContexts[audioContexts.length - 1], most = 0, n = 0;"
+                   " if (!c || c.state !== 'running') return done(0);"
+                   " var d = new Float32Array(c.heard.fftSize), timer = setInterval(function() {"
+                   "  c.heard.getFloatTimeDomainData(d); for (var i = 0; i < d.length; ++i) most = Math.max(most, Math.abs(d[i]));"
+                   "  if (++n === 30) { clearInterval(timer); done(most); } }, 50); })")
+
+        def heard():
+            return self.browser.call("Runtime.evaluate", session=True, awaitPromise=True, returnByValue=True,
+                                     expression=loudest)["result"]["value"]
+
+        def click_canvas():
+            canvas = box(self.browser, "#canvas")
+            self.browser.click(canvas["x"] + canvas["width"] / 2, canvas["y"] + canvas["height"] / 2)
+
+        cases = (
+            ("key", "", lambda: self.browser.press("w", "KeyW", 87), "Sound on."),
+            ("click", "", click_canvas, "Sound on."),
+            ("muted", "mute=1&", lambda: self.browser.press("w", "KeyW", 87), "Sound off."),
+        )
+        try:
+            for name, extra, gesture, line in cases:
+                with self.subTest(first=name):
+                    self.browser.set_window(WIDTH, HEIGHT)
+                    # The route walks, turns and shows its first message before anyone presses anything.
+                    self.browser.open(self.server.url("?%sdt=%s&seed=%s" % (extra, STEP, SEED)))
+                    wait_until_started(self, self.browser)
+                    wait_frames(self.browser, 20)
+                    before = shown(self.browser, "sound")
+                    self.assertEqual(before, "Sound off." if extra else "Sound starts with your first key or click.")
+                    # No context before the first gesture: one made then would hold back the walk's sounds and
+                    # play them all at once later.
+                    self.assertEqual(self.browser.evaluate("audioContexts.length"), 0)
+                    gesture()
+                    self.assertTrue(self.browser.wait_for(shown_text("sound") + " === %s" % json.dumps(line), 30),
+                                    shown(self.browser, "sound"))
+                    if extra:
+                        wait_frames(self.browser, 10)
+                        self.assertEqual(self.browser.evaluate("audioContexts.length"), 0)
+                    else:
+                        self.assertTrue(self.browser.wait_for("audioContexts.length === 1 && "
+                                                              "audioContexts[0].state === 'running'", 30))
+                        # The torch and the ambience at least: far above the rounding of silence.
+                        self.assertGreater(heard(), 0.005)
+                    self.browser.screenshot(os.path.join(options.out, "page_sound_%s.png" % name))
+                    self.assertEqual([text for kind, text in self.browser.console if kind == "error"], [])
+                    self.assertEqual([entry for entry in self.browser.browser_log if entry[0] == "error"], [])
+            # A new start after the end opens a new device at once, the visitor's key having asked for it.
+            self.browser.open(self.server.url("?route=0&dt=%s&seed=%s" % (STEP, SEED)))
+            wait_until_started(self, self.browser)
+            self.browser.press("Escape", "Escape", 27)
+            self.assertEqual(self.browser.wait_for(shown_text("ended"), 60), ENDED)
+            self.assertTrue(self.browser.wait_for("audioContexts.length === 1 && audioContexts[0].state === 'closed'", 30))
+            self.browser.press("x", "KeyX", 88)
+            self.assertTrue(self.browser.wait_for("audioContexts.length === 2 && audioContexts[1].state === 'running'", 30))
+            self.assertGreater(heard(), 0.005)
+            self.assertEqual(shown(self.browser, "sound"), "Sound on.")
+        finally:
+            self.browser.call("Page.removeScriptToEvaluateOnNewDocument", session=True, identifier=watch)
+
+
 class Loading(unittest.TestCase):
     """A package that comes slowly: the bar shows its bytes and share, then the page says it is starting."""
 
