@@ -1,4 +1,4 @@
-// The one way in for run-time data files: a regular file within a size bound, refused before any byte is read.
+// The asset floor's way in for its data files: the bounded reader, its refusals worded as the floor's messages are.
 #pragma once
 
 #include <cstdint>

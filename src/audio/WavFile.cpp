@@ -1,6 +1,8 @@
 // Reading and writing RIFF/WAVE files of 16-bit PCM, trusting no size the file declares.
 #include "audio/WavFile.h"
 
+#include "base/BoundedFile.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -13,6 +15,7 @@ namespace audio {
 namespace {
 
 const size_t headerBytes = 44;
+const BoundedFile::Wording soundWording{"a sound file", "a sound file", "cannot be opened: "};
 const uint16_t pcmFormat = 1;
 
 uint16_t read16(const uint8_t* at)
@@ -72,49 +75,6 @@ std::string kindProblem(std::filesystem::file_type type)
     default:
         return "is not a regular file";
     }
-}
-
-// The bytes of a regular file of at most largest bytes; a file that grows while it is read is still cut there.
-bool readBounded(const std::string& path, uint64_t largest, std::vector<uint8_t>& bytes, std::string& problem)
-{
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (error) {
-        problem = "cannot be opened: " + error.message();
-        return false;
-    }
-    // Opening a FIFO would wait for a writer, and a device may never end, so neither is opened.
-    if (status.type() != std::filesystem::file_type::regular) {
-        problem = kindProblem(status.type());
-        return false;
-    }
-    const uintmax_t size = std::filesystem::file_size(path, error);
-    if (!error && size > largest) {
-        problem = "is " + std::to_string(size) + " bytes, more than the " + std::to_string(largest) +
-                  " a sound file may have";
-        return false;
-    }
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        problem = std::string("cannot be opened: ") + std::strerror(errno);
-        return false;
-    }
-    bytes.clear();
-    uint8_t chunk[1 << 16];
-    size_t got = 0;
-    bool grew = false;
-    while (!grew && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        grew = bytes.size() + got > largest;
-        if (!grew)
-            bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (grew)
-        problem = "grew past the " + std::to_string(largest) + " bytes a sound file may have";
-    else if (failed)
-        problem = "could not be read";
-    return !grew && !failed;
 }
 
 struct Chunk {
@@ -214,7 +174,7 @@ bool WavFile::decode(const uint8_t* bytes, size_t size, Sound& sound, std::strin
 bool WavFile::load(const std::string& path, Sound& sound, std::string& problem)
 {
     std::vector<uint8_t> bytes;
-    if (!readBounded(path, largestFileBytes, bytes, problem) || !decode(bytes.data(), bytes.size(), sound, problem)) {
+    if (!BoundedFile::read(path.c_str(), largestFileBytes, soundWording, bytes, problem) || !decode(bytes.data(), bytes.size(), sound, problem)) {
         problem = path + " " + problem;
         return false;
     }
