@@ -608,12 +608,17 @@ class Page(unittest.TestCase):
                     self.browser.screenshot(os.path.join(options.out, "page_sound_%s.png" % name))
                     self.assertEqual([text for kind, text in self.browser.console if kind == "error"], [])
                     self.assertEqual([entry for entry in self.browser.browser_log if entry[0] == "error"], [])
+                    # The browser's own word that a context was made too early.
+                    self.assertEqual([text for _, _, text in self.browser.browser_log if "AudioContext" in text], [])
             # A new start after the end opens a new device at once, the visitor's key having asked for it.
             self.browser.open(self.server.url("?route=0&dt=%s&seed=%s" % (STEP, SEED)))
             wait_until_started(self, self.browser)
+            # Escape as the first key opens the device and closes it in the same frame, which must end the walk
+            # as ever: a context closed while the browser still resumes it would reject, and the page show a crash.
             self.browser.press("Escape", "Escape", 27)
             self.assertEqual(self.browser.wait_for(shown_text("ended"), 60), ENDED)
             self.assertTrue(self.browser.wait_for("audioContexts.length === 1 && audioContexts[0].state === 'closed'", 30))
+            self.assertEqual(shown(self.browser, "fatal"), "")
             self.browser.press("x", "KeyX", 88)
             self.assertTrue(self.browser.wait_for("audioContexts.length === 2 && audioContexts[1].state === 'running'", 30))
             self.assertGreater(heard(), 0.005)
