@@ -9,9 +9,11 @@ void ShadowCasters::beginFrame(const glm::vec3& light, const std::vector<Mesh*>&
 {
     bool moved = light != lightAt || matrices.size() != meshes.size();
     // The list only grows while the level is built, so a steady frame resizes nothing.
+    drawnMeshes.resize(meshes.size());
     matrices.resize(meshes.size());
     for (size_t i = 0; i < meshes.size(); ++i) {
-        if (matrices[i] != meshes[i]->modelMatrix) {
+        if (drawnMeshes[i] != meshes[i] || matrices[i] != meshes[i]->modelMatrix) {
+            drawnMeshes[i] = meshes[i];
             matrices[i] = meshes[i]->modelMatrix;
             moved = true;
         }

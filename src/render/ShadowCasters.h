@@ -15,8 +15,8 @@ class ShadowCasters {
 public:
     static constexpr int faceCount = 6;
 
-    // Takes this frame's light and meshes. A face's depths are a function of the light's place, the meshes' matrices
-    // and the casters it draws, in their order; when the place or a matrix moved, every face is drawn again.
+    // Takes this frame's light and meshes. A face's depths follow from the light's place, the meshes and their matrices
+    // and the casters it draws, in their order; when the place, a mesh or a matrix changed, every face is drawn again.
     void beginFrame(const glm::vec3& light, const std::vector<Mesh*>& meshes);
 
     // Chooses the face's casters: the meshes that the light of this power reaches and that meet the face's frustum,
@@ -38,6 +38,7 @@ private:
     };
     Face faces[faceCount];
     glm::vec3 lightAt{0.0f};
-    // The meshes' matrices when the faces were drawn; the level's list only grows while it is built.
+    // The meshes and their matrices when the faces were drawn; the level's list only grows while it is built.
+    std::vector<const Mesh*> drawnMeshes;
     std::vector<glm::mat4> matrices;
 };
