@@ -384,20 +384,24 @@ void GameRenderer::prepareShadowMatrices(const std::vector<game::ILight*>& light
 void GameRenderer::drawShadowMap(const std::vector<game::ILight*>& lights)
 {
     if (!lights.empty()) {
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
-        glViewport(0, 0, shadowMapSize, shadowMapSize);
-        shadowProgram.use();
         const glm::vec3 light(lights.front()->getPosition());
         const float power = lights.front()->getPower();
-        for (int face = 0; face < 6; ++face) {
+        shadowCasters.beginFrame(light, meshes);
+        bool bound = false;
+        for (int face = 0; face < ShadowCasters::faceCount; ++face) {
+            // A face that would draw what it holds keeps it: the torch stands still, and so does the stone.
+            if (!shadowCasters.chooseFace(face, Frustum(shadowFaceMatrices[face]), power, worldBounds))
+                continue;
+            if (!bound) {
+                glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+                glViewport(0, 0, shadowMapSize, shadowMapSize);
+                shadowProgram.use();
+                bound = true;
+            }
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face,
                                    shadowCubeMap, 0);
             glClear(GL_DEPTH_BUFFER_BIT);
-            const Frustum frustum(shadowFaceMatrices[face]);
-            for (size_t i = 0; i < meshes.size(); ++i) {
-                // A caster beyond the light's reach cannot stand between the light and a surface that it lights.
-                if (!LitProgram::lightReaches(power, light, worldBounds[i]) || !frustum.meets(worldBounds[i]))
-                    continue;
+            for (const uint32_t i : shadowCasters.casters(face)) {
                 const Mesh& mesh = *meshes[i];
                 RendererProgram::uploadMatrix(shadowProgram.depthMvp, shadowFaceMatrices[face] * mesh.modelMatrix);
                 drawMesh(mesh);

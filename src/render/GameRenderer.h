@@ -9,6 +9,7 @@
 #include "render/LitProgram.h"
 #include "render/OverlayProgram.h"
 #include "render/PassObserver.h"
+#include "render/ShadowCasters.h"
 #include "render/ShadowProgram.h"
 
 #include <GL/glew.h>
@@ -156,6 +157,8 @@ private:
 
     // Each mesh's bounds in the world, in the order of `meshes`, rebuilt every frame.
     std::vector<BoundingBox> worldBounds;
+    // What each shadow face holds, so that a face with nothing new to draw is left as it is.
+    ShadowCasters shadowCasters;
     RenderPass currentPass = RenderPass::ShadowFaces;
     GLint largestTarget = 0;
 };

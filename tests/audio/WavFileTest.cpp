@@ -81,9 +81,10 @@ Bytes cat(Bytes a, const Bytes& b)
 
 Bytes emptyChunks(size_t count)
 {
-    Bytes body;
-    for (size_t i = 0; i < count; ++i)
-        body.insert(body.end(), {'j', 'u', 'n', 'k', 0, 0, 0, 0});
+    const uint8_t empty[8] = {'j', 'u', 'n', 'k', 0, 0, 0, 0};
+    Bytes body(count * sizeof empty);
+    for (size_t i = 0; i < body.size(); ++i)
+        body[i] = empty[i % sizeof empty];
     return riff({body});
 }
 
@@ -228,6 +229,9 @@ struct DamagedFile {
     std::string name;
     Bytes bytes;
     std::string problem; // the whole phrase after the file's name
+    // A file of this many empty chunks instead of `bytes`, made by the test that reads it: every process of the suite
+    // registers the cases, and most never run this one.
+    size_t emptyChunkCount = 0;
 };
 
 void PrintTo(const DamagedFile& c, std::ostream* out)
@@ -292,7 +296,7 @@ std::vector<DamagedFile> damagedFiles()
          "has a second 'fmt ' chunk at byte 36"},
         {"two data chunks", riff({chunk("fmt ", monoFormat), chunk("data", fourSamples), chunk("data", fourSamples)}),
          "has a second 'data' chunk at byte 52"},
-        {"a million empty chunks", emptyChunks(1000000), "has no fmt chunk"},
+        {"a million empty chunks", {}, "has no fmt chunk", 1000000},
     };
 }
 
@@ -344,13 +348,14 @@ ChildOutcome loadInChild(const std::string& path)
 TEST_P(DamagedWavFile, IsRefusedWithItsLine)
 {
     const DamagedFile& c = GetParam();
+    const Bytes damaged = c.emptyChunkCount > 0 ? emptyChunks(c.emptyChunkCount) : c.bytes;
     ScratchDirectory scratch;
     const std::string path = scratch.path + "/damaged.wav";
-    const std::string bytes(c.bytes.begin(), c.bytes.end());
+    const std::string bytes(damaged.begin(), damaged.end());
     writeAll(path, bytes);
     expectRefused(loadInChild(path), path + " " + c.problem);
     EXPECT_EQ(readAll(path), bytes) << "the file was changed";
-    EXPECT_EQ(decodeProblem(c.bytes), c.problem);
+    EXPECT_EQ(decodeProblem(damaged), c.problem);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFault, DamagedWavFile, ::testing::ValuesIn(damagedFiles()),
