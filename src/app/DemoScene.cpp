@@ -90,10 +90,10 @@ DemoScene::DemoScene(Window* targetWindow, bool withRoute, const level::LevelDes
 
     // 8. The player, who enters the start cell at once.
     player = std::make_unique<game::Player>(camera.get(), dungeon.get(), font.get(), glitter.get(), game::Tile::spacing);
-    // Only the free walk is stopped by walls; the route walks as it always did.
+    // Only the free walk is stopped by walls and eases its steps; the route walks as it always did.
     const bool freeWalk = !withRoute || !level.route.runsByDefault;
     if (freeWalk)
-        player->rules = game::WalkRules(game::WalkRules::Walls);
+        player->rules = game::WalkRules(game::WalkRules::Walls, game::WalkRules::Eased);
 
     // 9. The GUI root, which the overlays fill at the end of the start-up.
     canvas = std::make_unique<gui::Canvas>();

@@ -11,6 +11,7 @@ namespace game {
 namespace {
 
 const char* const kindNames[] = {"open", "walls"};
+const char* const motionNames[] = {"linear", "eased"};
 
 // The side of a cell that leads to its neighbour one column or one row away.
 Tile::Side sideTowards(int32_t dColumn, int32_t dRow)
@@ -64,6 +65,22 @@ bool WalkRules::fromName(const std::string& word, WalkRules& rules)
     for (uint8_t k = Open; k <= Walls; ++k) {
         if (word == kindNames[k]) {
             rules.kind = static_cast<Kind>(k);
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* WalkRules::motionName() const
+{
+    return motionNames[motion];
+}
+
+bool WalkRules::fromMotionName(const std::string& word, WalkRules& rules)
+{
+    for (uint8_t m = Linear; m <= Eased; ++m) {
+        if (word == motionNames[m]) {
+            rules.motion = static_cast<Motion>(m);
             return true;
         }
     }
