@@ -135,6 +135,7 @@ DemoScene::DemoScene(Window* targetWindow, bool withRoute, const level::LevelDes
     // 17. The overlays of the walk, with the keys as they are now bound.
     overlays = std::make_unique<SceneOverlays>(*hud, *font, *dungeon, *canvas, freeWalk);
     overlays->showKeys(inputHandler->boundKeys());
+    overlays->fitTo(renderer->targetWidth, renderer->targetHeight);
 
     // 18. The sound, at the script's volume.
     sound = std::make_unique<SceneSound>(soundOutput, startupScript->soundVolume);
@@ -325,6 +326,7 @@ void DemoScene::fitWindow()
     if (!window->readDrawableSize())
         return;
     renderer->resizeTargets(window->width, window->height);
+    overlays->fitTo(renderer->targetWidth, renderer->targetHeight);
     camera->viewportWidth = renderer->targetWidth;
     camera->viewportHeight = renderer->targetHeight;
     camera->projectionDirty = true;

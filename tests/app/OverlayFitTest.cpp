@@ -1,0 +1,187 @@
+// The free walk's overlays in a window of another size: the compass and the spell-light bar in the window's right-hand
+// corners, the map, the help and the pause notice about its middle, as F12 takes the frame.
+#include "app/DemoScene.h"
+#include "app/Screenshot.h"
+#include "game/Player.h"
+#include "render/GameRenderer.h"
+
+#include "support/GlTest.h"
+#include "support/PictureFiles.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+struct FitCase {
+    const char* name;
+    int width;
+    int height;
+};
+
+void PrintTo(const FitCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+// A box of pixels, right and bottom exclusive, in picture rows from the top.
+struct Box {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    bool empty() const { return right <= left; }
+    double centreX() const { return (left + right) * 0.5; }
+    double centreY() const { return (top + bottom) * 0.5; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Box& box)
+{
+    return out << "[" << box.left << ", " << box.right << ") x [" << box.top << ", " << box.bottom << ")";
+}
+
+template <typename Test>
+Box boxWhere(const Picture& picture, Test test)
+{
+    Box box{picture.width, picture.height, 0, 0};
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (!test(x, y))
+                continue;
+            box.left = std::min(box.left, x);
+            box.top = std::min(box.top, y);
+            box.right = std::max(box.right, x + 1);
+            box.bottom = std::max(box.bottom, y + 1);
+        }
+    }
+    return box;
+}
+
+// The pixels of one colour of the HUD's opaque quads, which nothing in the dungeon shows.
+Box boxOfColour(const Picture& picture, uint8_t r, uint8_t g, uint8_t b)
+{
+    return boxWhere(picture, [&](int x, int y) {
+        const uint8_t* p = picture.pixel(x, y);
+        return p[0] == r && p[1] == g && p[2] == b;
+    });
+}
+
+Box boxOfChange(const Picture& before, const Picture& after)
+{
+    return boxWhere(before, [&](int x, int y) {
+        return !std::equal(before.pixel(x, y), before.pixel(x, y) + 3, after.pixel(x, y));
+    });
+}
+
+class OverlayFit : public GlTest, public testing::WithParamInterface<FitCase> {
+protected:
+    void TearDown() override
+    {
+        resizeWindow(1280, 800);
+        window->readDrawableSize();
+    }
+
+    static void release(DemoScene& scene, SDL_Keycode key)
+    {
+        SDL_Event event = {};
+        event.type = SDL_KEYUP;
+        event.key.keysym.sym = key;
+        scene.handleKeyUp(event);
+    }
+
+    // The frame as F12 takes it, kept as an artefact.
+    static Picture shoot(DemoScene& scene, const std::string& name)
+    {
+        Screenshot shot(*window);
+        scene.setPassObserver(&shot);
+        scene.render();
+        scene.setPassObserver(nullptr);
+        const std::string path = "/tmp/dungeon-overlay-fit-" + std::to_string(getpid());
+        std::string written;
+        std::string problem;
+        EXPECT_TRUE(shot.write(path, written, problem)) << problem;
+        const Picture picture = loadPicture(written);
+        std::filesystem::remove_all(path);
+        saveArtefact(picture, name);
+        return picture;
+    }
+};
+
+TEST_P(OverlayFit, CompassAndBarKeepToTheCornersAndThePanelsToTheMiddle)
+{
+    const FitCase& c = GetParam();
+    srand(1);
+    DemoScene scene(window, false);
+    // The spell, cast and lit, brings out the light bar and lights the corridor behind the panels.
+    release(scene, SDLK_l);
+    for (int i = 0; i < 250; ++i)
+        scene.update(1.0f / 60.0f);
+    ASSERT_LT(scene.getPlayer().lightClock, game::Player::spellLightSeconds);
+    ASSERT_TRUE(resizeWindow(c.width, c.height));
+    scene.fitWindow();
+    ASSERT_EQ(scene.getRenderer().targetWidth, c.width);
+    const std::string prefix = std::string("overlay_fit_") + c.name;
+    const Picture walk = shoot(scene, prefix + "_walk");
+    ASSERT_EQ(walk.width, c.width);
+    ASSERT_EQ(walk.height, c.height);
+
+    // The compass is a 64-pixel box 16 pixels in from the top-right corner; its needle, the only red, lies inside.
+    const Box needle = boxOfColour(walk, 196, 30, 30);
+    ASSERT_FALSE(needle.empty()) << "no compass needle";
+    EXPECT_GE(needle.left, c.width - 80) << needle;
+    EXPECT_LE(needle.right, c.width - 16) << needle;
+    EXPECT_GE(needle.top, 16) << needle;
+    EXPECT_LE(needle.bottom, 80) << needle;
+    // The bar's fill, the only yellow, starts 2 pixels inside its 200 x 14 frame 16 pixels from the bottom-right.
+    const Box fill = boxOfColour(walk, 250, 250, 40);
+    ASSERT_FALSE(fill.empty()) << "no light bar";
+    EXPECT_EQ(fill.left, c.width - 214) << fill;
+    EXPECT_LE(fill.right, c.width - 18) << fill;
+    EXPECT_GT(fill.right, c.width - 30) << "the light has run down" << fill;
+    EXPECT_EQ(fill.top, c.height - 28) << fill;
+    EXPECT_EQ(fill.bottom, c.height - 18) << fill;
+
+    // Each panel changes the frame about the window's middle; the picture is not updated between the shots.
+    struct Panel {
+        const char* name;
+        SDL_Keycode key;
+        int least;
+    };
+    for (const Panel& panel : {Panel{"map", SDLK_m, 200}, Panel{"help", SDLK_F1, 400}}) {
+        SCOPED_TRACE(panel.name);
+        release(scene, panel.key);
+        const Box shown = boxOfChange(walk, shoot(scene, prefix + "_" + panel.name));
+        release(scene, panel.key);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_NEAR(shown.centreX(), c.width * 0.5, 1.0) << shown;
+        EXPECT_NEAR(shown.centreY(), c.height * 0.5, 1.0) << shown;
+        EXPECT_GT(shown.right - shown.left, panel.least) << shown;
+        EXPECT_GE(shown.left, 0);
+        EXPECT_GE(shown.top, 0);
+    }
+    // The pause notice stands near the top, about the middle.
+    release(scene, SDLK_p);
+    const Box notice = boxOfChange(walk, shoot(scene, prefix + "_paused"));
+    ASSERT_FALSE(notice.empty());
+    EXPECT_NEAR(notice.centreX(), c.width * 0.5, 40.0) << notice;
+    EXPECT_GE(notice.top, 30) << notice;
+    EXPECT_LE(notice.bottom, 80) << notice;
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The start size, where the overlays stand where they always stood; smaller, where the compass fell off before; and
+// twice as wide as high. The virtual screen is of the start size, and a window reaches beyond it only in memory.
+const FitCase fitCases[] = {
+    {"StartSize", 1280, 800},
+    {"Smaller", 800, 500},
+    {"TwiceAsWide", 1200, 600},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sizes, OverlayFit, testing::ValuesIn(fitCases),
+                         [](const testing::TestParamInfo<FitCase>& test) { return std::string(test.param.name); });
+
+}
