@@ -129,6 +129,25 @@ protected:
         return program.run(filmTimeout);
     }
 
+    // The recording replaced by this text, as an older program wrote it, films frame for frame as the live walk
+    // presented it; the live frames are kept.
+    std::map<long, Picture> expectFilmedAsLive(const std::string& text, const std::string& artefact)
+    {
+        std::ofstream(recordingPath, std::ios::binary | std::ios::trunc) << text;
+        std::map<long, Picture> live;
+        for (const auto& [n, livePath] : livePictures)
+            live[n] = loadPicture(livePath);
+        const ProgramResult result = film(directory + "/film");
+        EXPECT_EQ(result.exitStatus, 0) << result.out << result.err;
+        for (const auto& [n, picture] : live) {
+            SCOPED_TRACE(n);
+            const Picture filmed = loadPicture(framePath(directory + "/film", n));
+            saveArtefact(filmed, artefact + std::to_string(n));
+            EXPECT_EQ(differingPixels(filmed, picture), 0u);
+        }
+        return live;
+    }
+
     std::string directory;
     std::string recordingPath;
     std::map<long, std::string> livePictures;
@@ -239,19 +258,7 @@ TEST_F(WalkReplay, FormatOneFreeWalkReplaysWithoutWallsAsItWasMade)
     text.replace(0, 15, "dungeon-walk 1\n");
     for (const char* line : {"\nlevel ", "\nrules ", "\nmotion "})
         eraseLine(text, line);
-    std::ofstream(recordingPath, std::ios::binary | std::ios::trunc) << text;
-    std::map<long, Picture> openWalk;
-    for (const auto& [n, livePath] : livePictures)
-        openWalk[n] = loadPicture(livePath);
-
-    const ProgramResult result = film(directory + "/film");
-    ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
-    for (const long n : {30L, 50L, 60L}) {
-        SCOPED_TRACE(n);
-        const Picture filmed = loadPicture(framePath(directory + "/film", n));
-        saveArtefact(filmed, "walk_replay_format_one_frame_" + std::to_string(n));
-        EXPECT_EQ(differingPixels(filmed, openWalk[n]), 0u);
-    }
+    std::map<long, Picture> openWalk = expectFilmedAsLive(text, "walk_replay_format_one_frame_");
 
     // The same keys in a free walk of today: the wall holds, so the strafe shows another picture.
     recordLiveWalk(5, false, keys);
@@ -271,19 +278,7 @@ TEST_F(WalkReplay, FormatTwoFreeWalkReplaysLinearlyAsItWasMade)
     ASSERT_NE(text.find("\nmotion linear\n"), std::string::npos);
     text.replace(0, 15, "dungeon-walk 2\n");
     eraseLine(text, "\nmotion ");
-    std::ofstream(recordingPath, std::ios::binary | std::ios::trunc) << text;
-    std::map<long, Picture> linearWalk;
-    for (const auto& [n, livePath] : livePictures)
-        linearWalk[n] = loadPicture(livePath);
-
-    const ProgramResult result = film(directory + "/film");
-    ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
-    for (const auto& [n, linear] : linearWalk) {
-        SCOPED_TRACE(n);
-        const Picture filmed = loadPicture(framePath(directory + "/film", n));
-        saveArtefact(filmed, "walk_replay_format_two_frame_" + std::to_string(n));
-        EXPECT_EQ(differingPixels(filmed, linear), 0u);
-    }
+    std::map<long, Picture> linearWalk = expectFilmedAsLive(text, "walk_replay_format_two_frame_");
 
     // The same keys in a free walk of today: halfway through a move the eased eye stands elsewhere.
     recordLiveWalk(5, false, keys);
