@@ -122,7 +122,7 @@ private:
     int32_t stepAmount() const;
     // Where a step or sidestep of the amount takes the eye.
     glm::vec3 moveTarget(uint16_t kind, int32_t amount) const;
-    // Move the eye by the action's share of dt; true when the action ended in it.
+    // Carry the eye dt further through the action, at an even pace or eased; true when the action ended in it.
     bool advanceLinear(float dt);
     bool advanceEased(float dt);
 };
