@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     WalkRecording again;
     require(again.read(rewritten(recording)) == WalkRecording::Reading::Whole);
     require(again.seed == recording.seed && again.withRoute == recording.withRoute &&
-            again.rules.kind == recording.rules.kind);
+            again.rules.kind == recording.rules.kind && again.rules.motion == recording.rules.motion);
     require(again.levelName == recording.levelName &&
             (recording.levelHash.empty() || again.levelHash == recording.levelHash));
     require(again.frames.size() == recording.frames.size());

@@ -90,10 +90,10 @@ DemoScene::DemoScene(Window* targetWindow, bool withRoute, const level::LevelDes
 
     // 8. The player, who enters the start cell at once.
     player = std::make_unique<game::Player>(camera.get(), dungeon.get(), font.get(), glitter.get(), game::Tile::spacing);
-    // Only the free walk is stopped by walls; the route walks as it always did.
+    // Only the free walk is stopped by walls and eases its steps; the route walks as it always did.
     const bool freeWalk = !withRoute || !level.route.runsByDefault;
     if (freeWalk)
-        player->rules = game::WalkRules(game::WalkRules::Walls);
+        player->rules = game::WalkRules(game::WalkRules::Walls, game::WalkRules::Eased);
 
     // 9. The GUI root, which the overlays fill at the end of the start-up.
     canvas = std::make_unique<gui::Canvas>();
@@ -135,6 +135,7 @@ DemoScene::DemoScene(Window* targetWindow, bool withRoute, const level::LevelDes
     // 17. The overlays of the walk, with the keys as they are now bound.
     overlays = std::make_unique<SceneOverlays>(*hud, *font, *dungeon, *canvas, freeWalk);
     overlays->showKeys(inputHandler->boundKeys());
+    overlays->fitTo(renderer->targetWidth, renderer->targetHeight);
 
     // 18. The sound, at the script's volume.
     sound = std::make_unique<SceneSound>(soundOutput, startupScript->soundVolume);
@@ -325,6 +326,7 @@ void DemoScene::fitWindow()
     if (!window->readDrawableSize())
         return;
     renderer->resizeTargets(window->width, window->height);
+    overlays->fitTo(renderer->targetWidth, renderer->targetHeight);
     camera->viewportWidth = renderer->targetWidth;
     camera->viewportHeight = renderer->targetHeight;
     camera->projectionDirty = true;

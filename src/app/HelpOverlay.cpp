@@ -36,22 +36,28 @@ HelpOverlay::HelpOverlay(gui::Hud& hud, const BitmapFont& font)
     , keys(std::make_unique<gui::TextLabel>(*hud.blankQuad, font))
 {
     const size_t lines = titleLines + game::KeyBindings::actionCount + 1 + game::KeyBindings::fixedKeyCount;
-    const float panelHeight = static_cast<float>(lines * BitmapFont::lineHeight) + 2.0f * margin;
-    const float left = std::round((static_cast<float>(platform::windowWidth) - panelWidth) * 0.5f);
-    const float top = std::round((static_cast<float>(platform::windowHeight) - panelHeight) * 0.5f);
-    gui::OverlayPlacement::placeBox(*this, left, top, panelWidth, panelHeight);
-    const int32_t textLeft = static_cast<int32_t>(left + margin);
-    const int32_t textTop = static_cast<int32_t>(top + margin);
-    title->setText(std::string("dungeon ") + CommandLine::version() + ": the keys\n(F1 hides this list)", textLeft, textTop);
-    const int32_t listTop = textTop + static_cast<int32_t>(titleLines) * BitmapFont::lineHeight;
-    // Placed here once; showKeys only changes the text.
-    uses->setText("", textLeft, listTop);
-    keys->setText("", textLeft + static_cast<int32_t>(keyColumn), listTop);
+    panelHeight = static_cast<float>(lines * BitmapFont::lineHeight) + 2.0f * margin;
+    title->setText(std::string("dungeon ") + CommandLine::version() + ": the keys\n(F1 hides this list)", 0, 0);
     children = {title.get(), uses.get(), keys.get()};
+    centreOn(static_cast<float>(platform::windowWidth) * 0.5f, static_cast<float>(platform::windowHeight) * 0.5f);
     showKeys(game::KeyBindings());
 }
 
 HelpOverlay::~HelpOverlay() = default;
+
+void HelpOverlay::centreOn(float x, float y)
+{
+    const float left = std::round(x - panelWidth * 0.5f);
+    const float top = std::round(y - panelHeight * 0.5f);
+    gui::OverlayPlacement::placeBox(*this, left, top, panelWidth, panelHeight);
+    const int32_t textLeft = static_cast<int32_t>(left + margin);
+    const int32_t textTop = static_cast<int32_t>(top + margin);
+    title->setText(title->getText(), textLeft, textTop);
+    const int32_t listTop = textTop + static_cast<int32_t>(titleLines) * BitmapFont::lineHeight;
+    // Placed here; showKeys only changes the text.
+    uses->setText(uses->getText(), textLeft, listTop);
+    keys->setText(keys->getText(), textLeft + static_cast<int32_t>(keyColumn), listTop);
+}
 
 void HelpOverlay::showKeys(const game::KeyBindings& bindings)
 {

@@ -21,6 +21,8 @@ public:
     HelpOverlay(gui::Hud& hud, const BitmapFont& font);
     ~HelpOverlay() override;
 
+    // Puts the panel's centre at (x, y) window pixels, its corner on a whole pixel.
+    void centreOn(float x, float y);
     // Lists the keys of these bindings; called again whenever the bindings change.
     void showKeys(const game::KeyBindings& bindings);
     // The title and the two columns, what each action or fixed key is for and its key, line by line.
@@ -29,6 +31,7 @@ public:
     const gui::TextLabel& getKeys() const { return *keys; }
 
 private:
+    float panelHeight = 0.0f;
     std::unique_ptr<gui::TextLabel> title;
     std::unique_ptr<gui::TextLabel> uses;
     std::unique_ptr<gui::TextLabel> keys;

@@ -47,15 +47,9 @@ MapOverlay::MapOverlay(gui::Hud& mapHud, const BitmapFont& font, const game::Dun
     cell = std::min({largestCell, roomWidth / columns, roomHeight / rows});
     gridWidth = cell * columns;
     const float gridHeight = cell * rows;
-    const float panelWidth = gridWidth + 2.0f * margin;
-    const float panelHeight = gridHeight + 2.0f * margin + titleHeight;
-    const float panelLeft = std::round((static_cast<float>(platform::windowWidth) - panelWidth) * 0.5f);
-    const float panelTop = std::round((static_cast<float>(platform::windowHeight) - panelHeight) * 0.5f);
-    gui::OverlayPlacement::placeBox(*this, panelLeft, panelTop, panelWidth, panelHeight);
-    gridLeft = panelLeft + margin;
-    gridTop = panelTop + margin + titleHeight;
-    title->setText("Map of the tiles seen (north up)", static_cast<int32_t>(gridLeft),
-                   static_cast<int32_t>(panelTop + margin * 0.5f));
+    panelWidth = gridWidth + 2.0f * margin;
+    panelHeight = gridHeight + 2.0f * margin + titleHeight;
+    title->setText("Map of the tiles seen (north up)", 0, 0);
 
     floors->quadDrawn = false;
     walls->quadDrawn = false;
@@ -63,9 +57,26 @@ MapOverlay::MapOverlay(gui::Hud& mapHud, const BitmapFont& font, const game::Dun
     arrowLeft = std::make_unique<gui::Control>(*hud.redQuad);
     arrowRight = std::make_unique<gui::Control>(*hud.redQuad);
     children = {title.get(), floors.get(), walls.get(), arrowShaft.get(), arrowLeft.get(), arrowRight.get()};
+    centreOn(static_cast<float>(platform::windowWidth) * 0.5f, static_cast<float>(platform::windowHeight) * 0.5f);
 }
 
 MapOverlay::~MapOverlay() = default;
+
+void MapOverlay::centreOn(float x, float y)
+{
+    const float panelLeft = std::round(x - panelWidth * 0.5f);
+    const float panelTop = std::round(y - panelHeight * 0.5f);
+    gui::OverlayPlacement::placeBox(*this, panelLeft, panelTop, panelWidth, panelHeight);
+    gridLeft = panelLeft + margin;
+    gridTop = panelTop + margin + titleHeight;
+    title->setText(title->getText(), static_cast<int32_t>(gridLeft), static_cast<int32_t>(panelTop + margin * 0.5f));
+    floors->children.clear();
+    walls->children.clear();
+    pieces.clear();
+    for (const DrawnTile& tile : drawn)
+        addTile(tile);
+    placeArrow();
+}
 
 float MapOverlay::tileCentreX(float column) const
 {
@@ -78,10 +89,10 @@ float MapOverlay::tileCentreY(float row) const
     return gridTop + (static_cast<float>(lastRow) - row + 0.5f) * cell;
 }
 
-void MapOverlay::addTile(int32_t column, int32_t row, uint8_t sides)
+void MapOverlay::addTile(const DrawnTile& tile)
 {
-    const float x = tileCentreX(static_cast<float>(column)) - cell * 0.5f;
-    const float y = tileCentreY(static_cast<float>(row)) - cell * 0.5f;
+    const float x = tileCentreX(static_cast<float>(tile.column)) - cell * 0.5f;
+    const float y = tileCentreY(static_cast<float>(tile.row)) - cell * 0.5f;
     pieces.push_back(std::make_unique<gui::Control>(*hud.floorQuad));
     gui::OverlayPlacement::placeBox(*pieces.back(), x + 1.0f, y + 1.0f, cell - 2.0f, cell - 2.0f);
     floors->children.push_back(pieces.back().get());
@@ -97,7 +108,7 @@ void MapOverlay::addTile(int32_t column, int32_t row, uint8_t sides)
         {game::Tile::sideMinusZ, x, y + cell - wallThickness, cell, wallThickness},
     };
     for (const Edge& edge : edges) {
-        if (!(sides & edge.side))
+        if (!(tile.walls & edge.side))
             continue;
         pieces.push_back(std::make_unique<gui::Control>(*hud.yellowQuad));
         gui::OverlayPlacement::placeBox(*pieces.back(), edge.left, edge.top, edge.width, edge.height);
@@ -107,14 +118,23 @@ void MapOverlay::addTile(int32_t column, int32_t row, uint8_t sides)
 
 void MapOverlay::update(const game::SeenTiles& seen, float eyeX, float eyeZ, float yawDegrees)
 {
-    for (; drawnTiles < seen.tiles().size(); ++drawnTiles) {
-        const game::Tile& tile = *seen.tiles()[drawnTiles];
-        addTile(tile.column, tile.row, tile.walls);
+    while (drawn.size() < seen.tiles().size()) {
+        const game::Tile& tile = *seen.tiles()[drawn.size()];
+        drawn.push_back({tile.column, tile.row, tile.walls});
+        addTile(drawn.back());
     }
+    arrowX = eyeX;
+    arrowZ = eyeZ;
+    arrowYaw = yawDegrees;
+    placeArrow();
+}
 
+void MapOverlay::placeArrow()
+{
+    const float yawDegrees = arrowYaw;
     // On the map the eye's way (-sin yaw, cos yaw) in x and z points up at yaw 0 and to the right as it turns right.
-    const float x = tileCentreX(eyeX / game::Tile::spacing);
-    const float y = tileCentreY(eyeZ / game::Tile::spacing);
+    const float x = tileCentreX(arrowX / game::Tile::spacing);
+    const float y = tileCentreY(arrowZ / game::Tile::spacing);
     const float length = cell * 0.6f;
     const float towardsX = std::sin(glm::radians(yawDegrees));
     const float towardsY = -std::cos(glm::radians(yawDegrees));

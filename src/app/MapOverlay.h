@@ -26,6 +26,8 @@ public:
     MapOverlay(gui::Hud& hud, const BitmapFont& font, const game::Dungeon& dungeon);
     ~MapOverlay() override;
 
+    // Puts the panel's centre at (x, y) window pixels, its corner on a whole pixel, with the tiles drawn so far.
+    void centreOn(float x, float y);
     // Draws the tiles seen since the last call, and puts the arrow at the eye's place (world x and z) and heading.
     void update(const game::SeenTiles& seen, float eyeX, float eyeZ, float yawDegrees);
 
@@ -36,7 +38,14 @@ public:
     const gui::TextLabel& getTitle() const { return *title; }
 
 private:
-    void addTile(int32_t column, int32_t row, uint8_t walls);
+    struct DrawnTile {
+        int32_t column;
+        int32_t row;
+        uint8_t walls;
+    };
+
+    void addTile(const DrawnTile& tile);
+    void placeArrow();
 
     gui::Hud& hud;
     int32_t firstColumn = 0;
@@ -44,8 +53,14 @@ private:
     float gridLeft = 0.0f;
     float gridTop = 0.0f;
     float gridWidth = 0.0f;
+    float panelWidth = 0.0f;
+    float panelHeight = 0.0f;
     float cell = 0.0f;
-    size_t drawnTiles = 0;
+    // What is drawn, to be drawn again where the map moves.
+    std::vector<DrawnTile> drawn;
+    float arrowX = 0.0f;
+    float arrowZ = 0.0f;
+    float arrowYaw = 0.0f;
     std::unique_ptr<gui::TextLabel> title;
     // Floors first, then walls, so that a wall is never covered by the next tile's floor.
     std::unique_ptr<gui::Control> floors;

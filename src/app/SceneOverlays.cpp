@@ -33,17 +33,15 @@ SceneOverlays::SceneOverlays(gui::Hud& hud, const BitmapFont& font, const game::
     , help(std::make_unique<HelpOverlay>(hud, font))
     , pauseLabel(std::make_unique<gui::TextLabel>(*hud.blankQuad, font))
 {
-    const float windowWidth = static_cast<float>(platform::windowWidth);
     if (freeWalk) {
-        compass = std::make_unique<gui::Compass>(hud, font, windowWidth - edge - compassSide, edge, compassSide);
-        lightBar = std::make_unique<gui::TimeBar>(hud, font, "Light", windowWidth - edge - barWidth,
-                                                  static_cast<float>(platform::windowHeight) - edge - barHeight,
-                                                  barWidth, barHeight);
+        compass = std::make_unique<gui::Compass>(hud, font, 0.0f, 0.0f, compassSide);
+        lightBar = std::make_unique<gui::TimeBar>(hud, font, "Light", 0.0f, 0.0f, barWidth, barHeight);
         lightBar->setVisible(false);
         added = {compass.get(), lightBar.get()};
     }
-    pauseLabel->setText("Paused (P goes on)", static_cast<int32_t>(windowWidth * 0.5f) - 80, 40);
+    pauseLabel->setText("Paused (P goes on)", 0, 0);
     pauseLabel->setVisible(false);
+    fitTo(platform::windowWidth, platform::windowHeight);
     map->setVisible(false);
     help->setVisible(false);
     // The help covers the map, and the pause notice stays readable over both.
@@ -55,6 +53,24 @@ SceneOverlays::~SceneOverlays()
 {
     for (gui::Control* control : added)
         canvas.controls.remove(control);
+}
+
+void SceneOverlays::fitTo(int32_t width, int32_t height)
+{
+    // The overlay is laid out in the start size's pixels and drawn from the drawable's lower-left corner, so the
+    // drawable's top stands this far down in the layout.
+    const float top = static_cast<float>(platform::windowHeight - height);
+    const float right = static_cast<float>(width);
+    const float bottom = top + static_cast<float>(height);
+    const float middleX = right * 0.5f;
+    const float middleY = top + static_cast<float>(height) * 0.5f;
+    if (compass)
+        compass->moveTo(right - edge - compassSide, top + edge);
+    if (lightBar)
+        lightBar->moveTo(right - edge - barWidth, bottom - edge - barHeight);
+    map->centreOn(middleX, middleY);
+    help->centreOn(middleX, middleY);
+    pauseLabel->setText(pauseLabel->getText(), static_cast<int32_t>(middleX) - 80, static_cast<int32_t>(top) + 40);
 }
 
 bool SceneOverlays::handleKeyUp(const SDL_Event& event)

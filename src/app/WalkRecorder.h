@@ -22,7 +22,7 @@ public:
     // it is empty or a walk recording, or when overwrite says so.
     bool open(const std::string& path, bool overwrite, std::string& problem);
     // The header: the seed the scene was started with, whether the route runs, the keys of the actions, and the
-    // level's name and the hash of its text, and the rules the walk is played under.
+    // level's name and the hash of its text, and the rules and the motion the walk is played under.
     void writeHeader(unsigned seed, bool withRoute, const game::KeyBindings& keys, const std::string& levelName,
                      const std::string& levelHash, const game::WalkRules& rules);
 

@@ -159,8 +159,8 @@ WalkRecording::Reading WalkRecording::read(const std::string& text)
         return Reading::Unusable;
     }
 
-    // Format 2 added the level's line and the rules' line after the keys.
-    const size_t headerLines = version >= 2 ? 6 : 4;
+    // Format 2 added the level's line and the rules' line after the keys, format 3 the motion's line after those.
+    const size_t headerLines = version >= 3 ? 7 : version >= 2 ? 6 : 4;
     if (lines.size() < headerLines)
         return cutShortInTheHeader();
     unsigned long long seedValue = 0;
@@ -195,6 +195,12 @@ WalkRecording::Reading WalkRecording::read(const std::string& text)
         const std::vector<std::string> rulesLine = words(lines[5]);
         if (rulesLine.size() != 2 || rulesLine[0] != "rules" || !game::WalkRules::fromName(rulesLine[1], rules))
             return damaged(5, "\"rules open\" or \"rules walls\"");
+    }
+    if (version >= 3) {
+        const std::vector<std::string> motionLine = words(lines[6]);
+        if (motionLine.size() != 2 || motionLine[0] != "motion" ||
+            !game::WalkRules::fromMotionName(motionLine[1], rules))
+            return damaged(6, "\"motion linear\" or \"motion eased\"");
     }
 
     for (size_t index = headerLines; index < lines.size(); ++index) {

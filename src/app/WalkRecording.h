@@ -1,5 +1,6 @@
 // A recorded walk as the program writes it and the film reads it back: the random seed, whether the route ran,
-// the keys of the actions, the level, the walk's rules, and every frame's time step with the key events handled in it.
+// the keys of the actions, the level, the walk's rules and motion, and every frame's time step with the key events
+// handled in it.
 #pragma once
 
 #include "game/KeyBindings.h"
@@ -12,7 +13,7 @@
 class WalkRecording {
 public:
     // The first line of every recording is the magic word and this number.
-    static constexpr unsigned formatVersion = 2;
+    static constexpr unsigned formatVersion = 3;
     static const char* const magic;
 
     // What reached the scene in a frame's event drain; a loss of the keyboard focus has no key.
@@ -47,7 +48,8 @@ public:
     unsigned seed = 0;
     bool withRoute = true;
     game::KeyBindings keys;
-    // Format 1 had no rules line: its walks were all made under the open rules.
+    // Format 1 had no rules line: its walks were all made under the open rules. Before format 3 there was no motion
+    // line: every walk moved linearly.
     game::WalkRules rules;
     // The level the walk was played on; a recording of format 1 has no hash and was made on the built-in level.
     std::string levelName = "dungeon";

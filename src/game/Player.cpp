@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <glm/common.hpp>
 
 namespace game {
 
@@ -54,11 +55,27 @@ int32_t Player::stepAmount() const
     return static_cast<int32_t>(tileSize);
 }
 
+glm::vec3 Player::moveTarget(uint16_t kind, int32_t amount) const
+{
+    // The move itself, tried on a copy of the camera.
+    Camera probe = *camera;
+    const float distance = static_cast<float>(amount);
+    probe.move(kind == Step ? distance : 0.0f, kind == Sidestep ? distance : 0.0f);
+    return probe.position;
+}
+
 void Player::startAction(uint16_t kind, int32_t amount)
 {
     actionKind = kind;
     actionAmount = amount;
     moving = true;
+    actionElapsed = 0.0f;
+    actionFrom = camera->position;
+    actionFromYaw = camera->rotation.y;
+    // The facing is a whole quarter turn between eased actions, so a step's way has whole components but for the
+    // rounding of the sine and cosine; without it the eye would drift off the grid step by step.
+    if (kind == Step || kind == Sidestep)
+        actionTo = actionFrom + glm::round(moveTarget(kind, amount) - actionFrom);
 }
 
 void Player::moveForward()
@@ -76,11 +93,8 @@ void Player::startMove(uint16_t kind, int32_t amount)
     if (moving || blocked)
         return;
     if (rules.solid()) {
-        // Where the eye would end: the move itself, tried on a copy of the camera.
-        Camera probe = *camera;
-        const float distance = static_cast<float>(amount);
-        probe.move(kind == Step ? distance : 0.0f, kind == Sidestep ? distance : 0.0f);
-        if (!rules.allows(dungeon->firstTile, column, row, cellIndex(probe.position.x), cellIndex(probe.position.z))) {
+        const glm::vec3 target = moveTarget(kind, amount);
+        if (!rules.allows(dungeon->firstTile, column, row, cellIndex(target.x), cellIndex(target.z))) {
             ++refusedMoves;
             return;
         }
@@ -222,7 +236,16 @@ void Player::update(float dt)
 
     if (!moving)
         return;
+    const bool finished = rules.eased() ? advanceEased(dt) : advanceLinear(dt);
+    if (finished && (actionKind == Step || actionKind == Sidestep)) {
+        column = cellIndex(camera->position.x);
+        row = cellIndex(camera->position.z);
+        enterTile(findTile(dungeon->firstTile, column, row));
+    }
+}
 
+bool Player::advanceLinear(float dt)
+{
     const float amount = static_cast<float>(actionAmount);
     float step = dt / (actionKind == Turn ? turnSeconds : stepSeconds) * amount;
     bool finished = false;
@@ -231,7 +254,7 @@ void Player::update(float dt)
         step = amount - actionProgress;
         moving = false;
         actionProgress = 0.0f;
-        finished = actionKind != Turn;
+        finished = true;
     } else {
         actionProgress += step;
     }
@@ -250,12 +273,38 @@ void Player::update(float dt)
     default:
         break;
     }
+    return finished;
+}
 
-    if (finished && actionKind != Wait) {
-        column = cellIndex(camera->position.x);
-        row = cellIndex(camera->position.z);
-        enterTile(findTile(dungeon->firstTile, column, row));
+bool Player::advanceEased(float dt)
+{
+    // The eye's place follows from the time spent in the action alone, so uneven frames end on the same tile.
+    actionElapsed += dt;
+    const float duration = actionKind == Turn ? turnSeconds : stepSeconds;
+    const bool finished = actionElapsed >= duration;
+    const float done = finished ? 1.0f : easedFraction(actionElapsed / duration);
+    switch (actionKind) {
+    case Step:
+    case Sidestep:
+        camera->position = finished ? actionTo : actionFrom + (actionTo - actionFrom) * done;
+        camera->viewDirty = true;
+        break;
+    case Turn:
+        camera->rotation.y = actionFromYaw + static_cast<float>(actionAmount) * done;
+        camera->viewDirty = true;
+        break;
+    default:
+        break;
     }
+    if (finished)
+        moving = false;
+    return finished;
+}
+
+float Player::easedFraction(float timeFraction)
+{
+    const float t = std::min(1.0f, std::max(0.0f, timeFraction));
+    return t * t * (3.0f - 2.0f * t);
 }
 
 void Player::enterTile(Tile* tile)

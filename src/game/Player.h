@@ -73,6 +73,9 @@ public:
     void processQueue();
     // Advances the spell and the current action by dt seconds.
     void update(float dt);
+    // How far an eased step or turn has come, 0 to 1, when this fraction of its time has passed: it sets off and
+    // comes to rest without a jolt.
+    static float easedFraction(float timeFraction);
 
     glm::vec3 startPosition = glm::vec3(0.0f, 1.2f, 0.0f);
     int32_t column = 0;
@@ -82,6 +85,11 @@ public:
     uint16_t actionKind = Step;
     int32_t actionAmount = 0;
     float actionProgress = 0.0f;
+    // An eased action's seconds so far, and where and how the eye stood when it began and will stand when it ends.
+    float actionElapsed = 0.0f;
+    glm::vec3 actionFrom = glm::vec3(0.0f);
+    glm::vec3 actionTo = glm::vec3(0.0f);
+    float actionFromYaw = 0.0f;
     float tileSize;
     bool casting = false;
     float castDuration = 0.0f;
@@ -112,6 +120,11 @@ private:
     void enterTile(Tile* tile);
     // The whole-number size of one step, as the actions store their amounts.
     int32_t stepAmount() const;
+    // Where a step or sidestep of the amount takes the eye.
+    glm::vec3 moveTarget(uint16_t kind, int32_t amount) const;
+    // Carry the eye dt further through the action, at an even pace or eased; true when the action ended in it.
+    bool advanceLinear(float dt);
+    bool advanceEased(float dt);
 };
 
 }

@@ -11,6 +11,18 @@ namespace game {
 namespace {
 
 const char* const kindNames[] = {"open", "walls"};
+const char* const motionNames[] = {"linear", "eased"};
+
+// Where the word stands among the names; -1 when it is none of them.
+template <size_t count>
+int indexOf(const char* const (&names)[count], const std::string& word)
+{
+    for (size_t i = 0; i < count; ++i) {
+        if (word == names[i])
+            return static_cast<int>(i);
+    }
+    return -1;
+}
 
 // The side of a cell that leads to its neighbour one column or one row away.
 Tile::Side sideTowards(int32_t dColumn, int32_t dRow)
@@ -61,13 +73,25 @@ const char* WalkRules::name() const
 
 bool WalkRules::fromName(const std::string& word, WalkRules& rules)
 {
-    for (uint8_t k = Open; k <= Walls; ++k) {
-        if (word == kindNames[k]) {
-            rules.kind = static_cast<Kind>(k);
-            return true;
-        }
-    }
-    return false;
+    const int k = indexOf(kindNames, word);
+    if (k < 0)
+        return false;
+    rules.kind = static_cast<Kind>(k);
+    return true;
+}
+
+const char* WalkRules::motionName() const
+{
+    return motionNames[motion];
+}
+
+bool WalkRules::fromMotionName(const std::string& word, WalkRules& rules)
+{
+    const int m = indexOf(motionNames, word);
+    if (m < 0)
+        return false;
+    rules.motion = static_cast<Motion>(m);
+    return true;
 }
 
 }

@@ -17,14 +17,22 @@ public:
         Walls,
     };
 
+    // How a step or turn carries the eye: Linear at an even speed, as the route and the walks recorded before eased
+    // steps move; Eased gathering speed and slowing to a stop, as the free walk moves now.
+    enum Motion : uint8_t {
+        Linear,
+        Eased,
+    };
+
     WalkRules() = default;
-    explicit WalkRules(Kind rulesKind) : kind(rulesKind) {}
+    explicit WalkRules(Kind rulesKind, Motion rulesMotion = Linear) : kind(rulesKind), motion(rulesMotion) {}
 
     // The free walk's rules come as one: walls stop moves, keys pressed during a move wait for it, and a message once
     // read does not come back.
     bool solid() const { return kind == Walls; }
     bool keysWait() const { return kind == Walls; }
     bool messagesOnce() const { return kind == Walls; }
+    bool eased() const { return motion == Eased; }
 
     // Whether a move from the cell at (column, row) to the cell at (toColumn, toRow) passes. Under solid rules only
     // a move onto one of the four neighbours that is a tile, not filled by a prop, with no wall or closed gate on
@@ -35,8 +43,12 @@ public:
     const char* name() const;
     // False when the word names no rules.
     static bool fromName(const std::string& word, WalkRules& rules);
+    // The word a recording names the motion by, and back; false when the word names no motion.
+    const char* motionName() const;
+    static bool fromMotionName(const std::string& word, WalkRules& rules);
 
     Kind kind = Open;
+    Motion motion = Linear;
 };
 
 }

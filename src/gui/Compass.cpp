@@ -19,17 +19,25 @@ Compass::Compass(Hud& hud, const BitmapFont& font, float boxLeft, float boxTop, 
     , north(std::make_unique<TextLabel>(*hud.blankQuad, font))
     , facing(std::make_unique<TextLabel>(*hud.blankQuad, font))
 {
-    OverlayPlacement::placeBox(*this, left, top, side, side);
     children.push_back(needle.get());
     children.push_back(north.get());
     children.push_back(facing.get());
-    setHeading(0.0f);
+    moveTo(left, top);
 }
 
 Compass::~Compass() = default;
 
+void Compass::moveTo(float boxLeft, float boxTop)
+{
+    left = boxLeft;
+    top = boxTop;
+    OverlayPlacement::placeBox(*this, left, top, side, side);
+    setHeading(heading);
+}
+
 void Compass::setHeading(float yawDegrees)
 {
+    heading = yawDegrees;
     // North turns the other way from the eye: as the eye turns right, north swings to the left.
     const float needleDegrees = -yawDegrees;
     const float centreX = left + side * 0.5f;

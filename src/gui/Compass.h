@@ -18,6 +18,8 @@ public:
     Compass(Hud& hud, const BitmapFont& font, float left, float top, float side);
     ~Compass() override;
 
+    // Puts the box's top-left corner at (left, top), needle, letters and all.
+    void moveTo(float left, float top);
     // The eye's yaw in degrees, growing as it turns right; yaw 0 faces north, +Z.
     void setHeading(float yawDegrees);
     // "N", "E", "S" or "W": the nearest of the four ways to the yaw.
@@ -28,6 +30,7 @@ private:
     float left;
     float top;
     float side;
+    float heading = 0.0f;
     std::unique_ptr<Control> needle;
     std::unique_ptr<TextLabel> north;
     std::unique_ptr<TextLabel> facing;

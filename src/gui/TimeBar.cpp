@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <string>
 
 namespace gui {
 
@@ -28,16 +28,29 @@ TimeBar::TimeBar(Hud& hud, const BitmapFont& font, const char* name, float barLe
     , fill(std::make_unique<Control>(*hud.yellowQuad))
     , label(std::make_unique<TextLabel>(*hud.blankQuad, font))
 {
-    OverlayPlacement::placeBox(*this, left, top, width, height);
-    // About ten pixels a character: the name ends a little before the frame begins.
-    label->setText(name, static_cast<int32_t>(std::lround(left - 10.0f * static_cast<float>(strlen(name)) - 8.0f)),
-                   static_cast<int32_t>(std::lround(top + height * 0.5f - 10.0f)));
+    // The label keeps the name; moveTo places it.
+    label->setText(name, 0, 0);
     children.push_back(fill.get());
     children.push_back(label.get());
-    setFraction(1.0f);
+    moveTo(left, top);
 }
 
 TimeBar::~TimeBar() = default;
+
+void TimeBar::moveTo(float barLeft, float barTop)
+{
+    left = barLeft;
+    top = barTop;
+    OverlayPlacement::placeBox(*this, left, top, width, height);
+    // About ten pixels a character: the name ends a little before the frame begins.
+    const std::string& name = label->getText();
+    label->setText(name, static_cast<int32_t>(std::lround(left - 10.0f * static_cast<float>(name.size()) - 8.0f)),
+                   static_cast<int32_t>(std::lround(top + height * 0.5f - 10.0f)));
+    // The fill is placed again, however full it is.
+    const float fraction = shown < 0.0f ? 1.0f : shown;
+    shown = -1.0f;
+    setFraction(fraction);
+}
 
 void TimeBar::setFraction(float fraction)
 {

@@ -18,6 +18,8 @@ public:
     TimeBar(Hud& hud, const BitmapFont& font, const char* name, float left, float top, float width, float height);
     ~TimeBar() override;
 
+    // Puts the frame's top-left corner at (left, top), with the fill and the name.
+    void moveTo(float left, float top);
     // The part of the time still left, 0 to 1; values outside are held to the ends.
     void setFraction(float fraction);
     float getFraction() const { return shown; }

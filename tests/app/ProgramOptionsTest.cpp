@@ -117,6 +117,7 @@ TEST(ProgramOptions, OwnWalkWithRebindingIsRecordedScreenshotAndFilmedFrameForFr
     EXPECT_FALSE(recording.withRoute);
     EXPECT_EQ(recording.keys.keys[game::KeyBindings::Forward], SDLK_i);
     EXPECT_EQ(recording.rules.kind, game::WalkRules::Walls);
+    EXPECT_EQ(recording.rules.motion, game::WalkRules::Eased);
     std::vector<int32_t> pressed;
     std::vector<int32_t> released;
     for (const WalkRecording::Frame& frame : recording.frames) {

@@ -35,6 +35,8 @@ const char* const keysLine = "keys forward=119 back=115 left=113 right=101 turn_
                              "cast=108 end_light=107 quit=27\n";
 const std::string header = std::string("dungeon-walk 1\nseed 7\nroute yes\n") + keysLine;
 const std::string headerTwo = std::string("dungeon-walk 2\nseed 7\nroute yes\n") + keysLine + "level dungeon 0123456789abcdef\nrules open\n";
+const std::string headerThreeToRules =
+    std::string("dungeon-walk 3\nseed 7\nroute no\n") + keysLine + "level dungeon 0123456789abcdef\nrules walls\n";
 
 // Three frames: awkward time steps and keys, as a live walk gives them.
 const float timeSteps[] = {0.0f, 1.0f / 60.0f, 0.123456789f};
@@ -46,7 +48,8 @@ std::string recordThreeFrames(const std::string& path, bool finished)
     EXPECT_TRUE(recorder.open(path, false, problem)) << problem;
     game::KeyBindings keys;
     keys.keys[game::KeyBindings::Forward] = SDLK_i;
-    recorder.writeHeader(4000000000u, false, keys, "crypt", "00ff00ff00ff00ff", game::WalkRules(game::WalkRules::Walls));
+    recorder.writeHeader(4000000000u, false, keys, "crypt", "00ff00ff00ff00ff",
+                         game::WalkRules(game::WalkRules::Walls, game::WalkRules::Eased));
     recorder.beginFrame(timeSteps[0]);
     recorder.endFrame();
     recorder.beginFrame(timeSteps[1]);
@@ -71,7 +74,7 @@ TEST(WalkRecording, WhatTheRecorderWritesReadsBackExactly)
 {
     ScratchFile file;
     const std::string text = recordThreeFrames(file.path, true);
-    EXPECT_EQ(text.substr(0, 15), "dungeon-walk 2\n");
+    EXPECT_EQ(text.substr(0, 15), "dungeon-walk 3\n");
     WalkRecording recording;
     ASSERT_EQ(recording.read(text), WalkRecording::Reading::Whole) << recording.problem << "\n" << text;
     EXPECT_EQ(recording.problem, "");
@@ -87,6 +90,7 @@ TEST(WalkRecording, WhatTheRecorderWritesReadsBackExactly)
     for (size_t i = 0; i < 3; ++i)
         EXPECT_EQ(recording.frames[i].dt, timeSteps[i]) << i;
     EXPECT_EQ(recording.rules.kind, game::WalkRules::Walls);
+    EXPECT_EQ(recording.rules.motion, game::WalkRules::Eased);
     using E = WalkRecording::KeyEvent;
     EXPECT_EQ(recording.frames[0].events, std::vector<E>{});
     EXPECT_EQ(recording.frames[1].events,
@@ -98,12 +102,13 @@ TEST(WalkRecording, WhatTheRecorderWritesReadsBackExactly)
 TEST(WalkRecording, FormatOneReadsAsAnOpenWalkOfReleases)
 {
     WalkRecording recording;
-    recording.rules = game::WalkRules(game::WalkRules::Walls);
+    recording.rules = game::WalkRules(game::WalkRules::Walls, game::WalkRules::Eased);
     ASSERT_EQ(recording.read(std::string("dungeon-walk 1\nseed 9\nroute no\n") + keysLine + "f 0.5 119 +13\nend 1\n"),
               WalkRecording::Reading::Whole)
         << recording.problem;
     EXPECT_FALSE(recording.withRoute);
     EXPECT_EQ(recording.rules.kind, game::WalkRules::Open);
+    EXPECT_EQ(recording.rules.motion, game::WalkRules::Linear);
     using E = WalkRecording::KeyEvent;
     ASSERT_EQ(recording.frames.size(), 1u);
     EXPECT_EQ(recording.frames[0].events, (std::vector<E>{{E::Release, SDLK_w}, {E::Release, SDLK_RETURN}}));
@@ -115,6 +120,20 @@ TEST(WalkRecording, FormatOneReadsAsAnOpenWalkOfReleases)
         EXPECT_EQ(recording.problem,
                   "has a damaged line 5 (a frame (\"f\", its time step and its key codes) or the end line was expected)");
     }
+}
+
+// Walks recorded before eased steps moved linearly, whatever their rules, even read where an eased walk was read.
+TEST(WalkRecording, FormatTwoReadsAsALinearWalk)
+{
+    WalkRecording recording;
+    ASSERT_EQ(recording.read(headerThreeToRules + "motion eased\nend 0\n"), WalkRecording::Reading::Whole)
+        << recording.problem;
+    EXPECT_EQ(recording.rules.motion, game::WalkRules::Eased);
+    const std::string walls = headerTwo.substr(0, headerTwo.rfind("open")) + "walls\nf 0.5 d119\nend 1\n";
+    ASSERT_EQ(recording.read(walls), WalkRecording::Reading::Whole) << recording.problem;
+    EXPECT_EQ(recording.rules.kind, game::WalkRules::Walls);
+    EXPECT_EQ(recording.rules.motion, game::WalkRules::Linear);
+    EXPECT_EQ(recording.frames.size(), 1u);
 }
 
 TEST(WalkRecording, WalkThatEndedWithoutItsEndLineIsCutShortWithEveryFrameKept)
@@ -182,8 +201,8 @@ const BrokenCase brokenCases[] = {
      "is not a walk recording", 0},
     {"ModelFile", std::string("\x01\x00\x00\x00gold", 8), WalkRecording::Reading::Unusable, "is not a walk recording",
      0},
-    {"FutureVersion", "dungeon-walk 3\nseed 7\nsomething new\n", WalkRecording::Reading::Unusable,
-     "is of walk recording format 3, newer than the format 2 this program reads", 0},
+    {"FutureVersion", "dungeon-walk 4\nseed 7\nsomething new\n", WalkRecording::Reading::Unusable,
+     "is of walk recording format 4, newer than the format 3 this program reads", 0},
     {"LevelLineMissing", "dungeon-walk 2" + std::string(header).substr(14) + "f 0.5\nend 1\n",
      WalkRecording::Reading::Unusable,
      "has a damaged line 5 (\"level\", the level's name and its text's hash was expected)", 0},
@@ -209,6 +228,20 @@ const BrokenCase brokenCases[] = {
     {"RulesTwice", "dungeon-walk 2\nseed 7\nroute yes\n" + std::string(keysLine) + "level dungeon 0123456789abcdef\n"
          "rules walls walls\nend 0\n",
      WalkRecording::Reading::Unusable, "has a damaged line 6 (\"rules open\" or \"rules walls\" was expected)", 0},
+    {"FormatThreeWithItsMotion", headerThreeToRules + "motion linear\nf 0.5 d119\nend 1\n",
+     WalkRecording::Reading::Whole, "", 1},
+    {"CutBeforeTheMotionLine", headerThreeToRules, WalkRecording::Reading::Unusable, "is cut short in its header", 0},
+    {"MotionLineMissing", headerThreeToRules + "f 0.5\nend 1\n", WalkRecording::Reading::Unusable,
+     "has a damaged line 7 (\"motion linear\" or \"motion eased\" was expected)", 0},
+    {"MotionUnknown", headerThreeToRules + "motion smooth\nend 0\n", WalkRecording::Reading::Unusable,
+     "has a damaged line 7 (\"motion linear\" or \"motion eased\" was expected)", 0},
+    {"MotionTwice", headerThreeToRules + "motion eased eased\nend 0\n", WalkRecording::Reading::Unusable,
+     "has a damaged line 7 (\"motion linear\" or \"motion eased\" was expected)", 0},
+    {"MotionInUpperCase", headerThreeToRules + "motion EASED\nend 0\n", WalkRecording::Reading::Unusable,
+     "has a damaged line 7 (\"motion linear\" or \"motion eased\" was expected)", 0},
+    // Format 2 had no motion line, so one there is a damaged frame.
+    {"MotionLineInFormatTwo", headerTwo + "motion eased\nend 0\n", WalkRecording::Reading::Unusable,
+     "has a damaged line 7 (a frame (\"f\", its time step and its key codes) or the end line was expected)", 0},
     {"PressWithoutKey", headerTwo + "f 0.5 d\n", WalkRecording::Reading::Unusable,
      "has a damaged line 7 (a frame (\"f\", its time step and its key codes) or the end line was expected)", 0},
     {"PressOfNoNumber", headerTwo + "f 0.5 dw\n", WalkRecording::Reading::Unusable,

@@ -44,6 +44,14 @@ struct LiveKeys {
     std::set<long> focusLost = {};
 };
 
+// Takes out the header line that begins with the start, its line end before it included.
+void eraseLine(std::string& text, const std::string& start)
+{
+    const size_t line = text.find(start);
+    ASSERT_NE(line, std::string::npos) << start;
+    text.erase(line, text.find('\n', line + 1) - line);
+}
+
 std::string framePath(const std::string& directory, long n)
 {
     char name[32];
@@ -119,6 +127,25 @@ protected:
         ProgramRunner program(runTreePath("dungeon-film"), DUNGEON_RUN_DIR,
                               {"--replay", recordingPath, "--every", "10", "--out", out});
         return program.run(filmTimeout);
+    }
+
+    // The recording replaced by this text, as an older program wrote it, films frame for frame as the live walk
+    // presented it; the live frames are kept.
+    std::map<long, Picture> expectFilmedAsLive(const std::string& text, const std::string& artefact)
+    {
+        std::ofstream(recordingPath, std::ios::binary | std::ios::trunc) << text;
+        std::map<long, Picture> live;
+        for (const auto& [n, livePath] : livePictures)
+            live[n] = loadPicture(livePath);
+        const ProgramResult result = film(directory + "/film");
+        EXPECT_EQ(result.exitStatus, 0) << result.out << result.err;
+        for (const auto& [n, picture] : live) {
+            SCOPED_TRACE(n);
+            const Picture filmed = loadPicture(framePath(directory + "/film", n));
+            saveArtefact(filmed, artefact + std::to_string(n));
+            EXPECT_EQ(differingPixels(filmed, picture), 0u);
+        }
+        return live;
     }
 
     std::string directory;
@@ -227,33 +254,42 @@ TEST_F(WalkReplay, FormatOneFreeWalkReplaysWithoutWallsAsItWasMade)
     recordLiveWalk(5, false, keys, game::WalkRules(game::WalkRules::Open));
     // The file as the program wrote it before levels and walk rules: format 1, no level or rules line, releases only.
     std::string text = readFile(recordingPath);
-    ASSERT_EQ(text.rfind("dungeon-walk 2\n", 0), 0u);
+    ASSERT_EQ(text.rfind("dungeon-walk 3\n", 0), 0u);
     text.replace(0, 15, "dungeon-walk 1\n");
-    const size_t levelLine = text.find("\nlevel ");
-    ASSERT_NE(levelLine, std::string::npos);
-    text.erase(levelLine + 1, text.find('\n', levelLine + 1) - levelLine);
-    const size_t rulesLine = text.find("rules open\n");
-    ASSERT_NE(rulesLine, std::string::npos);
-    text.erase(rulesLine, 11);
-    std::ofstream(recordingPath, std::ios::binary | std::ios::trunc) << text;
-    std::map<long, Picture> openWalk;
-    for (const auto& [n, livePath] : livePictures)
-        openWalk[n] = loadPicture(livePath);
-
-    const ProgramResult result = film(directory + "/film");
-    ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
-    for (const long n : {30L, 50L, 60L}) {
-        SCOPED_TRACE(n);
-        const Picture filmed = loadPicture(framePath(directory + "/film", n));
-        saveArtefact(filmed, "walk_replay_format_one_frame_" + std::to_string(n));
-        EXPECT_EQ(differingPixels(filmed, openWalk[n]), 0u);
-    }
+    for (const char* line : {"\nlevel ", "\nrules ", "\nmotion "})
+        eraseLine(text, line);
+    std::map<long, Picture> openWalk = expectFilmedAsLive(text, "walk_replay_format_one_frame_");
 
     // The same keys in a free walk of today: the wall holds, so the strafe shows another picture.
     recordLiveWalk(5, false, keys);
     saveArtefact(loadPicture(livePictures[60]), "walk_replay_same_keys_with_walls_frame_60");
     EXPECT_EQ(differingPixels(loadPicture(livePictures[30]), openWalk[30]), 0u);
     EXPECT_GT(differingPixels(loadPicture(livePictures[60]), openWalk[60]), 10000u);
+}
+
+TEST_F(WalkReplay, FormatTwoFreeWalkReplaysLinearlyAsItWasMade)
+{
+    // A step, a turn right and a turn back, caught at frames 10, 40 and 60 a third or less of their way, where the
+    // ease differs most from an even pace.
+    const LiveKeys keys{{{2, {SDLK_w}}, {30, {SDLK_RETURN}}, {37, {SDLK_d}}, {58, {SDLK_a}}, {80, {SDLK_ESCAPE}}}};
+    recordLiveWalk(5, false, keys, game::WalkRules(game::WalkRules::Walls, game::WalkRules::Linear));
+    // The file as the program wrote it before eased steps: format 2, no motion line.
+    std::string text = readFile(recordingPath);
+    ASSERT_NE(text.find("\nmotion linear\n"), std::string::npos);
+    text.replace(0, 15, "dungeon-walk 2\n");
+    eraseLine(text, "\nmotion ");
+    std::map<long, Picture> linearWalk = expectFilmedAsLive(text, "walk_replay_format_two_frame_");
+
+    // The same keys in a free walk of today: halfway through a move the eased eye stands elsewhere.
+    recordLiveWalk(5, false, keys);
+    WalkRecording recording;
+    ASSERT_EQ(recording.read(readFile(recordingPath)), WalkRecording::Reading::Whole) << recording.problem;
+    EXPECT_EQ(recording.rules.motion, game::WalkRules::Eased);
+    for (const long n : {10L, 40L, 60L}) {
+        SCOPED_TRACE(n);
+        saveArtefact(loadPicture(livePictures[n]), "walk_replay_same_keys_eased_frame_" + std::to_string(n));
+        EXPECT_GT(differingPixels(loadPicture(livePictures[n]), linearWalk[n]), 1000u);
+    }
 }
 
 struct UnusableCase {
@@ -274,6 +310,7 @@ const std::string header = "dungeon-walk 1\nseed 3\nroute yes\n"
 const std::string headerTwo = "dungeon-walk 2\nseed 3\nroute no\n"
                               "keys forward=119 back=115 left=113 right=101 turn_left=97 turn_right=100 dismiss=13 "
                               "cast=108 end_light=107 quit=27\nlevel dungeon 0123456789abcdef\nrules walls\n";
+const std::string headerThree = "dungeon-walk 3" + headerTwo.substr(14) + "motion eased\n";
 
 class UnusableRecordings : public testing::TestWithParam<UnusableCase> {};
 
@@ -302,8 +339,8 @@ TEST_P(UnusableRecordings, GetTheirReasonInOneLineAndStatusOne)
 const UnusableCase unusableCases[] = {
     {"Empty", "", false, "is empty"},
     {"NotARecording", "-- The start-up script\nprint('hello')\n", false, "is not a walk recording"},
-    {"FromANewerVersion", "dungeon-walk 3\nseed 3\n", false,
-     "is of walk recording format 3, newer than the format 2 this program reads"},
+    {"FromANewerVersion", "dungeon-walk 4\nseed 3\n", false,
+     "is of walk recording format 4, newer than the format 3 this program reads"},
     {"TruncatedMidLine", header + "f 0.0166 11", false, "is cut short after frame 0; --partial replays its whole frames"},
     {"TruncatedWithoutAWholeFrameEvenWithPartial", header + "f 0.0166 11", true, "is cut short after frame 0"},
     {"TruncatedInTheHeader", header.substr(0, 30), true, "is cut short in its header"},
@@ -311,6 +348,12 @@ const UnusableCase unusableCases[] = {
      "has a damaged line 6 (\"rules open\" or \"rules walls\" was expected)"},
     {"FormatTwoWithoutItsRulesLine", headerTwo.substr(0, headerTwo.rfind("rules")) + "f 0.0166\nend 1\n", false,
      "has a damaged line 6 (\"rules open\" or \"rules walls\" was expected)"},
+    {"MotionOfNoName", headerThree.substr(0, headerThree.rfind("eased")) + "smooth\nend 0\n", false,
+     "has a damaged line 7 (\"motion linear\" or \"motion eased\" was expected)"},
+    {"FormatThreeWithoutItsMotionLine", headerThree.substr(0, headerThree.rfind("motion")) + "f 0.0166\nend 1\n", true,
+     "has a damaged line 7 (\"motion linear\" or \"motion eased\" was expected)"},
+    {"MotionLineInFormatTwo", headerTwo + "motion eased\nend 0\n", false,
+     "has a damaged line 7 (a frame (\"f\", its time step and its key codes) or the end line was expected)"},
     {"PressOfNoKey", headerTwo + "f 0.0166 d119\nf 0.0166 dd\nend 2\n", true,
      "has a damaged line 8 (a frame (\"f\", its time step and its key codes) or the end line was expected)"},
     {"PressInFormatOne", header + "f 0.0166 d119\nend 1\n", true,

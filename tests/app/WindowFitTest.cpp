@@ -1,13 +1,16 @@
 // A scene whose window changed size draws, and F12 reads, exactly what a scene made at that size does: the view, the
-// scene and bloom targets and the overlay all follow the drawable.
+// scene and bloom targets and the overlay all follow the drawable, the free walk's compass and light bar keep to the
+// window's right-hand corners, and its map, help and pause notice to its middle.
 #include "app/DemoScene.h"
 #include "app/Screenshot.h"
+#include "game/Player.h"
 #include "render/GameRenderer.h"
 
 #include "support/GlTest.h"
 #include "support/PictureFiles.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -26,6 +29,55 @@ void PrintTo(const SizeCase& c, std::ostream* out)
     *out << c.name;
 }
 
+// A box of pixels, right and bottom exclusive, in picture rows from the top.
+struct Box {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    bool empty() const { return right <= left; }
+    double centreX() const { return (left + right) * 0.5; }
+    double centreY() const { return (top + bottom) * 0.5; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Box& box)
+{
+    return out << "[" << box.left << ", " << box.right << ") x [" << box.top << ", " << box.bottom << ")";
+}
+
+template <typename Test>
+Box boxWhere(const Picture& picture, Test test)
+{
+    Box box{picture.width, picture.height, 0, 0};
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (!test(x, y))
+                continue;
+            box.left = std::min(box.left, x);
+            box.top = std::min(box.top, y);
+            box.right = std::max(box.right, x + 1);
+            box.bottom = std::max(box.bottom, y + 1);
+        }
+    }
+    return box;
+}
+
+// The pixels of one colour of the HUD's opaque quads, which nothing in the dungeon shows.
+Box boxOfColour(const Picture& picture, uint8_t r, uint8_t g, uint8_t b)
+{
+    return boxWhere(picture, [&](int x, int y) {
+        const uint8_t* p = picture.pixel(x, y);
+        return p[0] == r && p[1] == g && p[2] == b;
+    });
+}
+
+Box boxOfChange(const Picture& before, const Picture& after)
+{
+    return boxWhere(before, [&](int x, int y) {
+        return !std::equal(before.pixel(x, y), before.pixel(x, y) + 3, after.pixel(x, y));
+    });
+}
+
 class WindowFit : public GlTest, public testing::WithParamInterface<SizeCase> {
 protected:
     void TearDown() override
@@ -40,13 +92,18 @@ protected:
     {
         srand(1);
         auto scene = std::make_unique<DemoScene>(window, false);
-        SDL_Event release = {};
-        release.type = SDL_KEYUP;
-        release.key.keysym.sym = SDLK_w;
-        scene->handleKeyUp(release);
+        release(*scene, SDLK_w);
         for (int i = 0; i < 60; ++i)
             scene->update(1.0f / 60.0f);
         return scene;
+    }
+
+    static void release(DemoScene& scene, SDL_Keycode key)
+    {
+        SDL_Event event = {};
+        event.type = SDL_KEYUP;
+        event.key.keysym.sym = key;
+        scene.handleKeyUp(event);
     }
 
     // The frame as F12 takes it.
@@ -105,6 +162,86 @@ const SizeCase sizeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowFit, testing::ValuesIn(sizeCases),
+                         [](const testing::TestParamInfo<SizeCase>& test) { return std::string(test.param.name); });
+
+class OverlayFit : public WindowFit {};
+
+TEST_P(OverlayFit, CompassAndBarKeepToTheCornersAndThePanelsToTheMiddle)
+{
+    const SizeCase& c = GetParam();
+    srand(1);
+    DemoScene scene(window, false);
+    // The spell, cast and lit, brings out the light bar and lights the corridor behind the panels.
+    release(scene, SDLK_l);
+    for (int i = 0; i < 250; ++i)
+        scene.update(1.0f / 60.0f);
+    ASSERT_LT(scene.getPlayer().lightClock, game::Player::spellLightSeconds);
+    ASSERT_TRUE(resizeWindow(c.width, c.height));
+    scene.fitWindow();
+    ASSERT_EQ(scene.getRenderer().targetWidth, c.width);
+    const std::string prefix = std::string("overlay_fit_") + c.name;
+    const Picture walk = shoot(scene);
+    saveArtefact(walk, prefix + "_walk");
+    ASSERT_EQ(walk.width, c.width);
+    ASSERT_EQ(walk.height, c.height);
+
+    // The compass is a 64-pixel box 16 pixels in from the top-right corner; its needle, the only red, lies inside.
+    const Box needle = boxOfColour(walk, 196, 30, 30);
+    ASSERT_FALSE(needle.empty()) << "no compass needle";
+    EXPECT_GE(needle.left, c.width - 80) << needle;
+    EXPECT_LE(needle.right, c.width - 16) << needle;
+    EXPECT_GE(needle.top, 16) << needle;
+    EXPECT_LE(needle.bottom, 80) << needle;
+    // The bar's fill, the only yellow, starts 2 pixels inside its 200 x 14 frame 16 pixels from the bottom-right.
+    const Box fill = boxOfColour(walk, 250, 250, 40);
+    ASSERT_FALSE(fill.empty()) << "no light bar";
+    EXPECT_EQ(fill.left, c.width - 214) << fill;
+    EXPECT_LE(fill.right, c.width - 18) << fill;
+    EXPECT_GT(fill.right, c.width - 30) << "the light has run down" << fill;
+    EXPECT_EQ(fill.top, c.height - 28) << fill;
+    EXPECT_EQ(fill.bottom, c.height - 18) << fill;
+
+    // Each panel changes the frame about the window's middle; the picture is not updated between the shots.
+    struct Panel {
+        const char* name;
+        SDL_Keycode key;
+        int least;
+    };
+    for (const Panel& panel : {Panel{"map", SDLK_m, 200}, Panel{"help", SDLK_F1, 400}}) {
+        SCOPED_TRACE(panel.name);
+        release(scene, panel.key);
+        const Picture withPanel = shoot(scene);
+        saveArtefact(withPanel, prefix + "_" + panel.name);
+        const Box shown = boxOfChange(walk, withPanel);
+        release(scene, panel.key);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_NEAR(shown.centreX(), c.width * 0.5, 1.0) << shown;
+        EXPECT_NEAR(shown.centreY(), c.height * 0.5, 1.0) << shown;
+        EXPECT_GT(shown.right - shown.left, panel.least) << shown;
+        EXPECT_GE(shown.left, 0);
+        EXPECT_GE(shown.top, 0);
+    }
+    // The pause notice stands near the top, about the middle.
+    release(scene, SDLK_p);
+    const Picture paused = shoot(scene);
+    saveArtefact(paused, prefix + "_paused");
+    const Box notice = boxOfChange(walk, paused);
+    ASSERT_FALSE(notice.empty());
+    EXPECT_NEAR(notice.centreX(), c.width * 0.5, 40.0) << notice;
+    EXPECT_GE(notice.top, 30) << notice;
+    EXPECT_LE(notice.bottom, 80) << notice;
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The start size, where the overlays stand where they always stood; smaller, where the compass fell off before; and
+// twice as wide as high; all within the virtual screen, which is of the start size and draws nothing beyond it.
+const SizeCase overlaySizeCases[] = {
+    {"StartSize", 1280, 800},
+    {"Smaller", 800, 500},
+    {"TwiceAsWide", 1200, 600},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sizes, OverlayFit, testing::ValuesIn(overlaySizeCases),
                          [](const testing::TestParamInfo<SizeCase>& test) { return std::string(test.param.name); });
 
 }

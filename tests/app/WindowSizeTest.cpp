@@ -1,5 +1,6 @@
 // The window at the user's size, as a user makes it on a desktop: dragged to a new size, put on the full screen and
-// back; each F12 shot has the window's size, the view fills it, and the message keeps its size and its place.
+// back; each F12 shot has the window's size, the view fills it, the message keeps its size and its place, and the
+// compass keeps to the top-right corner.
 #include "support/BuildPaths.h"
 
 #include "RunTreeCopy.h"
@@ -105,10 +106,33 @@ TextBox textBox(const Picture& picture)
     return box;
 }
 
+// The free walk's compass: a 64-pixel box 16 pixels in from the top-right corner, with a margin for its letter below.
+bool inCompassCorner(const Picture& picture, int x, int y)
+{
+    return x >= picture.width - 84 && y < 112;
+}
+
+// The needle's pixels, the only ones of its red.
+bool needleInItsCorner(const Picture& picture)
+{
+    bool any = false;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const uint8_t* p = picture.pixel(x, y);
+            if (p[0] != 196 || p[1] != 30 || p[2] != 30)
+                continue;
+            if (!inCompassCorner(picture, x, y))
+                return false;
+            any = true;
+        }
+    }
+    return any;
+}
+
 // How well the shot shows the reference's view: the vertical field of view is fixed, so a pixel at an offset from the
 // shot's centre shows what the reference shows at that offset scaled by the heights. The correlation of block means
-// over the part that both show, the text aside; a cropped or bordered picture, or a view of the wrong shape, correlates
-// poorly.
+// over the part that both show, the text and the compass aside; a cropped or bordered picture, or a view of the wrong
+// shape, correlates poorly.
 double viewCorrelation(const Picture& shot, const Picture& reference)
 {
     const TextBox shotText = textBox(shot);
@@ -130,7 +154,8 @@ double viewCorrelation(const Picture& shot, const Picture& reference)
                     const int rx = static_cast<int>((x + 0.5 - shot.width / 2.0) * scale + reference.width / 2.0);
                     const int ry = static_cast<int>((y + 0.5 - shot.height / 2.0) * scale + reference.height / 2.0);
                     if (rx < 0 || rx >= reference.width || ry < 0 || ry >= reference.height ||
-                        shotText.covers(x, y) || referenceText.covers(rx, ry))
+                        shotText.covers(x, y) || referenceText.covers(rx, ry) || inCompassCorner(shot, x, y) ||
+                        inCompassCorner(reference, rx, ry))
                         continue;
                     sumShot += luminance(shot, x, y);
                     sumReference += luminance(reference, rx, ry);
@@ -266,6 +291,7 @@ TEST_P(WindowSize, ShotsFollowTheWindowAndTheViewFillsIt)
         EXPECT_EQ(shots[i].width, expected[i][0]);
         EXPECT_EQ(shots[i].height, expected[i][1]);
         EXPECT_GT(viewCorrelation(shots[i], shots[1]), 0.99);
+        EXPECT_TRUE(needleInItsCorner(shots[i])) << "the compass is not in the top-right corner";
         // The text keeps its pixel size and its distance from the lower-left corner.
         const TextBox text = textBox(shots[i]);
         ASSERT_TRUE(text.found);

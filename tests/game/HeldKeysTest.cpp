@@ -93,41 +93,52 @@ class HeldKeys : public testing::TestWithParam<HeldCase> {};
 TEST_P(HeldKeys, TheWalkEndsWhereTheKeysLeadUnderUnevenFrames)
 {
     const HeldCase& c = GetParam();
-    std::vector<CellPlan> corridor;
-    for (int32_t row = 0; row < 8; ++row)
-        corridor.push_back({0, row, {}});
-    PlayerWorld world(corridor);
-    game::Player& player = world.start();
-    player.rules = game::WalkRules(c.rules);
-    game::InputHandler input(&player);
+    // The free walk eases its steps now, and replays its walks recorded before at an even pace.
+    for (const R::Motion motion : {R::Linear, R::Eased}) {
+        if (c.rules == R::Open && motion == R::Eased)
+            continue;
+        SCOPED_TRACE(motion == R::Eased ? "eased" : "linear");
+        std::vector<CellPlan> corridor;
+        for (int32_t row = 0; row < 8; ++row)
+            corridor.push_back({0, row, {}});
+        PlayerWorld world(corridor);
+        game::Player& player = world.start();
+        player.rules = game::WalkRules(c.rules, motion);
+        game::InputHandler input(&player);
 
-    // Frames of a stuttering clock: long, short and middling in turn.
-    const float frameTimes[] = {1.0f / 30.0f, 1.0f / 144.0f, 1.0f / 60.0f};
-    size_t next = 0;
-    float now = 0.0f;
-    for (int frame = 0; now < 4.0f; ++frame) {
-        for (; next < c.events.size() && c.events[next].at <= now; ++next) {
-            const TimedEvent& event = c.events[next];
-            if (event.type == SDL_KEYDOWN)
-                input.handleKeyDown(eventOf(SDL_KEYDOWN, event.key));
-            else if (event.type == SDL_KEYUP)
-                input.handleKeyUp(eventOf(SDL_KEYUP, event.key));
-            else
-                input.focusLost();
+        // Frames of a stuttering clock: long, short and middling in turn.
+        const float frameTimes[] = {1.0f / 30.0f, 1.0f / 144.0f, 1.0f / 60.0f};
+        size_t next = 0;
+        float now = 0.0f;
+        for (int frame = 0; now < 4.0f; ++frame) {
+            for (; next < c.events.size() && c.events[next].at <= now; ++next) {
+                const TimedEvent& event = c.events[next];
+                if (event.type == SDL_KEYDOWN)
+                    input.handleKeyDown(eventOf(SDL_KEYDOWN, event.key));
+                else if (event.type == SDL_KEYUP)
+                    input.handleKeyUp(eventOf(SDL_KEYUP, event.key));
+                else
+                    input.focusLost();
+            }
+            const float dt = frameTimes[frame % 3];
+            input.update(dt);
+            player.processQueue();
+            player.update(dt);
+            now += dt;
         }
-        const float dt = frameTimes[frame % 3];
-        input.update(dt);
-        player.processQueue();
-        player.update(dt);
-        now += dt;
-    }
 
-    EXPECT_FALSE(player.moving);
-    EXPECT_TRUE(player.commandQueue.empty());
-    EXPECT_EQ(player.row, c.rows);
-    EXPECT_NEAR(world.camera.position.z, 3.0f * static_cast<float>(c.rows), 1e-4f);
-    EXPECT_NEAR(world.camera.rotation.y, 90.0f * static_cast<float>(c.quarterTurns), 1e-3f);
-    EXPECT_EQ(input.quitRequested, c.quit);
+        EXPECT_FALSE(player.moving);
+        EXPECT_TRUE(player.commandQueue.empty());
+        EXPECT_EQ(player.row, c.rows);
+        EXPECT_NEAR(world.camera.position.z, 3.0f * static_cast<float>(c.rows), 1e-4f);
+        EXPECT_NEAR(world.camera.rotation.y, 90.0f * static_cast<float>(c.quarterTurns), 1e-3f);
+        // Eased moves end on the grid itself.
+        if (motion == R::Eased) {
+            EXPECT_EQ(world.camera.position.z, 3.0f * static_cast<float>(c.rows));
+            EXPECT_EQ(world.camera.rotation.y, 90.0f * static_cast<float>(c.quarterTurns));
+        }
+        EXPECT_EQ(input.quitRequested, c.quit);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, HeldKeys, testing::ValuesIn(heldCases),

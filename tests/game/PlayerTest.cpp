@@ -484,4 +484,85 @@ const RereadCase rereadCases[] = {
 INSTANTIATE_TEST_SUITE_P(Rules, PlayerMessages, testing::ValuesIn(rereadCases),
                          [](const testing::TestParamInfo<RereadCase>& test) { return std::string(test.param.name); });
 
+// The ease itself: still at both ends, half way at half time, and held to its ends outside them.
+TEST(PlayerEase, FractionOfTheWayAtFractionsOfTheTime)
+{
+    const float cases[][2] = {{-0.5f, 0.0f}, {0.0f, 0.0f},     {0.25f, 0.15625f}, {0.5f, 0.5f},
+                              {0.75f, 0.84375f}, {1.0f, 1.0f}, {1.5f, 1.0f}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(game::Player::easedFraction(c[0]), c[1]) << c[0];
+    // Barely moving at the start, fastest in the middle.
+    EXPECT_LT(game::Player::easedFraction(0.05f), 0.05f);
+    EXPECT_GT(game::Player::easedFraction(0.55f) - game::Player::easedFraction(0.45f), 0.1f);
+}
+
+struct EasedCase {
+    const char* name;
+    void (game::Player::*start)();
+    std::vector<float> frames;
+    glm::vec3 eye;
+    float yaw;
+};
+
+class PlayerEasedAction : public testing::TestWithParam<EasedCase> {};
+
+// A step takes 0.4 s and a turn 0.2 s, so the frames below stop at known fractions of the action's time; where the
+// eye stands depends on the time spent alone, not on how it was cut into frames.
+TEST_P(PlayerEasedAction, StandsWhereTheEaseOfItsTimeSoFarPutsIt)
+{
+    const EasedCase& c = GetParam();
+    PlayerWorld world({quietStart, quietAhead, {1, 0, {}}});
+    game::Player& player = world.start();
+    player.rules = game::WalkRules(game::WalkRules::Walls, game::WalkRules::Eased);
+    (player.*c.start)();
+    for (const float dt : c.frames)
+        player.update(dt);
+    EXPECT_TRUE(player.moving);
+    EXPECT_NEAR(world.camera.position.x, c.eye.x, 1e-5f);
+    EXPECT_FLOAT_EQ(world.camera.position.y, c.eye.y);
+    EXPECT_NEAR(world.camera.position.z, c.eye.z, 1e-5f);
+    EXPECT_NEAR(world.camera.rotation.y, c.yaw, 1e-4f);
+}
+
+const EasedCase easedCases[] = {
+    {"StepAQuarterOfItsTime", &game::Player::moveForward, {0.1f}, {0.0f, 1.2f, 3.0f * 0.15625f}, 0.0f},
+    {"StepHalfWayInUnevenFrames", &game::Player::moveForward, {0.01f, 0.15f, 0.04f}, {0.0f, 1.2f, 1.5f}, 0.0f},
+    {"StrafeThreeQuarters", &game::Player::strafeLeft, {0.3f}, {3.0f * 0.84375f, 1.2f, 0.0f}, 0.0f},
+    {"TurnAQuarterOfItsTime", &game::Player::turnRight, {0.05f}, {0.0f, 1.2f, 0.0f}, 90.0f * 0.15625f},
+    {"TurnThreeQuartersInManyFrames", &game::Player::turnLeft, {0.05f, 0.05f, 0.025f, 0.025f},
+     {0.0f, 1.2f, 0.0f}, -90.0f * 0.84375f},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PlayerEasedAction, testing::ValuesIn(easedCases),
+                         [](const testing::TestParamInfo<EasedCase>& test) { return std::string(test.param.name); });
+
+// A walk round a square of four cells, queued at once; even and uneven frames, and a long frame that
+// overshoots the end of an action, all end it on the same cell, exactly on the grid and exactly facing its way.
+TEST(PlayerEasedWalk, UnevenFramesEndOnTheSameTileAndFacingAsEvenOnes)
+{
+    using P = game::Player;
+    const std::vector<std::vector<float>> clocks = {
+        {1.0f / 60.0f}, {1.0f / 30.0f, 1.0f / 144.0f, 1.0f / 60.0f}, {0.013f, 0.5f, 0.0f, 0.071f}};
+    for (const auto& clock : clocks) {
+        SCOPED_TRACE(clock.size());
+        PlayerWorld world({quietStart, quietAhead, {1, 0, {}}, {1, 1, {}}});
+        P& player = world.start();
+        player.rules = game::WalkRules(game::WalkRules::Walls, game::WalkRules::Eased);
+        for (const int32_t code : {P::Forward, P::TurnLeft, P::Forward, P::TurnLeft, P::Forward, P::StrafeLeft,
+                                   P::TurnRight, P::TurnRight, P::Forward, P::Backward, P::Forward})
+            player.queueCommand(code);
+        for (size_t frame = 0; frame < 2000 && (player.moving || !player.commandQueue.empty()); ++frame) {
+            player.processQueue();
+            player.update(clock[frame % clock.size()]);
+        }
+        EXPECT_FALSE(player.moving);
+        EXPECT_TRUE(player.commandQueue.empty());
+        EXPECT_EQ(player.refusedMoves, 0u);
+        EXPECT_EQ(player.column, 0);
+        EXPECT_EQ(player.row, 1);
+        EXPECT_EQ(world.camera.position, glm::vec3(0.0f, 1.2f, 3.0f));
+        EXPECT_EQ(world.camera.rotation.y, 0.0f);
+    }
+}
+
 } // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # The page in headless Chromium as a visitor meets it: its frames against the native program's, its loading, keys,
-# end and restart, address options, window sizes and failures.
+# map, help and pause, end and restart, address options, window sizes and failures.
 import argparse
 import base64
 import fcntl
@@ -463,6 +463,52 @@ class Page(unittest.TestCase):
         print("\npage free walk: mean difference %.2f after a step, %.2f back again" % (moved, returned),
               file=sys.stderr)
         self.assertGreater(moved, 4 * returned)
+
+    def test_map_help_and_pause_in_a_free_walk(self):
+        self.open_free_walk()
+        keys = {"m": ("m", "KeyM", 77), "F1": ("F1", "F1", 112), "p": ("p", "KeyP", 80)}
+
+        def shot(name, frames=10):
+            wait_frames(self.browser, frames)
+            path = os.path.join(options.out, "page_overlays_%s.png" % name)
+            canvas_shot(self, self.browser, path)
+            return Image.open(path).convert("RGB")
+
+        def changed(before, after):
+            return ImageChops.difference(before, after).getbbox()
+
+        def letters_above(picture):
+            """The box of the near-white letters in the picture's top quarter, the compass's corner aside."""
+            top = picture.crop((0, 0, WIDTH - 100, HEIGHT // 4)).convert("L")
+            return top.point(lambda value: 255 if value > 200 else 0).getbbox()
+
+        walking = shot("walking")
+        walking_on = shot("walking_on")
+        self.assertIsNone(letters_above(walking_on))
+        # Paused, frame after frame shows the same picture, with the notice near the top, about the middle.
+        self.browser.press(*keys["p"])
+        paused = shot("paused")
+        self.assertIsNone(changed(paused, shot("paused_later", 20)), "the picture moved while paused")
+        notice = letters_above(paused)
+        self.assertIsNotNone(notice, "no pause notice")
+        self.assertLess(abs((notice[0] + notice[2]) / 2 - WIDTH / 2), 40, notice)
+        # Each panel, shown over the still picture and hidden again, changes it about its middle and nowhere else.
+        for name, least_width in (("m", 200), ("F1", 400)):
+            with self.subTest(key=name):
+                self.browser.press(*keys[name])
+                panel = changed(paused, shot("paused_with_" + name))
+                self.browser.press(*keys[name])
+                self.assertIsNotNone(panel, "no panel on %s" % name)
+                self.assertLessEqual(abs((panel[0] + panel[2]) / 2 - WIDTH / 2), 1, panel)
+                self.assertLessEqual(abs((panel[1] + panel[3]) / 2 - HEIGHT / 2), 1, panel)
+                self.assertGreater(panel[2] - panel[0], least_width, panel)
+                self.assertIsNone(changed(paused, shot("paused_without_" + name)), "%s left something" % name)
+        # P again: the walk goes on, and the flames and the flicker move the picture once more.
+        self.browser.press(*keys["p"])
+        going_on = shot("going_on")
+        self.assertIsNotNone(changed(going_on, shot("going_on_later", 20)), "the picture stood still after P")
+        self.assertIsNotNone(changed(walking, walking_on), "the picture stood still before the pause")
+        self.assertEqual(shown(self.browser, "fatal"), "")
 
     def test_a_level_packed_with_the_page_is_taken_by_name(self):
         self.browser.set_window(WIDTH, HEIGHT)
