@@ -7,6 +7,13 @@
 
 namespace game {
 
+namespace {
+
+// How far the flicker takes the power from its base, either way.
+constexpr float flickerRange = 0.5f;
+
+} // namespace
+
 TorchLight::TorchLight()
 {
     position = glm::vec4(1.0f, 1.0f, 1.0f, 1.0f);
@@ -15,6 +22,11 @@ TorchLight::TorchLight()
 float TorchLight::getPower()
 {
     return power;
+}
+
+float TorchLight::getGreatestPower()
+{
+    return std::max(power, basePower + flickerRange);
 }
 
 glm::vec4 TorchLight::getAuxiliary()
@@ -32,8 +44,8 @@ void TorchLight::update(float)
     // Through the shared generator, so that a seeded run flickers alike whatever the C library's range.
     const int r = randomInt() % 100;
     power = power + (static_cast<float>(r) / 400.0f - 0.125f);
-    power = std::min(power, basePower + 0.5f);
-    power = std::max(power, basePower - 0.5f);
+    power = std::min(power, basePower + flickerRange);
+    power = std::max(power, basePower - flickerRange);
 }
 
 } // namespace game

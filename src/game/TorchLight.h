@@ -11,6 +11,7 @@ public:
     TorchLight();
 
     float getPower() override;
+    float getGreatestPower() override;
     glm::vec4 getAuxiliary() override;
     glm::vec3 getColor() override;
     void update(float dt) override;

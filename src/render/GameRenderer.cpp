@@ -385,7 +385,9 @@ void GameRenderer::drawShadowMap(const std::vector<game::ILight*>& lights)
 {
     if (!lights.empty()) {
         const glm::vec3 light(lights.front()->getPosition());
-        const float power = lights.front()->getPower();
+        // Casters for the light's greatest reach, so that a flicker leaves every face as it is; one beyond the reach
+        // of the power now lies past all that the light now lights, as it would at any lesser power.
+        const float power = lights.front()->getGreatestPower();
         shadowCasters.beginFrame(light, meshes);
         bool bound = false;
         for (int face = 0; face < ShadowCasters::faceCount; ++face) {

@@ -70,6 +70,8 @@ TEST(TorchLight, StaysWithinHalfAUnitOfItsBase)
         torch.update(0.0f);
         ASSERT_GE(torch.power, 4.0f);
         ASSERT_LE(torch.power, 5.0f);
+        // The shadow faces are drawn for this reach and kept: no flicker may pass it.
+        ASSERT_EQ(torch.getGreatestPower(), 5.0f);
     }
 }
 
