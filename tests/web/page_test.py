@@ -35,6 +35,13 @@ MATCHING_SHARE = 0.99
 PAGE_SECONDS = 900
 # What the page shows once the walk has ended, until a key or a click.
 ENDED = "Ended — press any key or click to start again"
+# How Chromium draws WebGL. On the virtual X server the display's GL is Mesa's llvmpipe, the rasteriser the native
+# frames are filmed on and the quickest in software; SwiftShader is Chromium's own, what a visitor without a usable
+# GPU gets, and it draws the frames too.
+RENDERERS = {
+    "display": ["--use-angle=gl", "--ignore-gpu-blocklist"],
+    "swiftshader": ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
+}
 
 options = None
 
@@ -100,10 +107,9 @@ def hand_over_pipe(to_browser_read, from_browser_write):
 class Browser:
     """Headless Chromium driven through its DevTools pipe: one page, its console, its screenshots."""
 
-    def __init__(self, profile, extra_flags=()):
-        flags = [
-            "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-            "--disable-background-networking", "--disable-component-update", "--disable-sync",
+    def __init__(self, profile, extra_flags=(), renderer="display"):
+        flags = RENDERERS[renderer] + [
+            "--headless=new", "--disable-background-networking", "--disable-component-update", "--disable-sync",
             "--no-first-run", "--disable-quic", "--user-data-dir=" + profile,
             "--window-size=%d,%d" % (WIDTH, HEIGHT), "--remote-debugging-pipe",
             # A page that renders for minutes in a hidden tab must not be slowed down.
@@ -172,6 +178,12 @@ class Browser:
                     raise RuntimeError("%s: %s" % (method, message["error"]))
                 return message["result"]
 
+    def webgl_renderer(self):
+        """What draws the page's WebGL 2, as the browser names it."""
+        return self.evaluate("(function(){var g=document.createElement('canvas').getContext('webgl2');"
+                             "if (!g) return 'no WebGL 2';var i=g.getExtension('WEBGL_debug_renderer_info');"
+                             "return g.getParameter(i ? i.UNMASKED_RENDERER_WEBGL : g.RENDERER);})()")
+
     def evaluate(self, expression):
         result = self.call("Runtime.evaluate", session=True, expression=expression, returnByValue=True)
         return result["result"].get("value")
@@ -231,8 +243,9 @@ class Browser:
         os.close(self.from_browser)
 
 
+@functools.lru_cache(maxsize=None)
 def film_native_frames():
-    """dungeon-film's frames of the moments, and what it printed, in a folder of the output."""
+    """dungeon-film's frames of the moments, and what it printed, in a folder of the output; filmed once."""
     folder = os.path.join(options.out, "native")
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
@@ -312,15 +325,19 @@ def canvas_shot(test, browser, path):
     browser.screenshot(path, canvas)
 
 
-class Page(unittest.TestCase):
-    """One browser for the whole class: its start-up is paid once."""
+class PageSession(unittest.TestCase):
+    """One browser for the whole class, on the class's renderer: its start-up is paid once."""
+
+    renderer = "display"
 
     @classmethod
     def setUpClass(cls):
         cls.native_frames, cls.native_output = film_native_frames()
         cls.profile = tempfile.mkdtemp(prefix="dungeon-chromium-")
         cls.server = PageServer(options.page)
-        cls.browser = Browser(cls.profile)
+        cls.browser = Browser(cls.profile, renderer=cls.renderer)
+        cls.webgl = cls.browser.webgl_renderer()
+        print("\n%s: WebGL 2 drawn by %s" % (cls.__name__, cls.webgl), file=sys.stderr)
 
     @classmethod
     def tearDownClass(cls):
@@ -339,15 +356,13 @@ class Page(unittest.TestCase):
                          "console: %s" % [text for _, text in self.browser.console][-10:])
         return time.monotonic() - started
 
-    def open_free_walk(self):
-        self.browser.set_window(WIDTH, HEIGHT)
-        self.browser.open(self.server.url("?route=0&dt=%s&seed=%s" % (STEP, SEED)))
-        fit_picture_at_full_size(self.browser)
-        wait_until_started(self, self.browser)
+
+class NativeScene:
+    """The start-up's lines and frames of the route against the native program's, on the class's renderer."""
 
     def test_start_up_prints_what_the_native_program_prints(self):
         elapsed = self.run_to(float(STEP))
-        print("\npage: start-up to the first frame %.2f s" % elapsed, file=sys.stderr)
+        print("\n%s: start-up to the first frame %.2f s" % (self.renderer, elapsed), file=sys.stderr)
         printed = [text for kind, text in self.browser.console if kind == "log"]
         native = self.native_output
         self.assertGreaterEqual(len(printed), 3, printed)
@@ -363,25 +378,38 @@ class Page(unittest.TestCase):
         self.assertEqual([entry for entry in self.browser.browser_log if entry[0] == "error"], [])
 
     def test_frames_show_the_native_scene(self):
+        def shot_path(seconds):
+            return os.path.join(options.out, "page_%s%05.2f.png" % (self.shots, seconds))
+
         results = []
         for seconds in MOMENTS:
             elapsed = self.run_to(seconds)
-            shot = os.path.join(options.out, "page_%05.2f.png" % seconds)
-            canvas_shot(self, self.browser, shot)
+            canvas_shot(self, self.browser, shot_path(seconds))
             self.assertEqual(webgl_complaints(self.browser), [], "at %.2f s" % seconds)
             native = os.path.join(self.native_frames, "frame_%06d.png" % frame_number(seconds))
-            within, mean = compare(shot, native)
+            within, mean = compare(shot_path(seconds), native)
             results.append((seconds, within, mean))
-            print("\npage at %5.2f s (%d frames in %.1f s): %.2f %% of pixels within %d, mean difference %.2f"
-                  % (seconds, frame_number(seconds), elapsed, within * 100, PIXEL_TOLERANCE, mean),
+            print("\n%s: page at %5.2f s (%d frames in %.1f s): %.2f %% of pixels within %d, mean difference %.2f"
+                  % (self.renderer, seconds, frame_number(seconds), elapsed, within * 100, PIXEL_TOLERANCE, mean),
                   file=sys.stderr)
         for seconds, within, mean in results:
             self.assertGreaterEqual(within, MATCHING_SHARE, "at %.2f s, mean difference %.2f" % (seconds, mean))
         # The comparison tells moments apart: a frame does not pass for another moment's.
         first, last = MOMENTS[0], MOMENTS[-1]
-        within, _ = compare(os.path.join(options.out, "page_%05.2f.png" % last),
-                            os.path.join(self.native_frames, "frame_%06d.png" % frame_number(first)))
+        within, _ = compare(shot_path(last), os.path.join(self.native_frames, "frame_%06d.png" % frame_number(first)))
         self.assertLess(within, MATCHING_SHARE)
+
+
+class Page(NativeScene, PageSession):
+    """The page as a visitor meets it, drawn by the display's GL."""
+
+    shots = ""
+
+    def open_free_walk(self):
+        self.browser.set_window(WIDTH, HEIGHT)
+        self.browser.open(self.server.url("?route=0&dt=%s&seed=%s" % (STEP, SEED)))
+        fit_picture_at_full_size(self.browser)
+        wait_until_started(self, self.browser)
 
     def test_unknown_parameters_are_passed_over_with_one_line_each(self):
         # A tracking parameter, one that is not even valid percent-encoding, and one repeated.
@@ -671,6 +699,16 @@ class Page(unittest.TestCase):
             self.assertEqual(shown(self.browser, "sound"), "Sound on.")
         finally:
             self.browser.call("Page.removeScriptToEvaluateOnNewDocument", session=True, identifier=watch)
+
+
+class SwiftShader(NativeScene, PageSession):
+    """The same start-up and frames drawn by Chromium's own software rasteriser."""
+
+    renderer = "swiftshader"
+    shots = "swiftshader_"
+
+    def test_webgl_is_drawn_by_swiftshader(self):
+        self.assertIn("SwiftShader", self.webgl)
 
 
 class Loading(unittest.TestCase):
