@@ -3,6 +3,7 @@
 #include "support/ProgramRunner.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -40,19 +41,27 @@ std::vector<Window> windowsOf(const std::string& json, const std::string& key)
     return windows;
 }
 
-ProgramResult shortBenchRun()
-{
-    ProgramRunner bench(runTreePath("dungeon-bench"), DUNGEON_RUN_DIR, {"--frames", "30", "--json"});
-    return bench.run(900.0);
-}
+// One short run of the bench, whose report each test reads for its own part: the run is the costly half.
+class Bench : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ProgramRunner bench(runTreePath("dungeon-bench"), DUNGEON_RUN_DIR, {"--frames", "30", "--json"});
+        run = std::make_unique<ProgramResult>(bench.run(900.0));
+    }
+    static void TearDownTestSuite() { run.reset(); }
+
+    static std::unique_ptr<ProgramResult> run;
+};
+
+std::unique_ptr<ProgramResult> Bench::run;
 
 } // namespace
 
-TEST(Bench, PartsAddUpToNoMoreThanTheWhole)
+TEST_F(Bench, PartsAddUpToNoMoreThanTheWhole)
 {
-    const ProgramResult result = shortBenchRun();
-    ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
-    const std::string& json = result.out;
+    ASSERT_EQ(run->exitStatus, 0) << run->out << run->err;
+    const std::string& json = run->out;
     ASSERT_EQ(json.front(), '{') << json;
     EXPECT_NE(json.find("\"frames\": 29,"), std::string::npos) << json;
 
@@ -77,11 +86,10 @@ TEST(Bench, PartsAddUpToNoMoreThanTheWhole)
     EXPECT_GT(std::stod(mixer[1]), 0.0) << json;
 }
 
-TEST(Bench, DrawsOfEachPassAreCountedFromTheFrames)
+TEST_F(Bench, DrawsOfEachPassAreCountedFromTheFrames)
 {
-    const ProgramResult result = shortBenchRun();
-    ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
-    const std::string& json = result.out;
+    ASSERT_EQ(run->exitStatus, 0) << run->out << run->err;
+    const std::string& json = run->out;
     const size_t at = json.find("\"draws_per_pass\"");
     ASSERT_NE(at, std::string::npos) << json;
     const std::string draws = json.substr(at, json.find('}', json.find("\"overlay\"", at)) - at + 1);
@@ -113,11 +121,10 @@ TEST(Bench, DrawsOfEachPassAreCountedFromTheFrames)
         EXPECT_NE(w.text.find("\"floor_median_ms\""), std::string::npos) << w.text;
 }
 
-TEST(Bench, WindowsCoverTheRouteAndTheHeaviestIsOneOfThem)
+TEST_F(Bench, WindowsCoverTheRouteAndTheHeaviestIsOneOfThem)
 {
-    const ProgramResult result = shortBenchRun();
-    ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
-    const std::string& json = result.out;
+    ASSERT_EQ(run->exitStatus, 0) << run->out << run->err;
+    const std::string& json = run->out;
 
     // Frame 0, the first frame, is start-up's; the windows take every frame after it, once, in order.
     const std::vector<Window> windows = windowsOf(json, "windows");
