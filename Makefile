@@ -18,7 +18,8 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps configure build run test test-main test-sanitize test-web web web-deps web-page fuzz fuzz-smoke soak film \
+.PHONY: deps configure build run test test-main test-sanitize test-web web web-deps web-libraries web-page fuzz fuzz-build \
+	fuzz-smoke soak film \
 	bench docs-pictures clean
 
 deps:
@@ -33,9 +34,11 @@ build: configure
 run: build
 	cd $(BUILD)/run && ./dungeon
 
-# Each step in turn, then a table of what each took.
-test:
-	@bash scripts/timed-steps.sh "$(MAKE) --no-print-directory" test-main test-sanitize test-web fuzz-smoke
+# Each step in turn, then a table of what each took. The page's libraries (once per machine) and the fuzz targets
+# are built beside the steps from the start, on the cores that the steps leave idle; the step that needs them waits.
+test: deps web-deps
+	@bash scripts/timed-steps.sh "$(MAKE) --no-print-directory" --beside web-libraries:test-web \
+		--beside fuzz-build:fuzz-smoke test-main test-sanitize test-web fuzz-smoke
 
 test-main: build
 	cd $(BUILD) && $(XVFB) $(CTEST)
@@ -50,6 +53,9 @@ test-sanitize: build
 
 web-deps:
 	@bash scripts/install-deps.sh --web
+
+web-libraries: web-deps
+	@JOBS=$(JOBS) bash scripts/build-web-libraries.sh >/dev/null
 
 # The page, from the same sources and the native run tree's generated assets; SDL2, Lua and tinyxml2 are kept built
 # outside the tree, in ~/.cache/dungeon-web (DUNGEON_WEB_CACHE), one folder for each set of versions.
@@ -66,10 +72,12 @@ test-web: web-page
 		--film $(CURDIR)/$(BUILD)/run/dungeon-film --out $(WEB_BUILD)/test
 
 # Every fuzz target for FUZZ_SECONDS each, from its seed corpus; any crash, leak or sanitizer finding fails.
-fuzz: build
+fuzz-build: deps
 	@test -f $(FUZZ_BUILD)/CMakeCache.txt || CC=clang CXX=clang++ \
 		cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUNGEON_FUZZ=ON -DDUNGEON_TESTS=OFF -DDUNGEON_TOOLS=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+
+fuzz: build fuzz-build
 	@# The generated font seeds the description target and is the font that text is laid out with.
 	cp $(BUILD)/run/assets/fonts/averia_bold_17.xml $(FUZZ_BUILD)/corpus/font_description/generated.xml
 	DUNGEON_RUN_TREE=$(CURDIR)/$(BUILD)/run bash fuzz/run-all.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
