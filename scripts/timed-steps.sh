@@ -39,8 +39,10 @@ table() {
 trap '[ -n "$chain" ] && kill -- "-$chain" 2>/dev/null; rm -rf "$logs"' EXIT
 
 if [ ${#beside[@]} -gt 0 ]; then
-  # In a session of its own, so that the trap reaches all of it. Each target leaves its status, start and end.
-  setsid nice -n 19 bash -c '
+  # In a process group of its own, so that the trap reaches all of it, but in the steps' session: the scheduler
+  # weighs niceness only among the processes of a session. Each target leaves its status, start and end.
+  set -m
+  nice -n 19 bash -c '
     logs=$1; make_command=$2; shift 2
     for target in "$@"; do
       start=$(date +%s)
@@ -50,6 +52,7 @@ if [ ${#beside[@]} -gt 0 ]; then
       [ $code -eq 0 ] || exit $code
     done' chain "$logs" "$make_command" "${beside[@]}" </dev/null &
   chain=$!
+  set +m
 fi
 
 # Waits until the target beside the steps has ended and makes it a row of the table.
