@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs make targets one after the other and ends with a table of what each took, also when one fails.
-# Targets given as --beside TARGET:STEP run one after another from the start, beside the steps and at the lowest
-# priority, so that they take only the cores that the steps leave idle; STEP waits until TARGET has ended. Their
+# Targets given as --beside TARGET:STEP run one after another from the start, beside the steps under the scheduler's
+# idle policy, so that they take only the cores that the steps leave idle; STEP waits until TARGET has ended. Their
 # output is shown only when they fail.
 # Usage: timed-steps.sh MAKE [--beside TARGET:STEP]... step...
 set -uo pipefail
@@ -39,10 +39,13 @@ table() {
 trap '[ -n "$chain" ] && kill -- "-$chain" 2>/dev/null; rm -rf "$logs"' EXIT
 
 if [ ${#beside[@]} -gt 0 ]; then
-  # In a process group of its own, so that the trap reaches all of it, but in the steps' session: the scheduler
-  # weighs niceness only among the processes of a session. Each target leaves its status, start and end.
+  # The idle policy runs it only on a core that nothing else wants, and a waking step takes the core back at once:
+  # beside a build at the lowest niceness instead, the build took 14 % longer. Where the policy cannot be had,
+  # the lowest niceness it is. In a process group of its own, so that the trap reaches all of it.
+  idle="chrt --idle 0"
+  $idle true 2>/dev/null || idle="nice -n 19"
   set -m
-  nice -n 19 bash -c '
+  $idle bash -c '
     logs=$1; make_command=$2; shift 2
     for target in "$@"; do
       start=$(date +%s)
