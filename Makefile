@@ -18,9 +18,8 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps configure build run test test-main test-sanitize test-web web web-deps web-libraries web-page fuzz fuzz-build \
-	fuzz-smoke soak film \
-	bench docs-pictures clean
+.PHONY: deps configure build run test test-main test-sanitize test-web web web-deps web-libraries web-page fuzz \
+	fuzz-build fuzz-smoke soak film bench docs-pictures clean
 
 deps:
 	@bash scripts/install-deps.sh
