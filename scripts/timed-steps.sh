@@ -41,7 +41,8 @@ trap '[ -n "$chain" ] && kill -- "-$chain" 2>/dev/null; rm -rf "$logs"' EXIT
 if [ ${#beside[@]} -gt 0 ]; then
   # The idle policy runs it only on a core that nothing else wants, and a waking step takes the core back at once:
   # beside a build at the lowest niceness instead, the build took 14 % longer. Where the policy cannot be had,
-  # the lowest niceness it is. In a process group of its own, so that the trap reaches all of it.
+  # the lowest niceness it is. In a process group of its own, so that the trap reaches all of it, but in the steps'
+  # session: the scheduler gives a session of its own an equal share of the cores, whatever its niceness.
   idle="chrt --idle 0"
   $idle true 2>/dev/null || idle="nice -n 19"
   set -m
