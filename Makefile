@@ -19,7 +19,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 .PHONY: deps configure build run test test-main test-sanitize test-web web web-deps web-libraries web-page fuzz \
-	fuzz-build fuzz-smoke soak film bench docs-pictures clean
+	fuzz-build fuzz-smoke soak film bench route-frames docs-pictures clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -93,11 +93,15 @@ film: build
 	mkdir -p $(BUILD)/film
 	cd $(BUILD)/run && $(XVFB) ./dungeon-film --sheet ../film/contact_sheet.png
 
+# The route's frame hashes that the suite holds the picture to, filmed anew: after a change to the picture on purpose.
+route-frames: build
+	cd $(BUILD)/run && DUNGEON_UPDATE_ROUTE_FRAMES=1 $(XVFB) ../bin/gl_tests --gtest_filter='RouteFrames.*'
+
 # The README's pictures, all from one filmed run: the contact sheet and three moments of the route; and the plan of
 # the level they show.
 DOCS_FRAMES = $(BUILD)/film/docs
 IMPORT_TREE = $(BUILD)/film/imported-run-tree
-docs-pictures: build
+docs-pictures: build route-frames
 	rm -rf $(DOCS_FRAMES) && mkdir -p $(DOCS_FRAMES) docs
 	cd $(BUILD)/run && $(XVFB) ./dungeon-film --seconds 18 --at 4.0,10.5,17.0 --shrink 2 \
 		--out $(CURDIR)/$(DOCS_FRAMES) --sheet $(CURDIR)/docs/contact_sheet.png --sheet-shrink 8 \

@@ -5,6 +5,8 @@
 namespace buildpaths {
 extern const char* const runDir;
 extern const char* const artefactDir;
+// The source tree, for the lists that tests keep beside their code.
+extern const char* const sourceDir;
 } // namespace buildpaths
 
 #define DUNGEON_RUN_DIR (buildpaths::runDir)
