@@ -1,4 +1,4 @@
-// What every program of the renderer keeps: its linked program, made from its files once and released once.
+// What every program of the renderer keeps: its linked program, made from its files once and gone with it.
 #pragma once
 
 #include "render/ProgramFiles.h"
@@ -13,8 +13,6 @@ struct RendererProgram {
     void loadFiles(const ProgramFiles& files);
     // As loadFiles, then the scene target's two colour outputs bound, for programs that draw into it.
     void loadSceneFiles(const ProgramFiles& files);
-    // Deletes the program and its shaders; nothing when none was loaded.
-    void release();
     void use() const;
     // -1 for a name that the linked program does not use.
     GLint locate(const char* name) const;
