@@ -27,8 +27,8 @@ class PlayerWorld {
 public:
     // The renderer is never initialised: laying out text only appends to its overlay list.
     explicit PlayerWorld(const std::vector<CellPlan>& cells)
-        : font(&renderer.overlayText)
-        , glitter(std::make_unique<Mesh>(), std::make_unique<Texture>())
+        : font(&renderer.overlayTextList())
+        , glitter(BillboardPicture{})
     {
         font.loadDescription();
         std::vector<CellPlan> sorted(cells);
@@ -77,7 +77,7 @@ public:
         }
     }
 
-    size_t quadsOnScreen() const { return renderer.overlayText.size(); }
+    size_t quadsOnScreen() const { return renderer.overlayTextList().size(); }
 
     GameRenderer renderer;
     BitmapFont font;

@@ -55,9 +55,9 @@ class WalkRulesTest : public BuiltLevel, public ::testing::WithParamInterface<Mo
 TEST_P(WalkRulesTest, AMoveIsTakenOnlyWhereTheLevelLetsItPass)
 {
     const MoveCase& c = GetParam();
-    BitmapFont font(&renderer->overlayText);
+    BitmapFont font(&renderer->overlayTextList());
     font.loadDescription();
-    GlitterEffect glitter(std::make_unique<Mesh>(), std::make_unique<Texture>());
+    GlitterEffect glitter{BillboardPicture{}};
     Camera camera;
     game::Player player(&camera, dungeon, &font, &glitter, game::Tile::spacing);
     player.rules = game::WalkRules(c.rules);
