@@ -53,8 +53,8 @@ TEST_F(EsShader, EveryShaderFileCompilesAsGlslEs)
         EXPECT_TRUE(compiled.ok) << name << ":\n" << compiled.log;
         ++files;
     }
-    // At least the stages of the renderer's ten programs, the two blurs sharing one fragment stage.
-    EXPECT_GE(files, 19);
+    // At least the stages of the renderer's nine programs, the two blurs sharing one fragment stage.
+    EXPECT_GE(files, 17);
 }
 
 // The prologue's #line makes the driver count the file's lines: the fault on the file's third line is reported there.
