@@ -87,11 +87,6 @@ GlTexture createColorTarget(int32_t width, int32_t height, GLint internalFormat 
     return texture;
 }
 
-GLuint programOf(const RendererProgram& program)
-{
-    return program.program ? program.program->programId() : 0;
-}
-
 } // namespace
 
 GameRenderer::GameRenderer() = default;
@@ -265,15 +260,15 @@ void GameRenderer::addOverlayText(Mesh* meshArray, int32_t count)
 GLuint GameRenderer::programName(Program program) const
 {
     switch (program) {
-    case Program::Lit: return programOf(litProgram);
-    case Program::Overlay: return programOf(guiProgram);
-    case Program::Shadow: return programOf(shadowProgram);
-    case Program::TorchBillboards: return programOf(torchParticleProgram);
-    case Program::Composite: return programOf(bloomProgram);
-    case Program::BrightPass: return programOf(brightPassProgram);
-    case Program::HorizontalBlur: return programOf(hBlurProgram);
-    case Program::VerticalBlur: return programOf(vBlurProgram);
-    case Program::Particles: return programOf(particleProgram);
+    case Program::Lit: return litProgram.program.programId();
+    case Program::Overlay: return guiProgram.program.programId();
+    case Program::Shadow: return shadowProgram.program.programId();
+    case Program::TorchBillboards: return torchParticleProgram.program.programId();
+    case Program::Composite: return bloomProgram.program.programId();
+    case Program::BrightPass: return brightPassProgram.program.programId();
+    case Program::HorizontalBlur: return hBlurProgram.program.programId();
+    case Program::VerticalBlur: return vBlurProgram.program.programId();
+    case Program::Particles: return particleProgram.program.programId();
     }
     return 0;
 }

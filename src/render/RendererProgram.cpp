@@ -40,8 +40,7 @@ void bindSceneOutputs(const ShaderProgram& program, const char* failureMessage)
 
 void RendererProgram::loadFiles(const ProgramFiles& files)
 {
-    program = std::make_unique<ShaderProgram>();
-    if (!program->load(files.vertexPath, files.fragmentPath, files.layout))
+    if (!program.load(files.vertexPath, files.fragmentPath, files.layout))
         sdlFatal(files.failureMessage, whereToRun());
     use();
 }
@@ -49,17 +48,17 @@ void RendererProgram::loadFiles(const ProgramFiles& files)
 void RendererProgram::loadSceneFiles(const ProgramFiles& files)
 {
     loadFiles(files);
-    bindSceneOutputs(*program, files.failureMessage);
+    bindSceneOutputs(program, files.failureMessage);
 }
 
 void RendererProgram::use() const
 {
-    glUseProgram(program->programId());
+    glUseProgram(program.programId());
 }
 
 GLint RendererProgram::locate(const char* name) const
 {
-    return program->uniformLocation(name);
+    return program.uniformLocation(name);
 }
 
 void RendererProgram::uploadMatrix(GLint location, const glm::mat4& matrix)

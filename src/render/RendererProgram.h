@@ -6,7 +6,6 @@
 
 #include <GL/glew.h>
 #include <glm/mat4x4.hpp>
-#include <memory>
 
 struct RendererProgram {
     // Loads and links the files and makes the program current; a failure ends the process with the files' message.
@@ -19,6 +18,6 @@ struct RendererProgram {
     // One matrix, untransposed, to the location of the current program.
     static void uploadMatrix(GLint location, const glm::mat4& matrix);
 
-    // Null until loaded.
-    std::unique_ptr<ShaderProgram> program;
+    // Holds no program until loaded.
+    ShaderProgram program;
 };
