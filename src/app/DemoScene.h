@@ -107,6 +107,8 @@ private:
     void advance(float dt);
     // Moves the fireball round its square, lights the spell and picks the shadow-casting light.
     void choreograph();
+    // Lays out the messages and places the glitter as the player told since the last time.
+    void showPlayerEvents();
 
     // Declared in the order the start-up makes them, so the default destructor tears the scene down the last made
     // first: the sound's device stops before anything it plays goes, the overlays take their controls out of the
