@@ -32,7 +32,8 @@ public:
     // The name to hand to GL; 0 while the handle holds none.
     GLuint get() const { return held; }
 
-    // Deletes the object now, for an owner that remakes it; a handle holding none is left alone.
+private:
+    // An owner that remakes its object assigns a new handle; nothing else releases one.
     void reset()
     {
         if (held != 0)
@@ -40,42 +41,49 @@ public:
         held = 0;
     }
 
-private:
     GLuint held = 0;
 };
 
+// The one name that a glGen call of the kind makes.
+inline GLuint generateName(void (*generateNames)(GLsizei, GLuint*))
+{
+    GLuint name = 0;
+    generateNames(1, &name);
+    return name;
+}
+
 struct GlBufferKind {
-    static GLuint generate();
-    static void destroy(GLuint name);
+    static GLuint generate() { return generateName(glGenBuffers); }
+    static void destroy(GLuint name) { glDeleteBuffers(1, &name); }
 };
 
 struct GlVertexArrayKind {
-    static GLuint generate();
-    static void destroy(GLuint name);
+    static GLuint generate() { return generateName(glGenVertexArrays); }
+    static void destroy(GLuint name) { glDeleteVertexArrays(1, &name); }
 };
 
 struct GlTextureKind {
-    static GLuint generate();
-    static void destroy(GLuint name);
+    static GLuint generate() { return generateName(glGenTextures); }
+    static void destroy(GLuint name) { glDeleteTextures(1, &name); }
 };
 
 struct GlFramebufferKind {
-    static GLuint generate();
-    static void destroy(GLuint name);
+    static GLuint generate() { return generateName(glGenFramebuffers); }
+    static void destroy(GLuint name) { glDeleteFramebuffers(1, &name); }
 };
 
 struct GlRenderbufferKind {
-    static GLuint generate();
-    static void destroy(GLuint name);
+    static GLuint generate() { return generateName(glGenRenderbuffers); }
+    static void destroy(GLuint name) { glDeleteRenderbuffers(1, &name); }
 };
 
 // Programs and shaders are made by glCreateProgram and glCreateShader, whose names the handles take over.
 struct GlProgramKind {
-    static void destroy(GLuint name);
+    static void destroy(GLuint name) { glDeleteProgram(name); }
 };
 
 struct GlShaderKind {
-    static void destroy(GLuint name);
+    static void destroy(GLuint name) { glDeleteShader(name); }
 };
 
 using GlBuffer = GlHandle<GlBufferKind>;
