@@ -101,7 +101,7 @@ DemoScene::DemoScene(Window* targetWindow, bool withRoute, const level::LevelDes
     canvas = std::make_unique<gui::Canvas>();
 
     // 10. The full-screen quad of the post-processing passes.
-    screenQuad.reset(hud->createRectangle(-1.0f, -1.0f, 2.0f, 2.0f));
+    screenQuad = hud->createRectangle(-1.0f, -1.0f, 2.0f, 2.0f);
     screenQuad->setTextured(true);
 
     // 11. The walk.

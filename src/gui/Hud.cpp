@@ -74,9 +74,9 @@ void Hud::loadAssets()
     floorQuad = &quadViews[4];
 }
 
-Rectangle* Hud::createRectangle(float x, float y, float w, float h)
+std::unique_ptr<Rectangle> Hud::createRectangle(float x, float y, float w, float h)
 {
-    auto* rectangle = new Rectangle(*shadeQuad);
+    auto rectangle = std::make_unique<Rectangle>(*shadeQuad);
     rectangle->setPosition(x, y);
     rectangle->setSize(w, h);
     rectangle->updateTransform();

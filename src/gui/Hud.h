@@ -22,8 +22,8 @@ public:
 
     // Needs the GL context; a portrait that cannot be loaded ends the process.
     void loadAssets();
-    // A rectangle on its own copy of the shade quad, placed and untextured; the caller owns it. Needs loadAssets.
-    Rectangle* createRectangle(float x, float y, float w, float h);
+    // A rectangle on its own view of the shade quad, placed and untextured. Needs loadAssets.
+    std::unique_ptr<Rectangle> createRectangle(float x, float y, float w, float h);
 
     std::vector<Texture*> portraits;
     // Views of the quads below, one in each colour, for the controls to copy.

@@ -44,7 +44,7 @@ protected:
             renderer.init(window);
             dungeon.build(builtInLevel(), renderer.materialList(), renderer.meshList());
             hud.loadAssets();
-            screenQuad.reset(hud.createRectangle(-1.0f, -1.0f, 2.0f, 2.0f));
+            screenQuad = hud.createRectangle(-1.0f, -1.0f, 2.0f, 2.0f);
             screenQuad->setTextured(true);
             flames.addFlame(4.1f, 2.0f, 15.0f);
             glitter.placeAt(0.0f, 1.0f, 0.8f);

@@ -149,7 +149,7 @@ TEST_F(HudTest, FullScreenRectangleIsAnUntexturedCopyOfTheShadeQuad)
         hud.loadAssets();
     }
     const Mesh shadeBefore = *hud.shadeQuad;
-    std::unique_ptr<gui::Rectangle> rectangle(hud.createRectangle(-1.0f, -1.0f, 2.0f, 2.0f));
+    const std::unique_ptr<gui::Rectangle> rectangle = hud.createRectangle(-1.0f, -1.0f, 2.0f, 2.0f);
     EXPECT_FALSE(rectangle->isTextured());
     EXPECT_TRUE(rectangle->isVisible());
     Mesh* mesh = rectangle->getMesh();
