@@ -591,8 +591,10 @@ TEST_F(DemoSceneTest, HelpListsTheKeysAsBoundAndFollowsARebinding)
 
     const HelpOverlay& overlay = scene->getOverlays().getHelp();
     EXPECT_EQ(overlay.getTitle().getText().rfind("dungeon ", 0), 0u) << overlay.getTitle().getText();
-    EXPECT_EQ(overlay.getUses().getText(), "forward\nback\nleft\nright\nturn left\nturn right\ndismiss\ncast\n"
-                                           "end light\nquit\n\nscreenshot\nmap\nhelp\npause\nfullscreen\n");
+    // The moves say that they step, apart from the turns, whatever the script calls them.
+    EXPECT_EQ(overlay.getUses().getText(),
+              "step forward\nstep back\nstep left\nstep right\nturn left\nturn right\ndismiss\ncast\nend light\n"
+              "quit\n\nscreenshot\nmap\nhelp\npause\nfullscreen\n");
     EXPECT_EQ(overlay.getKeys().getText(),
               "i\ns\nq\ne\na\nd\nreturn\nl\nk\nescape\n\nf12\nm\nf1\np\nf11 or alt+return\n");
     for (const gui::TextLabel* label : {&overlay.getTitle(), &overlay.getUses(), &overlay.getKeys()})
