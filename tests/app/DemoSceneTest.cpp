@@ -19,6 +19,7 @@
 #include "render/GameRenderer.h"
 #include "RunTreeCopy.h"
 #include "support/GlTest.h"
+#include "support/LabelInk.h"
 #include "support/PictureFiles.h"
 
 #include <glm/geometric.hpp>
@@ -75,30 +76,6 @@ double meanDifference(const Picture& a, const Picture& b)
         for (size_t c = 0; c < 3; ++c)
             sum += std::abs(static_cast<int>(a.rgba[i + c]) - static_cast<int>(b.rgba[i + c]));
     return sum / (a.rgba.size() / 4 * 3);
-}
-
-// Glyphs of the label whose box on screen holds no bright ink: what the text lost between the label and the window.
-std::vector<size_t> glyphsWithoutInk(const gui::TextLabel& label, const Picture& picture)
-{
-    std::vector<size_t> missing;
-    size_t index = 0;
-    for (gui::Control* glyph : label.children) {
-        const glm::mat4& placement = glyph->getMesh()->modelMatrix;
-        const glm::vec4 low = placement * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
-        const glm::vec4 high = placement * glm::vec4(1.0f, 1.0f, 0.0f, 1.0f);
-        const int left = static_cast<int>(std::floor((low.x + 1.0f) * 0.5f * picture.width));
-        const int right = static_cast<int>(std::ceil((high.x + 1.0f) * 0.5f * picture.width));
-        const int top = static_cast<int>(std::floor((1.0f - high.y) * 0.5f * picture.height));
-        const int bottom = static_cast<int>(std::ceil((1.0f - low.y) * 0.5f * picture.height));
-        bool inked = false;
-        for (int y = std::max(top, 0); y < std::min(bottom, picture.height) && !inked; ++y)
-            for (int x = std::max(left, 0); x < std::min(right, picture.width) && !inked; ++x)
-                inked = picture.at(x, y, 0) > 180 && picture.at(x, y, 1) > 180 && picture.at(x, y, 2) > 180;
-        if (!inked)
-            missing.push_back(index);
-        ++index;
-    }
-    return missing;
 }
 
 // The first line of a label's text.
@@ -717,19 +694,33 @@ TEST_F(DemoSceneTest, CompassShowsTheWayTheEyeFacesOnlyInTheFreeWalk)
         {SDLK_d, SDL_SCANCODE_D, "N", 0, -8},
         {SDLK_a, SDL_SCANCODE_A, "W", 8, 0},
     };
+    // The needle's N and the caption's letter, at every frame of the turns: never near enough to read as one word.
+    const auto lettersApart = [&]() {
+        const PixelBox north = glyphBox(*compass->getNorth().children.front(), window->height);
+        const PixelBox letter = glyphBox(*compass->getFacing().children.back(), window->height);
+        return north.apartFrom(letter, 8);
+    };
     for (const auto& turn : turns) {
+        SCOPED_TRACE(turn.facing);
         if (turn.key != SDLK_UNKNOWN)
             scene->handleKeyUp(keyRelease(turn.key, turn.scancode));
-        settle(*scene);
+        scene->update(frameTime);
+        for (int i = 0; i < 120 && scene->getPlayer().moving; ++i) {
+            scene->update(frameTime);
+            EXPECT_TRUE(lettersApart()) << "yaw " << scene->getCamera()->rotation.y;
+        }
         scene->update(frameTime);
         const Picture picture = drawnPicture(*scene, *window);
-        SCOPED_TRACE(turn.facing);
-        EXPECT_EQ(compass->getFacing().getText(), turn.facing);
+        EXPECT_EQ(compass->getFacing().getText(), std::string("facing ") + turn.facing);
         EXPECT_EQ(glyphsWithoutInk(compass->getFacing(), picture), std::vector<size_t>{});
+        EXPECT_EQ(glyphsWithoutInk(compass->getNorth(), picture), std::vector<size_t>{});
+        EXPECT_TRUE(lettersApart());
         EXPECT_TRUE(redAt(picture, centreX + turn.northX, centreY + turn.northY));
         EXPECT_FALSE(redAt(picture, centreX - turn.northX, centreY - turn.northY));
         if (std::string(turn.facing) == "E")
             saveArtefact(picture, "scene_compass_east");
+        if (std::string(turn.facing) == "S")
+            saveArtefact(picture, "scene_compass_south");
     }
 }
 

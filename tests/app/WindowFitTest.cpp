@@ -1,12 +1,16 @@
 // A scene whose window changed size draws, and F12 reads, exactly what a scene made at that size does: the view, the
 // scene and bloom targets and the overlay all follow the drawable, the free walk's compass and light bar keep to the
-// window's right-hand corners, and its map, help and pause notice to its middle.
+// window's right-hand corners, with the compass's letters apart, and its map, help and pause notice to its middle.
 #include "app/DemoScene.h"
 #include "app/Screenshot.h"
+#include "app/SceneOverlays.h"
 #include "game/Player.h"
+#include "gui/Compass.h"
+#include "gui/TextLabel.h"
 #include "render/GameRenderer.h"
 
 #include "support/GlTest.h"
+#include "support/LabelInk.h"
 #include "support/PictureFiles.h"
 
 #include <SDL.h>
@@ -230,6 +234,25 @@ TEST_P(OverlayFit, CompassAndBarKeepToTheCornersAndThePanelsToTheMiddle)
     EXPECT_NEAR(notice.centreX(), c.width * 0.5, 40.0) << notice;
     EXPECT_GE(notice.top, 30) << notice;
     EXPECT_LE(notice.bottom, 80) << notice;
+
+    // Turned to the south, the needle's N stands at the foot of the compass, over its caption: both show, apart.
+    release(scene, SDLK_p);
+    for (int turn = 0; turn < 2; ++turn) {
+        release(scene, SDLK_d);
+        scene.update(1.0f / 60.0f);
+        for (int i = 0; i < 120 && scene.getPlayer().moving; ++i)
+            scene.update(1.0f / 60.0f);
+    }
+    const gui::Compass& compass = *scene.getOverlays().getCompass();
+    ASSERT_EQ(compass.getFacing().getText(), "facing S");
+    const Picture south = shoot(scene);
+    saveArtefact(south, prefix + "_compass_south");
+    EXPECT_EQ(glyphsWithoutInk(compass.getNorth(), south), std::vector<size_t>{});
+    EXPECT_EQ(glyphsWithoutInk(compass.getFacing(), south), std::vector<size_t>{});
+    const PixelBox north = glyphBox(*compass.getNorth().children.front(), south.height);
+    const PixelBox letter = glyphBox(*compass.getFacing().children.back(), south.height);
+    EXPECT_TRUE(north.apartFrom(letter, 8));
+    EXPECT_LE(letter.right, c.width);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
