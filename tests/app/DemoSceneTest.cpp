@@ -523,9 +523,9 @@ TEST_F(DemoSceneTest, MapShowsTheSeenTilesWithTheirWallsAndTheArrowOnM)
         } sides[4] = {{game::Tile::sidePlusX, -0.5f, 0.0f}, {game::Tile::sideMinusX, 0.5f, 0.0f},
                       {game::Tile::sidePlusZ, 0.0f, -0.5f}, {game::Tile::sideMinusZ, 0.0f, 0.5f}};
         for (const auto& side : sides) {
-            // The middle of the 3-pixel band along the inside of the cell's edge, where its wall would lie.
-            const float edgeX = x + side.dx * (cell - 3.0f);
-            const float edgeY = y + side.dy * (cell - 3.0f);
+            // The middle of the band along the inside of the cell's edge, where its wall would lie.
+            const float edgeX = x + side.dx * (cell - overlay.getWallThickness());
+            const float edgeY = y + side.dy * (cell - overlay.getWallThickness());
             EXPECT_EQ(isWall(edgeX, edgeY), (tile->walls & side.side) != 0) << "side " << int(side.side);
         }
         const bool underfoot = tile->column == scene->getPlayer().column && tile->row == scene->getPlayer().row;
@@ -554,6 +554,60 @@ TEST_F(DemoSceneTest, MapShowsTheSeenTilesWithTheirWallsAndTheArrowOnM)
     scene->update(frameTime);
     EXPECT_FALSE(scene->getOverlays().isMapShown());
     EXPECT_GT(differingPixels(withoutMap, map), 100000u);
+}
+
+TEST_F(DemoSceneTest, MapDrawsTheClosedGateAndTheTileThatThePropFillsApartFromWallsAndFloors)
+{
+    scene.reset();
+    srand(1);
+    scene = std::make_unique<DemoScene>(window, false);
+    // Four steps north, a turn to the west, seven steps along the hall and a turn back north: the gate of (1, 4) was
+    // seen on the way, and the dragon's tile, (7, 8), lies ahead.
+    const auto walk = [&](SDL_Keycode key, SDL_Scancode scancode, int times) {
+        for (int i = 0; i < times; ++i) {
+            scene->handleKeyUp(keyRelease(key, scancode));
+            settle(*scene);
+            scene->handleKeyUp(keyRelease(SDLK_RETURN, SDL_SCANCODE_RETURN));
+        }
+    };
+    walk(SDLK_w, SDL_SCANCODE_W, 4);
+    walk(SDLK_a, SDL_SCANCODE_A, 1);
+    walk(SDLK_w, SDL_SCANCODE_W, 7);
+    walk(SDLK_d, SDL_SCANCODE_D, 1);
+    ASSERT_EQ(scene->getPlayer().column, 7);
+    ASSERT_EQ(scene->getPlayer().row, 4);
+    const game::SeenTiles& seen = scene->getOverlays().getSeenTiles();
+    ASSERT_TRUE(seen.hasSeen(1, 4));
+    ASSERT_TRUE(seen.hasSeen(7, 8));
+    scene->handleKeyUp(keyRelease(SDLK_m, SDL_SCANCODE_M));
+    scene->update(frameTime);
+    const Picture map = drawnPicture(*scene, *window);
+    saveArtefact(map, "scene_map_gate_and_statue");
+
+    const MapOverlay& overlay = scene->getOverlays().getMap();
+    const float cell = overlay.getCellSize();
+    const float band = overlay.getWallThickness();
+    const auto isYellow = [&](float x, float y) {
+        const int px = static_cast<int>(x), py = static_cast<int>(y);
+        return map.at(px, py, 0) > 200 && map.at(px, py, 1) > 200 && map.at(px, py, 2) < 90;
+    };
+    // The portcullis closes the north side of (1, 4), which has no wall: four dashes with gaps between them, not the
+    // whole band of a wall and not the open gap it was drawn as.
+    const float gateLeft = overlay.tileCentreX(1.0f) - cell * 0.5f;
+    const float gateY = overlay.tileCentreY(4.0f) - cell * 0.5f + band * 0.5f;
+    for (int part = 0; part < 7; ++part) {
+        SCOPED_TRACE(part);
+        EXPECT_EQ(isYellow(gateLeft + (static_cast<float>(part) + 0.5f) * cell / 7.0f, gateY), part % 2 == 0);
+    }
+    // The dragon's tile is crossed out through its middle, its open sides stay open, and a plain floor is not.
+    const float statueX = overlay.tileCentreX(7.0f);
+    const float statueY = overlay.tileCentreY(8.0f);
+    EXPECT_TRUE(isYellow(statueX, statueY));
+    EXPECT_TRUE(isYellow(statueX + cell * 0.2f, statueY + cell * 0.2f));
+    EXPECT_TRUE(isYellow(statueX - cell * 0.2f, statueY + cell * 0.2f));
+    EXPECT_FALSE(isYellow(statueX, statueY - cell * 0.5f + band * 0.5f));
+    EXPECT_FALSE(isYellow(statueX + cell * 0.3f, statueY));
+    EXPECT_FALSE(isYellow(overlay.tileCentreX(7.0f), overlay.tileCentreY(7.0f)));
 }
 
 TEST_F(DemoSceneTest, HelpListsTheKeysAsBoundAndFollowsARebinding)
@@ -696,8 +750,8 @@ TEST_F(DemoSceneTest, CompassShowsTheWayTheEyeFacesOnlyInTheFreeWalk)
     };
     // The needle's N and the caption's letter, at every frame of the turns: never near enough to read as one word.
     const auto lettersApart = [&]() {
-        const PixelBox north = glyphBox(*compass->getNorth().children.front(), window->height);
-        const PixelBox letter = glyphBox(*compass->getFacing().children.back(), window->height);
+        const PixelBox north = overlayBox(*compass->getNorth().children.front(), window->height);
+        const PixelBox letter = overlayBox(*compass->getFacing().children.back(), window->height);
         return north.apartFrom(letter, 8);
     };
     for (const auto& turn : turns) {

@@ -1,4 +1,4 @@
-// Where an overlay label's glyphs land in a drawn picture, and whether each shows its ink there.
+// Where the overlay's controls, and a label's glyphs, land in a drawn picture, and whether each glyph shows its ink.
 #pragma once
 
 #include "picture/Picture.h"
@@ -21,9 +21,11 @@ struct PixelBox {
     bool apartFrom(const PixelBox& other, int gap) const;
 };
 
-// The pixels a glyph's quad covers in a picture of this height, which shows the overlay's layout from its lower-left
-// corner, as the renderer draws it into a drawable of any size.
-PixelBox glyphBox(const gui::Control& glyph, int pictureHeight);
+// The pixels a control's quad, such as a glyph's, covers in a picture of this height, which shows the overlay's
+// layout from its lower-left corner, as the renderer draws it into a drawable of any size.
+PixelBox overlayBox(const gui::Control& control, int pictureHeight);
+// A layout row, such as a tile centre's on the map, as a row of that picture.
+float pictureRow(float layoutRow, int pictureHeight);
 // The glyphs of the label whose box in the picture holds no bright ink: what the text lost between the label and the
 // window.
 std::vector<size_t> glyphsWithoutInk(const gui::TextLabel& label, const Picture& picture);
