@@ -143,7 +143,7 @@ void MapOverlay::addTile(const DrawnTile& tile)
     struct Edge {
         uint8_t side;
         float left, top;
-        bool acrossX;
+        bool alongX;
     };
     const float far = cell - wallThickness;
     const Edge edges[4] = {
@@ -154,7 +154,7 @@ void MapOverlay::addTile(const DrawnTile& tile)
     };
     const auto band = [&](const Edge& edge, float from, float length) {
         addPiece(*hud.yellowQuad, *walls);
-        if (edge.acrossX)
+        if (edge.alongX)
             gui::OverlayPlacement::placeBox(*pieces.back(), edge.left + from, edge.top, length, wallThickness);
         else
             gui::OverlayPlacement::placeBox(*pieces.back(), edge.left, edge.top + from, wallThickness, length);

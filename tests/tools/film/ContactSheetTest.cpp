@@ -100,7 +100,7 @@ TEST(ContactSheet, ATallSheetIsSplitIntoNumberedPagesOfWholeRowsInReadingOrder)
         std::filesystem::temp_directory_path() / ("dungeon-contact-pages-" + std::to_string(getpid()));
     std::filesystem::create_directories(directory);
     const std::string path = (directory / "walk.png").string();
-    // Pages of two rows, 4 + 2 x (2 + 18 + 4) pixels, of two frames each; nine frames fill three pages.
+    // Pages of two rows of two frames, 4 + 2 x (2 + 18 + 4) pixels high: nine frames fill three pages.
     ContactSheet sheet(2, 2, 52);
     for (int i = 0; i < 9; ++i)
         sheet.add(filled(8, 4, static_cast<uint8_t>(20 * i), 0, 0), 0.5f * static_cast<float>(i));
