@@ -1,4 +1,5 @@
 // The page's shaders on the desktop's driver: each file behind the ES prologue compiles as GLSL ES 3.00.
+#include "base/GlHandle.h"
 #include "platform/GlDialect.h"
 #include "support/GlTest.h"
 
@@ -17,15 +18,14 @@ struct Compiled {
 
 Compiled compileAsEs(GLenum stage, const std::string& text)
 {
-    const GLuint shader = glCreateShader(stage);
+    const GlShader shader(glCreateShader(stage));
     const platform::ShaderSource source = platform::shaderSource(text.c_str(), platform::GlDialect::Es);
-    glShaderSource(shader, source.count, source.parts, nullptr);
-    glCompileShader(shader);
+    glShaderSource(shader.get(), source.count, source.parts, nullptr);
+    glCompileShader(shader.get());
     GLint status = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
+    glGetShaderiv(shader.get(), GL_COMPILE_STATUS, &status);
     char log[4096] = {};
-    glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-    glDeleteShader(shader);
+    glGetShaderInfoLog(shader.get(), sizeof(log), nullptr, log);
     return {status == GL_TRUE, log};
 }
 

@@ -61,30 +61,27 @@ struct DirectBuild {
 DirectBuild buildDirectly(const char* vertexSource, const char* fragmentSource, const std::vector<std::string>& names)
 {
     DirectBuild result;
-    const GLuint program = glCreateProgram();
-    const GLuint vertex = glCreateShader(GL_VERTEX_SHADER);
-    const GLuint fragment = glCreateShader(GL_FRAGMENT_SHADER);
+    const GlProgram program(glCreateProgram());
+    const GlShader vertex(glCreateShader(GL_VERTEX_SHADER));
+    const GlShader fragment(glCreateShader(GL_FRAGMENT_SHADER));
     char log[4096] = {};
-    glShaderSource(vertex, 1, &vertexSource, nullptr);
-    glCompileShader(vertex);
-    glGetShaderInfoLog(vertex, sizeof(log), nullptr, log);
+    glShaderSource(vertex.get(), 1, &vertexSource, nullptr);
+    glCompileShader(vertex.get());
+    glGetShaderInfoLog(vertex.get(), sizeof(log), nullptr, log);
     result.vertexLog = log;
-    glShaderSource(fragment, 1, &fragmentSource, nullptr);
-    glCompileShader(fragment);
+    glShaderSource(fragment.get(), 1, &fragmentSource, nullptr);
+    glCompileShader(fragment.get());
     log[0] = '\0';
-    glGetShaderInfoLog(fragment, sizeof(log), nullptr, log);
+    glGetShaderInfoLog(fragment.get(), sizeof(log), nullptr, log);
     result.fragmentLog = log;
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
+    glAttachShader(program.get(), vertex.get());
+    glAttachShader(program.get(), fragment.get());
+    glLinkProgram(program.get());
     log[0] = '\0';
-    glGetProgramInfoLog(program, sizeof(log), nullptr, log);
+    glGetProgramInfoLog(program.get(), sizeof(log), nullptr, log);
     result.programLog = log;
-    result.locations = locationsOf(program, names);
-    result.fragColorLocation = glGetFragDataLocation(program, "fragColor");
-    glDeleteProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
+    result.locations = locationsOf(program.get(), names);
+    result.fragColorLocation = glGetFragDataLocation(program.get(), "fragColor");
     return result;
 }
 
