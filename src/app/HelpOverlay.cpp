@@ -64,7 +64,7 @@ void HelpOverlay::showKeys(const game::KeyBindings& bindings)
     std::string useColumn;
     std::string keyColumnText;
     for (size_t action = 0; action < game::KeyBindings::actionCount; ++action) {
-        useColumn += spoken(game::KeyBindings::actionNames[action]) + "\n";
+        useColumn += spoken(game::KeyBindings::actionName(action)) + "\n";
         keyColumnText += game::KeyBindings::keyName(bindings.keys[action]) + "\n";
     }
     // A blank line parts the keys a script may move from those it may not.

@@ -4,6 +4,7 @@
 #include "PlanPicture.h"
 
 #include "app/CommandLine.h"
+#include "game/WalkCheck.h"
 #include "level/LevelCheck.h"
 #include "level/LevelFile.h"
 
@@ -40,7 +41,7 @@ int runLevelInfo(int argc, char** argv)
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
     if (level::LevelFile::read(levelPath, level, errors))
-        level::LevelCheck::check(level, errors, warnings);
+        level::LevelCheck::check(level, errors, warnings, game::WalkCheck::warn);
     if (!errors.empty()) {
         for (const std::string& error : errors)
             fprintf(stderr, "%s\n", error.c_str());

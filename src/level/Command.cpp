@@ -1,0 +1,37 @@
+// The names of the commands, by their codes.
+#include "level/Command.h"
+
+namespace level {
+
+namespace {
+
+const char* const names[commandCount] = {"forward", "back",    "turn_left", "turn_right", "left", "right",
+                                         "dismiss", "cast",    "end_light", "wait",       "quit"};
+
+}
+
+const char* commandName(Command command)
+{
+    return names[command];
+}
+
+bool commandNamed(const std::string& name, size_t count, Command& command)
+{
+    for (size_t code = 0; code < count && code < commandCount; ++code) {
+        if (name == names[code]) {
+            command = static_cast<Command>(code);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string routeCommandList()
+{
+    std::string list;
+    for (size_t code = 0; code < routeCommandCount; ++code)
+        list += std::string(code == 0 ? "" : code + 1 == routeCommandCount ? " and " : ", ") + names[code];
+    return list;
+}
+
+} // namespace level
