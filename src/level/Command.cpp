@@ -5,8 +5,9 @@ namespace level {
 
 namespace {
 
-const char* const names[commandCount] = {"forward", "back",    "turn_left", "turn_right", "left", "right",
-                                         "dismiss", "cast",    "end_light", "wait",       "quit"};
+const char* const names[commandCount] = {
+    "forward", "back", "turn_left", "turn_right", "left", "right", "dismiss", "cast", "end_light", "wait", "quit",
+};
 
 }
 
@@ -15,9 +16,9 @@ const char* commandName(Command command)
     return names[command];
 }
 
-bool commandNamed(const std::string& name, size_t count, Command& command)
+bool routeCommandNamed(const std::string& name, Command& command)
 {
-    for (size_t code = 0; code < count && code < commandCount; ++code) {
+    for (size_t code = 0; code < routeCommandCount; ++code) {
         if (name == names[code]) {
             command = static_cast<Command>(code);
             return true;

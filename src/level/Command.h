@@ -30,8 +30,8 @@ constexpr size_t routeCommandCount = 10;
 
 // The command's name, as the files write it: "forward", "turn_left", "end_light".
 const char* commandName(Command command);
-// The command of this name among the first count codes; false when none of them has the name.
-bool commandNamed(const std::string& name, size_t count, Command& command);
+// The command of this name that a route may hold; false when none has the name.
+bool routeCommandNamed(const std::string& name, Command& command);
 // The names of the route's commands as a sentence: "forward, back, ... end_light and wait".
 std::string routeCommandList();
 

@@ -757,7 +757,7 @@ void EntryWalk::readRoute(int value, int line)
         const std::string name = lua_type(state, -1) == LUA_TSTRING ? lua_tostring(state, -1) : "";
         lua_pop(state, 1);
         Command command = Command::Forward;
-        if (!commandNamed(name, routeCommandCount, command) || times < 1 ||
+        if (!routeCommandNamed(name, command) || times < 1 ||
             route.commands.size() + static_cast<size_t>(times) > LevelCheck::routeCommands) {
             fail(line, entry, "item " + std::to_string(i + 1) +
                                   " is no command after a count from 1, or the route passes 100000 commands; the "
