@@ -16,7 +16,7 @@ public:
     static constexpr size_t actionCount = 10;
     // The commands that keys give, in the order that the script's messages, the help and the recordings list them.
     static constexpr level::Command actions[actionCount] = {
-        level::Command::Forward, level::Command::Back,    level::Command::Left, level::Command::Right,
+        level::Command::Forward,  level::Command::Back,      level::Command::Left,    level::Command::Right,
         level::Command::TurnLeft, level::Command::TurnRight, level::Command::Dismiss, level::Command::Cast,
         level::Command::EndLight, level::Command::Quit,
     };
