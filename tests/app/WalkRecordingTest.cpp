@@ -302,4 +302,17 @@ TEST(WalkRecording, ReplaysOnlyOnTheLevelItWasRecordedOn)
               "was recorded on the built-in level \"dungeon\", not on \"crypt\"; replay it without --level");
 }
 
+// The level's name in a recording is a word of the file, which may hold what a terminal acts on.
+TEST(WalkRecording, NamesInItsLinesReachTheTerminalEscaped)
+{
+    WalkRecording recording;
+    ASSERT_EQ(recording.read("dungeon-walk 2" + std::string(header).substr(14) +
+                             "level \x1b]0;owned\x07\x1b[2J 00ff00ff00ff00ff\nrules open\nend 0\n"),
+              WalkRecording::Reading::Whole)
+        << recording.problem;
+    EXPECT_EQ(recording.levelProblem("dungeon\x07", "0123456789abcdef"),
+              "was recorded on the level \"\\x1b]0;owned\\x07\\x1b[2J\" with text hash 00ff00ff00ff00ff, not on "
+              "\"dungeon\\x07\" with text hash 0123456789abcdef; replay it with the level it was recorded on");
+}
+
 }
