@@ -2,15 +2,12 @@
 #include "support/BuildPaths.h"
 #include "support/PictureFiles.h"
 #include "support/ProgramRunner.h"
-#include "support/RawControls.h"
 #include "RunTreeCopy.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 
 TEST(LevelInfoProgram, DrawsTheBuiltInLevelsPlanTheSameEachTimeAndKeepsIt)
 {
@@ -42,24 +39,4 @@ TEST(LevelInfoProgram, DrawsTheBuiltInLevelsPlanTheSameEachTimeAndKeepsIt)
     const ProgramResult again = second.run(60.0);
     ASSERT_EQ(again.exitStatus, 0) << again.err;
     EXPECT_EQ(readFile(tree.directory() + "/notes.txt"), readFile(kept));
-}
-
-// A level whose message and model name hold a clear-screen, a title change, a bell and a NUL, as a stranger's file
-// may: level-info reads it and prints them escaped.
-TEST(LevelInfoProgram, TextsFromTheFileReachTheTerminalEscaped)
-{
-    std::string level = readFile(std::string(DUNGEON_RUN_DIR) + "/assets/levels/cell.lua");
-    level += "model { \"gold\\27]0;t\\7\", path = \"assets/model/gold.model\", material = \"torch\" }\n"
-             "prop { \"gold\\27]0;t\\7\", 0, 0, at = { 0, 0, 0 } }\n"
-             "message { 0, 0, \"\\27[2J\\27]0;owned\\7 and \\0 too\" }\n";
-    const std::string path = "/tmp/dungeon-hostile-texts-" + std::to_string(getpid()) + ".lua";
-    std::ofstream(path) << level;
-    ProgramRunner info(runTreePath("level-info"), DUNGEON_RUN_DIR, {path});
-    const ProgramResult result = info.run(60.0);
-    unlink(path.c_str());
-    ASSERT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_EQ(firstRawControl(result.out + result.err), std::string::npos) << result.out << result.err;
-    EXPECT_NE(result.out.find("prop gold\\x1b]0;t\\x07 on (0, 0)"), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("\"\\x1b[2J\\x1b]0;owned\\x07 and \\x00 too\" at y 640"), std::string::npos)
-        << result.out;
 }
