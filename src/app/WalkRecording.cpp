@@ -231,10 +231,16 @@ std::string WalkRecording::levelProblem(const std::string& name, const std::stri
     // Both names come from files, the recording's and the level's, and go to a terminal.
     const std::string recorded = printableText(levelName);
     const std::string given = printableText(name);
-    if (levelHash.empty())
-        return name == levelName ? ""
-                                 : "was recorded on the built-in level \"" + recorded + "\", not on \"" + given +
-                                       "\"; replay it without --level";
+    if (levelHash.empty()) {
+        if (name != levelName)
+            return "was recorded on the built-in level \"" + recorded + "\", not on \"" + given +
+                   "\"; replay it without --level";
+        if (hash == formatOneLevelHash)
+            return "";
+        return "is of format 1, which keeps no level hash, and was recorded on the built-in level, whose text hash is " +
+               std::string(formatOneLevelHash) + ", not on this \"" + given + "\" with text hash " +
+               printableText(hash) + "; replay it on the built-in level as the program ships it";
+    }
     if (name == levelName && hash == levelHash)
         return "";
     return "was recorded on the level \"" + recorded + "\" with text hash " + levelHash + ", not on \"" + given +

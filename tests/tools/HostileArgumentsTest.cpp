@@ -118,6 +118,9 @@ std::vector<HostileCase> allCases()
          {{"walk.rec", "dungeon-walk 2\nseed 7\nroute yes\n" + keysLine + "level " + hostileName +
                            " 0123456789abcdef\nrules open\nf 0.1\nend 1\n"}},
          1, "walk.rec was recorded on the level \"" + shownName + "\" with text hash 0123456789abcdef"},
+        {"film_replay_format_one_on_another_dungeon", "dungeon-film", {"--replay", "walk.rec", "--level", "mine.lua"},
+         {{"walk.rec", recording}, {"mine.lua", level + "-- the same level, but another text\n"}}, 1,
+         "walk.rec is of format 1, which keeps no level hash, and was recorded on the built-in level"},
         {"film_script_exit_0", "dungeon-film", {"--seconds", "0.1"}, {{script, "os.exit(0)\n"}}, 1,
          "-- os.exit in the start-up script ended the program before its start-up was done"},
         {"film_wav_empty_name", "dungeon-film", {"--seconds", "0.1", "--wav", ""}, {}, 2, "--wav needs a file name"},
