@@ -237,8 +237,8 @@ std::string WalkRecording::levelProblem(const std::string& name, const std::stri
                    "\"; replay it without --level";
         if (hash == formatOneLevelHash)
             return "";
-        return "is of format 1, which keeps no level hash, and was recorded on the built-in level, whose text hash is " +
-               std::string(formatOneLevelHash) + ", not on this \"" + given + "\" with text hash " +
+        return std::string("is of format 1, which keeps no level hash, and was recorded on the built-in level, ") +
+               "whose text hash is " + formatOneLevelHash + ", not on this \"" + given + "\" with text hash " +
                printableText(hash) + "; replay it on the built-in level as the program ships it";
     }
     if (name == levelName && hash == levelHash)
