@@ -51,6 +51,14 @@ std::string withKeys(const std::string& keys)
     return "dungeon-walk 1\nseed 7\nroute yes\n" + keys + "f 0.1\nend 1\n";
 }
 
+std::string repeated(const std::string& line, int times)
+{
+    std::string lines;
+    for (int i = 0; i < times; ++i)
+        lines += line;
+    return lines;
+}
+
 const std::string cubeObj = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 0 1\nv 1 0 1\nv 1 1 1\nv 0 1 1\n"
                             "f 1 2 3 4\nf 5 8 7 6\nf 1 5 6 2\nf 2 6 7 3\nf 3 7 8 4\nf 5 1 4 8\n";
 
@@ -94,6 +102,10 @@ std::vector<HostileCase> allCases()
          "cannot make the directory /proc/frames for --out"},
         {"film_out_dev_full", "dungeon-film", {"--seconds", "0.1", "--every", "1", "--out", "/dev/full"}, {}, 1,
          "cannot make the directory /dev/full for --out"},
+        // 722 frames of half a second put 722 frames on the sheet, 91 rows, which take two pages; none is drawn.
+        {"film_sheet_page_over_the_replay", "dungeon-film", {"--replay", "walk-1.png", "--sheet", "walk.png"},
+         {{"walk-1.png", "dungeon-walk 1\nseed 7\nroute yes\n" + keysLine + repeated("f 0.5\n", 722) + "end 722\n"}},
+         1, "walk-1.png, page 1 of --sheet walk.png, is the recording being replayed; give another file"},
         {"film_sheet_interval_1e-9", "dungeon-film", {"--seconds", "0.1", "--sheet", "s.png", "--sheet-interval", "1e-9"},
          {}, 1, "--sheet-interval 1e-09 puts more than 10000 frames on the sheet"},
         {"film_sheet_interval_1e-30", "dungeon-film",
