@@ -4,6 +4,8 @@
 #include "PlanPicture.h"
 
 #include "app/CommandLine.h"
+#include "base/PrintableText.h"
+#include "game/WalkCheck.h"
 #include "level/LevelCheck.h"
 #include "level/LevelFile.h"
 
@@ -40,10 +42,10 @@ int runLevelInfo(int argc, char** argv)
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
     if (level::LevelFile::read(levelPath, level, errors))
-        level::LevelCheck::check(level, errors, warnings);
+        level::LevelCheck::check(level, errors, warnings, game::WalkCheck::warn);
     if (!errors.empty()) {
         for (const std::string& error : errors)
-            fprintf(stderr, "%s\n", error.c_str());
+            fprintf(stderr, "%s\n", printableText(error).c_str());
         return 1;
     }
     LevelReport::print(level, warnings, std::cout);
