@@ -242,11 +242,11 @@ DemoScene::~DemoScene() = default;
 
 void DemoScene::handleKeyUp(const SDL_Event& event)
 {
-    if (overlays->handleKeyUp(event))
+    if (overlays->handleKeyUp(event)) {
+        // A paused walk takes no command but the quit key's; its keys still come and go.
+        inputHandler->paused = overlays->isPaused();
         return;
-    // A paused walk takes no command; it can still be left.
-    if (overlays->isPaused() && event.key.keysym.sym != inputHandler->keyQuit)
-        return;
+    }
     inputHandler->handleKeyUp(event);
     showPlayerEvents();
 }
@@ -311,8 +311,11 @@ bool DemoScene::isPaused() const
 
 void DemoScene::update(float dt)
 {
-    // Paused, the scene's clock stands: nothing moves, flickers or ages, so every frame is drawn the same.
-    if (!overlays->isPaused())
+    // Paused, the scene's clock stands: nothing moves, flickers or ages, so every frame is drawn the same. Only the
+    // keys are kept up with.
+    if (overlays->isPaused())
+        inputHandler->update(dt);
+    else
         advance(dt);
     overlays->update(*player, *camera);
 }

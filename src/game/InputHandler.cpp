@@ -43,8 +43,12 @@ void InputHandler::handleKeyUp(const SDL_Event& event)
         return;
 
     const int32_t key = event.key.keysym.sym;
+    // Walks played under the original rules lost every release in a pause but the quit key's.
+    if (paused && key != keyQuit && !player->rules.pauseEndsHolds())
+        return;
     if (!player->rules.keysWait()) {
-        act(key);
+        if (!paused || key == keyQuit)
+            act(key);
         return;
     }
     for (size_t i = 0; i < heldCount; ++i) {
@@ -93,6 +97,9 @@ void InputHandler::focusLost()
 
 void InputHandler::update(float dt)
 {
+    // Those walks left every key as it stood until the pause was over.
+    if (paused && !player->rules.pauseEndsHolds())
+        return;
     for (size_t i = 0; i < heldCount;) {
         if (!held[i].released) {
             ++i;
@@ -100,9 +107,11 @@ void InputHandler::update(float dt)
         }
         const HeldKey entry = held[i];
         forget(i);
-        if (!entry.acted)
+        if (!entry.acted && (!paused || entry.key == keyQuit))
             act(entry.key);
     }
+    if (paused)
+        return;
 
     // The latest held movement key moves the player as soon as it is free, so a hold repeats at the step rate.
     HeldKey* latest = nullptr;

@@ -24,8 +24,21 @@ public:
         Eased,
     };
 
+    // What the keys do has been mended since the first walks were recorded; a recorded walk keeps the revision it
+    // was played under, so that it replays as it was made.
+    enum Revision : uint8_t {
+        // As walks were recorded up to format 3 of the recordings: a key let go during a pause stayed held, since
+        // its release was dropped.
+        Original,
+        // As walks are played now: a key let go during a pause ends its hold there.
+        Mended,
+    };
+
     WalkRules() = default;
-    explicit WalkRules(Kind rulesKind, Motion rulesMotion = Linear) : kind(rulesKind), motion(rulesMotion) {}
+    explicit WalkRules(Kind rulesKind, Motion rulesMotion = Linear, Revision rulesRevision = Mended)
+        : kind(rulesKind), motion(rulesMotion), revision(rulesRevision)
+    {
+    }
 
     // The free walk's rules come as one: walls stop moves, keys pressed during a move wait for it, and a message once
     // read does not come back.
@@ -33,6 +46,7 @@ public:
     bool keysWait() const { return kind == Walls; }
     bool messagesOnce() const { return kind == Walls; }
     bool eased() const { return motion == Eased; }
+    bool pauseEndsHolds() const { return revision >= Mended; }
 
     // Whether a move from the cell at (column, row) to the cell at (toColumn, toRow) passes. Under solid rules only
     // a move onto one of the four neighbours that the step rule finds open passes.
@@ -48,6 +62,7 @@ public:
 
     Kind kind = Open;
     Motion motion = Linear;
+    Revision revision = Mended;
 };
 
 }

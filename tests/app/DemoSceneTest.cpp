@@ -688,9 +688,61 @@ TEST_F(DemoSceneTest, PauseFreezesTheFireballTheParticlesAndTheFlickerFrameForFr
 
 TEST_F(DemoSceneTest, PausedWalkCanStillBeLeft)
 {
+    for (const bool withRoute : {true, false}) {
+        SCOPED_TRACE(withRoute ? "route" : "free walk");
+        scene.reset();
+        scene = std::make_unique<DemoScene>(window, withRoute);
+        scene->handleKeyUp(keyRelease(SDLK_p, SDL_SCANCODE_P));
+        scene->handleKeyUp(keyRelease(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE));
+        // A free walk's releases act in the update after the drain, as the frame loop runs them.
+        scene->update(frameTime);
+        EXPECT_TRUE(scene->isPaused());
+        EXPECT_TRUE(scene->quitRequested());
+    }
+}
+
+TEST_F(DemoSceneTest, MovementKeysTappedInAPauseOfTheFreeWalkAreNotHeldAfterIt)
+{
+    scene.reset();
+    srand(1);
+    scene = std::make_unique<DemoScene>(window, false);
+    const Camera& camera = *scene->getCamera();
+    const glm::vec3 start = camera.position;
+    const float yaw = camera.rotation.y;
+    SDL_Event press = keyRelease(SDLK_w, SDL_SCANCODE_W);
+    press.key.type = SDL_KEYDOWN;
+    press.key.state = SDL_PRESSED;
+    SDL_Event turn = keyRelease(SDLK_d, SDL_SCANCODE_D);
+    turn.key.type = SDL_KEYDOWN;
+    turn.key.state = SDL_PRESSED;
+    const float unevenTimes[] = {1.0f / 30.0f, 1.0f / 144.0f, 1.0f / 60.0f};
+    // A step and a turn, each pressed and let go in the pause across uneven frames.
     scene->handleKeyUp(keyRelease(SDLK_p, SDL_SCANCODE_P));
-    scene->handleKeyUp(keyRelease(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE));
-    EXPECT_TRUE(scene->quitRequested());
+    for (int i = 0; i < 30; ++i) {
+        if (i == 3)
+            scene->handleKeyDown(press);
+        if (i == 9)
+            scene->handleKeyUp(keyRelease(SDLK_w, SDL_SCANCODE_W));
+        if (i == 12)
+            scene->handleKeyDown(turn);
+        if (i == 20)
+            scene->handleKeyUp(keyRelease(SDLK_d, SDL_SCANCODE_D));
+        scene->update(unevenTimes[i % 3]);
+    }
+    scene->handleKeyUp(keyRelease(SDLK_p, SDL_SCANCODE_P));
+    ASSERT_FALSE(scene->isPaused());
+    for (int i = 0; i < 180; ++i)
+        scene->update(unevenTimes[i % 3]);
+    EXPECT_EQ(camera.position, start);
+    EXPECT_EQ(camera.rotation.y, yaw);
+    EXPECT_EQ(scene->getPlayer().refusedMoves, 0u);
+    saveArtefact(drawnPicture(*scene, *window), "scene_after_keys_tapped_in_a_pause");
+
+    // The keys act as ever once the walk goes on.
+    scene->handleKeyDown(press);
+    scene->handleKeyUp(keyRelease(SDLK_w, SDL_SCANCODE_W));
+    settle(*scene);
+    EXPECT_NEAR(camera.position.z, start.z + 3.0f, 1e-4f);
 }
 
 TEST_F(DemoSceneTest, BrightnessOneLeavesEveryPixelAndOtherValuesScaleThePicture)
