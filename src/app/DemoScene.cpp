@@ -90,9 +90,8 @@ DemoScene::DemoScene(Window* targetWindow, bool withRoute, const level::LevelDes
     hud = std::make_unique<gui::Hud>();
     hud->loadAssets();
 
-    // 8. The player, who enters the start cell at once.
+    // 8. The player, who enters the start cell when the walk begins.
     player = std::make_unique<game::Player>(camera.get(), dungeon.get(), game::Tile::spacing);
-    showPlayerEvents();
     // Only the free walk is stopped by walls and eases its steps; the route walks as it always did.
     const bool freeWalk = !withRoute || !level.route.runsByDefault;
     if (freeWalk)
@@ -242,6 +241,7 @@ DemoScene::~DemoScene() = default;
 
 void DemoScene::handleKeyUp(const SDL_Event& event)
 {
+    beginWalk();
     if (overlays->handleKeyUp(event)) {
         // A paused walk takes no command but the quit key's; its keys still come and go.
         inputHandler->paused = overlays->isPaused();
@@ -311,6 +311,7 @@ bool DemoScene::isPaused() const
 
 void DemoScene::update(float dt)
 {
+    beginWalk();
     // Paused, the scene's clock stands: nothing moves, flickers or ages, so every frame is drawn the same. Only the
     // keys are kept up with.
     if (overlays->isPaused())
@@ -343,6 +344,12 @@ void DemoScene::advance(float dt)
     const bool burning = fireballLight && particleSystem && particleSystem->active;
     const glm::vec3 fireball = fireballLight ? glm::vec3(fireballLight->position) : torch;
     sound->frame(*camera, *player, torch, fireball, burning, renderer->overlayTextList().size());
+}
+
+void DemoScene::beginWalk()
+{
+    player->enterStart();
+    showPlayerEvents();
 }
 
 // The glitter draws random numbers as it is placed, so what the player did shows before anything else of the frame

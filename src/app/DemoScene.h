@@ -107,6 +107,8 @@ private:
     void advance(float dt);
     // Moves the fireball round its square, lights the spell and picks the shadow-casting light.
     void choreograph();
+    // The walk begins at its first key or frame, under the rules it is played by: the player enters the start cell.
+    void beginWalk();
     // Lays out the messages and places the glitter as the player told since the last time.
     void showPlayerEvents();
 

@@ -46,7 +46,15 @@ Player::Player(Camera* eye, Dungeon* level, float cellSize)
     camera->position = startPosition;
     camera->rotation.y = static_cast<float>(dungeon->startFacing);
     camera->viewDirty = true;
-    enterTile(findTile(dungeon->firstTile, column, row));
+}
+
+void Player::enterStart()
+{
+    if (startEntered)
+        return;
+    startEntered = true;
+    // Walks played under the original rules entered it before their rules were set, as the open walk enters a cell.
+    enterTile(findTile(dungeon->firstTile, column, row), rules.messagesOnce() && rules.startUnderRules());
 }
 
 int32_t Player::stepAmount() const
@@ -238,7 +246,7 @@ void Player::update(float dt)
     if (finished && (actionKind == Step || actionKind == Sidestep)) {
         column = cellIndex(camera->position.x);
         row = cellIndex(camera->position.z);
-        enterTile(findTile(dungeon->firstTile, column, row));
+        enterTile(findTile(dungeon->firstTile, column, row), rules.messagesOnce());
     }
 }
 
@@ -305,11 +313,11 @@ float Player::easedFraction(float timeFraction)
     return t * t * (3.0f - 2.0f * t);
 }
 
-void Player::enterTile(Tile* tile)
+void Player::enterTile(Tile* tile, bool once)
 {
     if (!tile)
         return;
-    if (rules.messagesOnce() && std::find(readTiles.begin(), readTiles.end(), tile) != readTiles.end())
+    if (once && std::find(readTiles.begin(), readTiles.end(), tile) != readTiles.end())
         return;
     const MessageEntry* last = nullptr;
     for (MessageList* list : tile->messageLists) {
@@ -319,7 +327,7 @@ void Player::enterTile(Tile* tile)
             last = &entry;
         }
     }
-    if (last == nullptr || !rules.messagesOnce())
+    if (last == nullptr || !once)
         return;
     readTiles.push_back(tile);
     events.push_back(PlayerEvent{PlayerEvent::HintShown, last});

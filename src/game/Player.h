@@ -29,7 +29,7 @@ public:
         Wait = 3,
     };
 
-    // Places the camera at the start and enters the start cell, so its messages are told at once.
+    // Places the camera at the start; the start cell is entered when the walk begins.
     Player(Camera* camera, Dungeon* dungeon, float tileSize);
 
     Player(const Player&) = delete;
@@ -44,6 +44,9 @@ public:
     void strafeRight();
     // Starts a wait whether blocked or not.
     void wait();
+    // Enters the start cell under the rules the walk is played by, once, so that its messages are told at once: the
+    // scene calls it when the walk begins, after a replay has put back the rules of its recording.
+    void enterStart();
     // Takes every message off display and lifts the block.
     void dismissMessage();
     void castSpell();
@@ -93,6 +96,7 @@ public:
     uint32_t refusedMoves = 0;
     // The tiles whose messages have shown in this walk; where the rules show messages once, they stay quiet after.
     std::vector<const Tile*> readTiles;
+    bool startEntered = false;
 
 private:
     // Runs the operation of a command code as the queue dispatches it.
@@ -100,9 +104,9 @@ private:
     void startAction(uint16_t kind, int32_t amount);
     // Starts a step or sidestep of the amount, unless the rules refuse the cell it leads to.
     void startMove(uint16_t kind, int32_t amount);
-    // Shows every message of the cell; a cell without messages leaves the block as it is. Where the rules show
-    // messages once, a cell read before shows nothing, and the hint goes under the last message.
-    void enterTile(Tile* tile);
+    // Shows every message of the cell; a cell without messages leaves the block as it is. Where messages show once,
+    // a cell read before shows nothing, and the hint goes under the last message.
+    void enterTile(Tile* tile, bool once);
     // The whole-number size of one step, as the actions store their amounts.
     int32_t stepAmount() const;
     // Where a step or sidestep of the amount takes the eye.

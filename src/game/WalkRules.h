@@ -28,9 +28,11 @@ public:
     // was played under, so that it replays as it was made.
     enum Revision : uint8_t {
         // As walks were recorded up to format 3 of the recordings: a key let go during a pause stayed held, since
-        // its release was dropped.
+        // its release was dropped; the start tile was entered as the open walk enters a tile, so its messages came
+        // without the hint and came back.
         Original,
-        // As walks are played now: a key let go during a pause ends its hold there.
+        // As walks are played now: a key let go during a pause ends its hold there; the start tile is entered under
+        // the walk's rules.
         Mended,
     };
 
@@ -47,6 +49,7 @@ public:
     bool messagesOnce() const { return kind == Walls; }
     bool eased() const { return motion == Eased; }
     bool pauseEndsHolds() const { return revision >= Mended; }
+    bool startUnderRules() const { return revision >= Mended; }
 
     // Whether a move from the cell at (column, row) to the cell at (toColumn, toRow) passes. Under solid rules only
     // a move onto one of the four neighbours that the step rule finds open passes.

@@ -4,6 +4,7 @@
 
 #include "app/HelpOverlay.h"
 #include "app/MapOverlay.h"
+#include "app/PlayerView.h"
 #include "app/SceneOverlays.h"
 #include "game/Camera.h"
 #include "game/ILight.h"
@@ -11,9 +12,11 @@
 #include "game/SpellLight.h"
 #include "game/Tile.h"
 #include "game/TorchLight.h"
+#include "game/WalkCheck.h"
 #include "gui/Compass.h"
 #include "gui/TextLabel.h"
 #include "gui/TimeBar.h"
+#include "level/LevelFile.h"
 #include "particles/GlitterEffect.h"
 #include "particles/ParticleEmitter.h"
 #include "render/GameRenderer.h"
@@ -450,6 +453,32 @@ TEST_F(DemoSceneTest, WithoutTheRouteOnlyKeysWalkAndAMessageStaysUntilEnter)
     scene->handleKeyUp(keyRelease(SDLK_w, SDL_SCANCODE_W));
     scene->update(frameTime);
     EXPECT_TRUE(scene->getPlayer().moving);
+}
+
+TEST_F(DemoSceneTest, MessageOnTheStartTileOfAFreeWalkSaysHowToGoOn)
+{
+    level::LevelDescription cell;
+    ASSERT_TRUE(level::LevelFile::load("assets/levels/cell.lua", cell, game::WalkCheck::warn));
+    scene.reset();
+    srand(1);
+    scene = std::make_unique<DemoScene>(window, false, &cell);
+    const float unevenTimes[] = {1.0f / 30.0f, 1.0f / 144.0f, 1.0f / 60.0f};
+    for (int i = 0; i < 6; ++i)
+        scene->update(unevenTimes[i % 3]);
+    // The word and, under it, the hint: one quad a byte.
+    const std::string word = "Nur eine Zelle, und ein Licht.";
+    EXPECT_EQ(scene->getRenderer().overlayTextList().size(), word.size() + std::strlen(PlayerView::dismissHint));
+    EXPECT_TRUE(scene->getPlayer().blocked);
+    const Picture hinted = drawnPicture(*scene, *window);
+    saveArtefact(hinted, "scene_cell_start_message");
+
+    scene->handleKeyUp(keyRelease(SDLK_RETURN, SDL_SCANCODE_RETURN));
+    scene->update(unevenTimes[0]);
+    EXPECT_TRUE(scene->getRenderer().overlayTextList().empty());
+    EXPECT_FALSE(scene->getPlayer().blocked);
+    // The hint's line, one line under the word's at y 640, is dark again.
+    const Picture dismissed = drawnPicture(*scene, *window);
+    EXPECT_GT(hinted.meanBrightness(320, 668, 60, 22), dismissed.meanBrightness(320, 668, 60, 22) + 5.0);
 }
 
 TEST_F(DemoSceneTest, KeysOfTheStartUpScriptReachTheBindings)

@@ -285,13 +285,48 @@ const ArrivalCase arrivalCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cells, PlayerArrival, testing::ValuesIn(arrivalCases),
                          [](const testing::TestParamInfo<ArrivalCase>& test) { return std::string(test.param.name); });
 
-TEST(PlayerArrival, StartCellShowsItsMessagesAtConstruction)
+// The start cell of a two-cell level, entered when the walk begins, then left and come back to.
+struct StartCase {
+    const char* name;
+    game::WalkRules rules;
+    bool hinted;
+    bool backAgain;
+};
+
+class PlayerStart : public testing::TestWithParam<StartCase> {};
+
+TEST_P(PlayerStart, StartCellIsEnteredUnderTheWalksRules)
 {
-    PlayerWorld world({messageAtStart});
-    game::Player& player = world.start();
+    const StartCase& c = GetParam();
+    PlayerWorld world({messageAtStart, quietAhead});
+    game::Player& player = world.start(3.0f, c.rules);
     EXPECT_TRUE(player.blocked);
     EXPECT_EQ(world.textBytesOnScreen(), 5u);
+    EXPECT_EQ(world.shown().hinted.size(), c.hinted ? 1u : 0u);
+    // A second beginning enters nothing more.
+    player.enterStart();
+    EXPECT_TRUE(player.events.empty());
+
+    for (const level::Command code : {level::Command::Dismiss, level::Command::Forward, level::Command::Back})
+        player.queueCommand(code);
+    world.runFrames(12, tenth);
+    EXPECT_EQ(player.row, 0);
+    EXPECT_TRUE(player.commandQueue.empty());
+    EXPECT_EQ(player.blocked, c.backAgain);
+    EXPECT_EQ(world.textBytesOnScreen(), c.backAgain ? 5u : 0u);
 }
+
+using R = game::WalkRules;
+
+const StartCase startCases[] = {
+    {"TheRouteShowsItEveryTime", R(R::Open), false, true},
+    {"TheFreeWalkHintsAndReadsItOnce", R(R::Walls, R::Eased), true, false},
+    // Walks recorded under the original rules entered it before their rules were set.
+    {"UnderTheOriginalRulesAsTheRouteDid", R(R::Walls, R::Eased, R::Original), false, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rules, PlayerStart, testing::ValuesIn(startCases),
+                         [](const testing::TestParamInfo<StartCase>& test) { return std::string(test.param.name); });
 
 TEST(PlayerArrival, MessagesShowAgainOnEveryEntry)
 {
