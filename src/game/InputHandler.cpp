@@ -129,7 +129,7 @@ void InputHandler::update(float dt)
         return;
     latest->acted = true;
     const uint32_t refusedBefore = player->refusedMoves;
-    player->keyMove(code);
+    player->keyCommand(code);
     if (player->refusedMoves != refusedBefore)
         latest->seconds = holdSeconds - bumpSeconds;
 }
@@ -140,9 +140,11 @@ void InputHandler::act(int32_t key)
     if (key == keyQuit)
         quitRequested = true;
     else if (movementOf(key, code))
-        player->keyMove(code);
+        player->keyCommand(code);
     else if (key == keyDismiss)
         player->dismissMessage();
+    else if (key == keySpell && player->rules.castLeavesBlock())
+        player->keyCommand(level::Command::Cast);
     else if (key == keySpell)
         player->castSpell();
     else if (key == keyEndLight)

@@ -144,7 +144,10 @@ void Player::dismissMessage()
 
 void Player::castSpell()
 {
-    blocked = true;
+    // Under the original rules the cast held the player like a message, and lifted whatever block there was when it
+    // ended.
+    if (!rules.castLeavesBlock())
+        blocked = true;
     events.push_back(
         PlayerEvent{PlayerEvent::SpellCast, nullptr, camera->position - glitterDistance * camera->backVector()});
     casting = true;
@@ -175,7 +178,7 @@ void Player::processQueue()
     runCommand(code);
 }
 
-void Player::keyMove(level::Command code)
+void Player::keyCommand(level::Command code)
 {
     if (rules.keysWait() && moving && !blocked) {
         if (commandQueue.size() < keyQueueBound)
@@ -232,7 +235,8 @@ void Player::update(float dt)
     if (casting) {
         castElapsed += dt;
         if (castElapsed >= castDuration) {
-            blocked = false;
+            if (!rules.castLeavesBlock())
+                blocked = false;
             events.push_back(PlayerEvent{PlayerEvent::SpellEnded});
             // The spell light is lit now and shines until the clock reaches a minute.
             lightClock = 0.0f;

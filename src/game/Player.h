@@ -52,9 +52,10 @@ public:
     void castSpell();
     void endSpellLight();
 
-    // A movement asked for by a key. Where the rules let keys wait, one asked for during another movement is queued,
-    // up to keyQueueBound of them, and runs when the movement before it ends; otherwise it is the movement itself.
-    void keyMove(level::Command code);
+    // A movement or the spell's cast asked for by a key. Where the rules let keys wait, one asked for during a
+    // movement is queued, up to keyQueueBound of them, and runs when the movement before it ends; otherwise it runs as
+    // the queue runs it.
+    void keyCommand(level::Command code);
     static constexpr size_t keyQueueBound = 2;
 
     // The codes are level::Command's; one that names no command does nothing in its turn.

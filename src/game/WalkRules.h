@@ -29,10 +29,11 @@ public:
     enum Revision : uint8_t {
         // As walks were recorded up to format 3 of the recordings: a key let go during a pause stayed held, since
         // its release was dropped; the start tile was entered as the open walk enters a tile, so its messages came
-        // without the hint and came back.
+        // without the hint and came back; the spell's key cast at once, and the cast held the player for its 3.5 s
+        // and lifted any block when it ended.
         Original,
         // As walks are played now: a key let go during a pause ends its hold there; the start tile is entered under
-        // the walk's rules.
+        // the walk's rules; the spell's key is a command like the movements', and the cast leaves the block alone.
         Mended,
     };
 
@@ -50,6 +51,7 @@ public:
     bool eased() const { return motion == Eased; }
     bool pauseEndsHolds() const { return revision >= Mended; }
     bool startUnderRules() const { return revision >= Mended; }
+    bool castLeavesBlock() const { return revision >= Mended; }
 
     // Whether a move from the cell at (column, row) to the cell at (toColumn, toRow) passes. Under solid rules only
     // a move onto one of the four neighbours that the step rule finds open passes.

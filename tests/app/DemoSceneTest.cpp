@@ -390,7 +390,7 @@ TEST_F(DemoSceneTest, SpellKeyPutsGlitterInFrontOfTheEye)
     EXPECT_NEAR(scene->getGlitter().point.x, expected.x, 1e-5f);
     EXPECT_NEAR(scene->getGlitter().point.y, expected.y, 1e-5f);
     EXPECT_NEAR(scene->getGlitter().point.z, expected.z, 1e-5f);
-    EXPECT_TRUE(scene->getPlayer().blocked);
+    EXPECT_FALSE(scene->getPlayer().blocked);
     // The route's first codes only dismiss, so the eye stays where the spell was cast while the cloud grows.
     for (int i = 0; i < 3; ++i)
         scene->update(frameTime);
@@ -400,6 +400,36 @@ TEST_F(DemoSceneTest, SpellKeyPutsGlitterInFrontOfTheEye)
     saveArtefact(before, "scene_before_spell");
     saveArtefact(glitter, "scene_spell_glitter");
     EXPECT_GT(brightPixels(glitter), brightPixels(before) + 1000);
+}
+
+TEST_F(DemoSceneTest, SpellOfTheFreeWalkNeitherHoldsTheWalkNorLiftsTheMessageItMeets)
+{
+    scene.reset();
+    srand(1);
+    scene = std::make_unique<DemoScene>(window, false);
+    const float unevenTimes[] = {1.0f / 30.0f, 1.0f / 144.0f, 1.0f / 60.0f};
+    scene->handleKeyUp(keyRelease(SDLK_l, SDL_SCANCODE_L));
+    scene->update(unevenTimes[0]);
+    ASSERT_TRUE(scene->getPlayer().casting);
+    // A step at once, to the first message, while the cast goes on.
+    scene->handleKeyUp(keyRelease(SDLK_w, SDL_SCANCODE_W));
+    scene->update(unevenTimes[1]);
+    EXPECT_TRUE(scene->getPlayer().moving);
+    for (int i = 0; scene->getPlayer().casting && i < 1000; ++i)
+        scene->update(unevenTimes[i % 3]);
+    scene->update(unevenTimes[2]);
+    EXPECT_EQ(scene->getPlayer().row, 1);
+    EXPECT_TRUE(scene->getPlayer().blocked);
+    EXPECT_FALSE(scene->getRenderer().overlayTextList().empty());
+    saveArtefact(drawnPicture(*scene, *window), "scene_free_walk_message_after_the_cast");
+    // It blocks as any message does: a step is refused silently until Enter.
+    scene->handleKeyUp(keyRelease(SDLK_w, SDL_SCANCODE_W));
+    settle(*scene);
+    EXPECT_EQ(scene->getPlayer().row, 1);
+    scene->handleKeyUp(keyRelease(SDLK_RETURN, SDL_SCANCODE_RETURN));
+    scene->handleKeyUp(keyRelease(SDLK_w, SDL_SCANCODE_W));
+    settle(*scene);
+    EXPECT_EQ(scene->getPlayer().row, 2);
 }
 
 TEST_F(DemoSceneTest, EnterDismissesTheMessageOnScreen)

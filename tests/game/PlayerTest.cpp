@@ -369,14 +369,13 @@ float runUntilCastEnds(PlayerWorld& world, float dt)
     return seconds;
 }
 
-TEST(PlayerSpell, CastPutsTheGlitterInFrontOfTheEyeAndBlocks)
+TEST(PlayerSpell, CastPutsTheGlitterInFrontOfTheEyeAndLightsTheLightWhenItEnds)
 {
     PlayerWorld world({quietStart});
     game::Player& player = world.start();
     world.camera.position = glm::vec3(3.0f, 1.2f, 6.0f);
     world.camera.rotation.y = -90.0f;
     player.castSpell();
-    EXPECT_TRUE(player.blocked);
     EXPECT_TRUE(player.casting);
     EXPECT_EQ(player.castDuration, 3.5f);
     const PlayerDisplay& shown = world.shown();
@@ -387,7 +386,6 @@ TEST(PlayerSpell, CastPutsTheGlitterInFrontOfTheEyeAndBlocks)
     EXPECT_EQ(shown.spellsCast, 1u);
 
     EXPECT_NEAR(runUntilCastEnds(world, tenth), 3.5f, 0.11f);
-    EXPECT_FALSE(player.blocked);
     EXPECT_FALSE(world.shown().glitterLit);
     // The light was lit in the frame the casting ended.
     EXPECT_EQ(player.lightClock, 0.0f);
@@ -395,51 +393,47 @@ TEST(PlayerSpell, CastPutsTheGlitterInFrontOfTheEyeAndBlocks)
     EXPECT_NEAR(player.lightClock, 1.0f, 1e-5f);
 }
 
-TEST(PlayerSpell, StepGoesOnWhileCastingButTheNextWaitsForTheCastToEnd)
-{
-    PlayerWorld world({quietStart, quietAhead, {0, 2, {}}});
-    game::Player& player = world.start();
-    player.moveForward();
-    world.runFrames(1, tenth);
-    player.castSpell();
-    runUntilIdle(world, tenth);
-    EXPECT_NEAR(world.camera.position.z, 3.0f, 1e-5f);
-    player.moveForward();
-    EXPECT_FALSE(player.moving);
-    runUntilCastEnds(world, tenth);
-    player.moveForward();
-    EXPECT_TRUE(player.moving);
-}
+// A cast, a step asked for at once, then a message reached during the cast.
+struct SpellBlockCase {
+    const char* name;
+    game::WalkRules::Revision revision;
+    bool blockedByTheCast;
+    bool stepDuringTheCast;
+    bool messageBlocksAfterTheCast;
+};
 
-TEST(PlayerSpell, DismissalDuringTheCastLiftsTheBlockButTheGlitterGoesOn)
-{
-    PlayerWorld world({quietStart, quietAhead});
-    game::Player& player = world.start();
-    player.castSpell();
-    world.runFrames(5, tenth);
-    player.dismissMessage();
-    EXPECT_FALSE(player.blocked);
-    EXPECT_TRUE(player.casting);
-    EXPECT_TRUE(world.shown().glitterLit);
-    player.moveForward();
-    EXPECT_TRUE(player.moving);
-    runUntilCastEnds(world, tenth);
-    EXPECT_FALSE(world.shown().glitterLit);
-    EXPECT_EQ(player.lightClock, 0.0f);
-}
+class PlayerSpellBlock : public testing::TestWithParam<SpellBlockCase> {};
 
-TEST(PlayerSpell, MessageShownDuringTheCastStaysWhenTheCastEndsUnblocking)
+TEST_P(PlayerSpellBlock, TheCastLeavesTheMessagesBlockAlone)
 {
+    const SpellBlockCase& c = GetParam();
     PlayerWorld world({quietStart, {0, 1, {{"Hier"}}}});
-    game::Player& player = world.start();
-    player.moveForward();
+    game::Player& player = world.start(3.0f, game::WalkRules(game::WalkRules::Open, game::WalkRules::Linear, c.revision));
     player.castSpell();
+    EXPECT_EQ(player.blocked, c.blockedByTheCast);
+    player.moveForward();
+    EXPECT_EQ(player.moving, c.stepDuringTheCast);
+    // The route dismisses after its casts, which lifted the cast's own block.
+    if (!player.moving) {
+        player.dismissMessage();
+        EXPECT_TRUE(player.casting);
+        player.moveForward();
+    }
     runUntilIdle(world, tenth);
-    EXPECT_EQ(world.textBytesOnScreen(), 4u);
+    EXPECT_TRUE(player.blocked);
     runUntilCastEnds(world, tenth);
-    EXPECT_FALSE(player.blocked);
+    EXPECT_EQ(player.blocked, c.messageBlocksAfterTheCast);
     EXPECT_EQ(world.textBytesOnScreen(), 4u);
 }
+
+const SpellBlockCase spellBlockCases[] = {
+    {"AsNow", game::WalkRules::Mended, false, true, true},
+    // Walks recorded under the original rules: the cast blocked, and its end lifted the message's block.
+    {"UnderTheOriginalRules", game::WalkRules::Original, true, false, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Revisions, PlayerSpellBlock, testing::ValuesIn(spellBlockCases),
+                         [](const testing::TestParamInfo<SpellBlockCase>& test) { return std::string(test.param.name); });
 
 TEST(PlayerSpell, CastingAgainRestartsThePhaseAndTheLightKeepsItsClockUntilThen)
 {
