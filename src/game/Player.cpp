@@ -331,6 +331,9 @@ void Player::enterTile(Tile* tile, bool once)
             last = &entry;
         }
     }
+    // A key pressed before the message was read would act long after, when it is dismissed.
+    if (last != nullptr && rules.messageDropsWaitingKeys())
+        commandQueue.clear();
     if (last == nullptr || !once)
         return;
     readTiles.push_back(tile);

@@ -30,10 +30,12 @@ public:
         // As walks were recorded up to format 3 of the recordings: a key let go during a pause stayed held, since
         // its release was dropped; the start tile was entered as the open walk enters a tile, so its messages came
         // without the hint and came back; the spell's key cast at once, and the cast held the player for its 3.5 s
-        // and lifted any block when it ended.
+        // and lifted any block when it ended; keys waiting for a move that brought up a message ran once it was
+        // dismissed.
         Original,
         // As walks are played now: a key let go during a pause ends its hold there; the start tile is entered under
-        // the walk's rules; the spell's key is a command like the movements', and the cast leaves the block alone.
+        // the walk's rules; the spell's key is a command like the movements', and the cast leaves the block alone;
+        // a message that comes up drops the keys waiting.
         Mended,
     };
 
@@ -52,6 +54,8 @@ public:
     bool pauseEndsHolds() const { return revision >= Mended; }
     bool startUnderRules() const { return revision >= Mended; }
     bool castLeavesBlock() const { return revision >= Mended; }
+    // Where keys wait, a message that blocks drops those waiting; the route's commands wait behind it.
+    bool messageDropsWaitingKeys() const { return keysWait() && revision >= Mended; }
 
     // Whether a move from the cell at (column, row) to the cell at (toColumn, toRow) passes. Under solid rules only
     // a move onto one of the four neighbours that the step rule finds open passes.

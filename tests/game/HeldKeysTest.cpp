@@ -31,6 +31,8 @@ struct HeldCase {
     int32_t quarterTurns;
     bool quit;
     game::WalkRules::Revision revision = game::WalkRules::Mended;
+    // The corridor's cell of this row holds a message; none does when it is negative.
+    int32_t messageRow = -1;
 };
 
 using R = game::WalkRules;
@@ -108,6 +110,16 @@ const HeldCase heldCases[] = {
      R::Original},
     {"EscapeInAPauseWaitsForItsEndUnderTheOriginalRules", R::Walls,
      {{0.0f, pause, 0}, {0.1f, SDL_KEYDOWN, SDLK_ESCAPE}, {0.2f, SDL_KEYUP, SDLK_ESCAPE}}, 0, 0, false, R::Original},
+    // Two taps, the second during the step that brings up a message, read for seconds and dismissed.
+    {"TapWaitingWhenAMessageComesIsDropped", R::Walls,
+     {{0.0f, SDL_KEYUP, SDLK_w}, {0.1f, SDL_KEYUP, SDLK_d}, {2.0f, SDL_KEYUP, SDLK_RETURN}}, 1, 0, false, R::Mended,
+     1},
+    {"TapWaitingWhenAMessageComesTurnedAfterTheDismissalUnderTheOriginalRules", R::Walls,
+     {{0.0f, SDL_KEYUP, SDLK_w}, {0.1f, SDL_KEYUP, SDLK_d}, {2.0f, SDL_KEYUP, SDLK_RETURN}}, 1, 1, false,
+     R::Original, 1},
+    {"TapAfterTheMessageIsDismissedActs", R::Walls,
+     {{0.0f, SDL_KEYUP, SDLK_w}, {2.0f, SDL_KEYUP, SDLK_RETURN}, {2.1f, SDL_KEYUP, SDLK_d}}, 1, 1, false, R::Mended,
+     1},
 };
 
 class HeldKeys : public testing::TestWithParam<HeldCase> {};
@@ -122,7 +134,8 @@ TEST_P(HeldKeys, TheWalkEndsWhereTheKeysLeadUnderUnevenFrames)
         SCOPED_TRACE(motion == R::Eased ? "eased" : "linear");
         std::vector<CellPlan> corridor;
         for (int32_t row = 0; row < 8; ++row)
-            corridor.push_back({0, row, {}});
+            corridor.push_back({0, row, row == c.messageRow ? std::vector<std::vector<const char*>>{{"Hier"}}
+                                                            : std::vector<std::vector<const char*>>{}});
         PlayerWorld world(corridor);
         game::Player& player = world.start();
         player.rules = game::WalkRules(c.rules, motion, c.revision);

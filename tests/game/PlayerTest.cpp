@@ -488,10 +488,14 @@ TEST_P(PlayerMessages, AMessageReadComesBackOnlyUnderTheOpenRules)
     PlayerWorld world({quietStart, {0, 1, {{"Zwei\nZeilen"}}}, {0, 2, {{"Eins"}, {"Zwei"}}}});
     game::Player& player = world.start();
     player.rules = game::WalkRules(c.rules);
-    const level::Command walk[] = {level::Command::Forward, level::Command::Dismiss, level::Command::Forward};
-    for (const level::Command code : walk)
-        player.queueCommand(code);
-    world.runFrames(20, tenth);
+    // One command at a time, as keys give them: a message drops the keys of the free walk that wait for it.
+    const auto walk = [&](std::initializer_list<level::Command> codes) {
+        for (const level::Command code : codes) {
+            player.queueCommand(code);
+            world.runFrames(7, tenth);
+        }
+    };
+    walk({level::Command::Forward, level::Command::Dismiss, level::Command::Forward});
     EXPECT_EQ(player.row, 2);
     EXPECT_EQ(world.textBytesOnScreen(), c.firstBytes);
     const PlayerDisplay& first = world.shown();
@@ -503,11 +507,7 @@ TEST_P(PlayerMessages, AMessageReadComesBackOnlyUnderTheOpenRules)
     EXPECT_TRUE(player.blocked);
 
     // Both message tiles again, on the way back and forth.
-    const level::Command again[] = {level::Command::Dismiss, level::Command::Back, level::Command::Dismiss,
-                                    level::Command::Forward};
-    for (const level::Command code : again)
-        player.queueCommand(code);
-    world.runFrames(20, tenth);
+    walk({level::Command::Dismiss, level::Command::Back, level::Command::Dismiss, level::Command::Forward});
     EXPECT_EQ(player.row, 2);
     EXPECT_TRUE(player.commandQueue.empty());
     EXPECT_EQ(player.blocked, c.blockedAgain);
