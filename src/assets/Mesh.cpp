@@ -4,7 +4,7 @@
 #include "assets/Material.h"
 #include "assets/ModelData.h"
 #include "assets/QuadVertex.h"
-#include "base/GlDiagnostics.h"
+#include "platform/GlDiagnostics.h"
 
 #include <cstddef>
 

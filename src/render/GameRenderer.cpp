@@ -3,7 +3,6 @@
 
 #include "assets/Material.h"
 #include "assets/Mesh.h"
-#include "base/GlDiagnostics.h"
 #include "base/SdlFatal.h"
 #include "game/Camera.h"
 #include "game/ILight.h"
@@ -17,6 +16,7 @@
 #include "particles/ParticleEmitter.h"
 #include "particles/ParticleSystem.h"
 #include "particles/TorchFlames.h"
+#include "platform/GlDiagnostics.h"
 #include "platform/GlDialect.h"
 #include "platform/Window.h"
 #include "platform/WindowSize.h"

@@ -3,6 +3,7 @@
 #include "assets/Mesh.h"
 #include "assets/ModelData.h"
 #include "assets/QuadVertex.h"
+#include "readback/FrameReadback.h"
 #include "render/ShaderProgram.h"
 #include "support/GlTest.h"
 #include "support/PictureFiles.h"
@@ -316,7 +317,7 @@ TEST_F(Meshes, CopiesShareTheirObjectsAndKeepTheirOwnMatrices)
     glBindVertexArray(0);
     glUseProgram(0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    const Picture frame = Picture::readFramebuffer(window->width, window->height);
+    const Picture frame = readback::framebuffer(window->width, window->height);
     saveArtefact(frame, "mesh_copy_two_quads");
     const int middle = window->height / 2;
     struct Spot {

@@ -5,6 +5,7 @@
 #include "game/TorchLight.h"
 #include "particles/BillboardQuad.h"
 #include "particles/ParticleEmitter.h"
+#include "readback/FrameReadback.h"
 #include "support/GlTest.h"
 
 #include <GL/glew.h>
@@ -391,7 +392,7 @@ TEST_F(FramePicture, FrameWithEveryEffectReportsNoGlError)
         scene.render();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    saveArtefact(Picture::readFramebuffer(1280, 800), "every_effect");
+    saveArtefact(readback::framebuffer(1280, 800), "every_effect");
     for (ParticleEmitter* emitter : {&smoke, &flame}) {
         glDeleteBuffers(1, &emitter->quadMesh->vertexBuffer);
         glDeleteBuffers(1, &emitter->quadMesh->indexBuffer);

@@ -1,5 +1,5 @@
 // GL error and framebuffer reports on a real context.
-#include "base/GlDiagnostics.h"
+#include "platform/GlDiagnostics.h"
 #include "support/GlTest.h"
 
 #include <GL/glew.h>

@@ -2,7 +2,7 @@
 #include "ContactSheet.h"
 
 #include "TextPainter.h"
-#include "image/PngWriter.h"
+#include "picture/PngWriter.h"
 
 #include <cstdio>
 

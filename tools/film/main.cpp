@@ -2,8 +2,8 @@
 // frames and a contact sheet.
 #include "Filming.h"
 #include "SceneRun.h"
-#include "app/CommandLine.h"
 #include "app/WalkRecording.h"
+#include "cli/CommandLine.h"
 #include "level/LevelFile.h"
 
 #include <cerrno>
@@ -67,7 +67,7 @@ std::optional<int> parse(int argc, char** argv, FilmOptions& options)
         app.add_option("--replay", options.replayPath,
                        "replay a walk recorded by dungeon --record, with its seed and frame times");
     replay->excludes(dt)->excludes(seed)->excludes(seconds);
-    CommandLine::addLevelOption(app, options.levelPath);
+    CommandLine::addLevelOption(app, options.levelPath, level::LevelFile::builtInPath);
     app.add_flag("--partial", options.partial, "replay a recording that is cut short up to its last whole frame")
         ->needs(replay);
     app.add_option("--wav", filming.wavPath, "mix the run's sound offline into this WAV file")->type_name("FILE");

@@ -3,7 +3,7 @@
 #include "PlanFile.h"
 #include "PlanPicture.h"
 
-#include "app/CommandLine.h"
+#include "cli/CommandLine.h"
 #include "level/LevelCheck.h"
 #include "level/LevelFile.h"
 

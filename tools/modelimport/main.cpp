@@ -2,8 +2,8 @@
 #include "ImportBudget.h"
 #include "ModelImporter.h"
 
-#include "app/CommandLine.h"
-#include "app/SameFile.h"
+#include "cli/CommandLine.h"
+#include "cli/SameFile.h"
 
 #include <cerrno>
 #include <cstdio>

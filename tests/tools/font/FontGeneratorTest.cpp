@@ -1,7 +1,7 @@
 // The generated font: its description matches its atlas, and laid-out text sits on one baseline.
 #include "support/BuildPaths.h"
 #include "font/FontGenerator.h"
-#include "image/PngWriter.h"
+#include "picture/PngWriter.h"
 #include "picture/Picture.h"
 
 #include <SDL_image.h>

@@ -2,7 +2,7 @@
 // and writes its XML description.
 #include "font/FontGenerator.h"
 
-#include "image/PngWriter.h"
+#include "picture/PngWriter.h"
 #include "picture/Picture.h"
 
 #include <ft2build.h>
