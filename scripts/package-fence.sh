@@ -21,8 +21,10 @@ status=0
 shopt -s nullglob
 sources=("$folder"/*.h "$folder"/*.cpp)
 if [ ${#sources[@]} -gt 0 ]; then
+  included='<([^>]+)>'
   while IFS=: read -r file line text; do
-    header=$(sed -E 's/^[^<]*<([^>]*)>.*/\1/' <<<"$text")
+    [[ $text =~ $included ]]
+    header=${BASH_REMATCH[1]}
     for entry in "${packages[@]}"; do
       IFS=$'\t' read -r target headers libraries <<<"$entry"
       if [[ $header =~ ^($headers)$ ]]; then
