@@ -8,10 +8,9 @@ find_package(SDL2 REQUIRED CONFIG)
 find_package(tinyxml2 REQUIRED CONFIG)
 find_package(SDL2_mixer REQUIRED CONFIG)
 
-# The desktop's package targets, so that each library links the same names in both builds. web/include stands in for
-# GLEW's and the image library's headers; emscripten brings GL itself, and GLM and CLI11 are headers in the prefix.
-add_library(SDL2::SDL2 INTERFACE IMPORTED)
-target_link_libraries(SDL2::SDL2 INTERFACE SDL2::SDL2-static)
+# The desktop's package targets, so that each library links the same names in both builds; SDL2's own names its static
+# library SDL2::SDL2. web/include stands in for GLEW's and the image library's headers; emscripten brings GL itself,
+# and GLM and CLI11 are headers in the prefix.
 add_library(SDL2_mixer::SDL2_mixer INTERFACE IMPORTED)
 target_link_libraries(SDL2_mixer::SDL2_mixer INTERFACE SDL2_mixer::SDL2_mixer-static)
 add_library(SDL2_image::SDL2_image INTERFACE IMPORTED)
