@@ -5,6 +5,7 @@
 #include "SceneRun.h"
 #include "app/WalkRecording.h"
 #include "cli/CommandLine.h"
+#include "game/WalkCheck.h"
 #include "level/LevelFile.h"
 
 #include <cerrno>
@@ -140,7 +141,7 @@ int film(int argc, char** argv)
         return *answer;
 
     level::LevelDescription level;
-    if (!level::LevelFile::load(options.levelPath, level))
+    if (!level::LevelFile::load(options.levelPath, level, game::WalkCheck::warn))
         return 1;
 
     Filming& filming = options.filming;

@@ -5,6 +5,7 @@
 
 #include "base/PrintableText.h"
 #include "cli/CommandLine.h"
+#include "game/WalkCheck.h"
 #include "level/LevelCheck.h"
 #include "level/LevelFile.h"
 
@@ -41,7 +42,7 @@ int runLevelInfo(int argc, char** argv)
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
     if (level::LevelFile::read(levelPath, level, errors))
-        level::LevelCheck::check(level, errors, warnings);
+        level::LevelCheck::check(level, errors, warnings, game::WalkCheck::warn);
     if (!errors.empty()) {
         for (const std::string& error : errors)
             fprintf(stderr, "%s\n", printableText(error).c_str());
