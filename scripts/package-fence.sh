@@ -51,7 +51,8 @@ for entry in "${packages[@]}"; do
     nm -D --defined-only "$library" | awk '$2 != "A" { sub(/@.*/, "", $3); print $3 }'
   done | { grep -vxE '_end|_edata|__bss_start|_init|_fini' || true; } | sort -u | comm -12 - <(echo "$needed"))
   if [ -n "$used" ]; then
-    echo "$name uses $(c++filt <<<"$used" | head -n 3 | paste -sd ';' | sed 's/;/; /g') of $target, which it does not link"
+    names=$(c++filt <<<"$used" | head -n 3 | paste -sd ';' | sed 's/;/; /g')
+    echo "$name uses $names of $target, which it does not link"
     status=1
   fi
 done

@@ -6,11 +6,13 @@
 # A line for each package: its target, its headers as an extended regular expression, the libraries that define its
 # symbols. An include belongs to the first package whose headers match it. GL is used through GLEW, whose target
 # brings GL's libraries along, so GLEW's target is what a library that draws links.
+set(dungeon_gl_libraries
+  "$<TARGET_LINKER_FILE:GLEW::GLEW> $<TARGET_LINKER_FILE:OpenGL::OpenGL> $<TARGET_LINKER_FILE:OpenGL::GLX>")
 string(JOIN "\n" dungeon_package_lines
   "SDL2_image::SDL2_image\tSDL_image\\.h\t$<TARGET_LINKER_FILE:SDL2_image::SDL2_image>"
   "SDL2_mixer::SDL2_mixer\tSDL_mixer\\.h\t$<TARGET_LINKER_FILE:SDL2_mixer::SDL2_mixer>"
   "SDL2::SDL2\tSDL[_a-z0-9]*\\.h\t$<TARGET_LINKER_FILE:SDL2::SDL2>"
-  "GLEW::GLEW\tGL/.*\t$<TARGET_LINKER_FILE:GLEW::GLEW> $<TARGET_LINKER_FILE:OpenGL::OpenGL> $<TARGET_LINKER_FILE:OpenGL::GLX>"
+  "GLEW::GLEW\tGL/.*\t${dungeon_gl_libraries}"
   "PkgConfig::LUA51\tlua\\.hpp|lua\\.h|lualib\\.h|lauxlib\\.h|luaconf\\.h\t${LUA51_LINK_LIBRARIES}"
   "tinyxml2::tinyxml2\ttinyxml2\\.h\t$<TARGET_LINKER_FILE:tinyxml2::tinyxml2>"
   "PNG::PNG\tpng\\.h|pngconf\\.h\t$<TARGET_LINKER_FILE:PNG::PNG>"

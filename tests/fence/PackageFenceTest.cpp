@@ -1,13 +1,12 @@
 // The package fence on a library that draws and plays: each include or call of a package that the library does not
 // link fails the check with a line naming the package, whichever way the package's header came in.
 #include "fence/PackageFenceFiles.h"
+#include "support/ShellCommand.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -21,25 +20,10 @@ struct FenceCase {
     std::string lines;
 };
 
-struct Checked {
-    int status = -1;
-    std::string lines;
-};
-
-Checked checkProbe(const std::string& folder, const std::string& linked)
+ShellResult checkProbe(const std::string& folder, const std::string& linked)
 {
-    const std::string command = std::string("bash ") + fencefiles::script + " probe " + fencefiles::probe + " " +
-                                folder + " " + fencefiles::table + " " + linked + " 2>&1";
-    Checked checked;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return checked;
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe) != nullptr)
-        checked.lines += buffer;
-    const int status = pclose(pipe);
-    checked.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return checked;
+    return runShellCommand(std::string("bash ") + fencefiles::script + " probe " + fencefiles::probe + " " + folder +
+                           " " + fencefiles::table + " " + linked);
 }
 
 TEST(PackageFence, UsesOfUnlinkedPackagesFailTheCheck)
@@ -61,9 +45,9 @@ TEST(PackageFence, UsesOfUnlinkedPackagesFailTheCheck)
     char pattern[] = "/tmp/package_fence_XXXXXX";
     const std::string noSources = mkdtemp(pattern);
     for (const FenceCase& c : cases) {
-        const Checked checked = checkProbe(c.readsSources ? fencefiles::probeFolder : noSources, c.linked);
+        const ShellResult checked = checkProbe(c.readsSources ? fencefiles::probeFolder : noSources, c.linked);
         EXPECT_EQ(checked.status, c.status) << c.name;
-        EXPECT_EQ(checked.lines, c.lines) << c.name;
+        EXPECT_EQ(checked.out, c.lines) << c.name;
     }
     rmdir(noSources.c_str());
 }
