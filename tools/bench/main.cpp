@@ -9,7 +9,7 @@
 #include "TwoThreadRerun.h"
 
 #include "app/CommandLine.h"
-#include "level/LevelFile.h"
+#include "level/ContainedLevel.h"
 #include "platform/Window.h"
 #include "render/GameRenderer.h"
 
@@ -396,7 +396,7 @@ int bench(int argc, char** argv)
         return *answer;
     const long frames = options.frames > 0 ? options.frames : std::lround(routeSeconds / options.dt);
     level::LevelDescription level;
-    if (!level::LevelFile::load(options.levelPath, level))
+    if (!level::ContainedLevel::load(options.levelPath, level))
         return 1;
 
     // The scene's own start-up lines would spoil the JSON on standard output.

@@ -4,7 +4,7 @@
 #include "SceneRun.h"
 #include "app/CommandLine.h"
 #include "app/WalkRecording.h"
-#include "level/LevelFile.h"
+#include "level/ContainedLevel.h"
 
 #include <cerrno>
 #include <cmath>
@@ -136,7 +136,7 @@ int film(int argc, char** argv)
         return *answer;
 
     level::LevelDescription level;
-    if (!level::LevelFile::load(options.levelPath, level))
+    if (!level::ContainedLevel::load(options.levelPath, level))
         return 1;
 
     Filming& filming = options.filming;

@@ -4,8 +4,7 @@
 #include "PlanPicture.h"
 
 #include "app/CommandLine.h"
-#include "level/LevelCheck.h"
-#include "level/LevelFile.h"
+#include "level/ContainedLevel.h"
 
 #include <cstdio>
 #include <iostream>
@@ -39,9 +38,7 @@ int runLevelInfo(int argc, char** argv)
     level::LevelDescription level;
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
-    if (level::LevelFile::read(levelPath, level, errors))
-        level::LevelCheck::check(level, errors, warnings);
-    if (!errors.empty()) {
+    if (!level::ContainedLevel::read(levelPath, level, errors, warnings)) {
         for (const std::string& error : errors)
             fprintf(stderr, "%s\n", error.c_str());
         return 1;
