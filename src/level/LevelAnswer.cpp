@@ -4,6 +4,7 @@
 #include "level/LevelCheck.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -11,6 +12,17 @@
 namespace level {
 
 namespace {
+
+#if defined(__GLIBCXX__) && UINTPTR_MAX == UINT64_MAX
+// A field added to the description needs its place in the answer as well, or the programs would go without it: these
+// are the sizes that the answer was written for, on this standard library.
+static_assert(sizeof(LevelDescription) == 528 && sizeof(MaterialEntry) == 136 && sizeof(ModelEntry) == 168 &&
+                  sizeof(PieceModels) == 128 && sizeof(TileEntry) == 40 && sizeof(PropEntry) == 104 &&
+                  sizeof(Rotation) == 16 && sizeof(TorchEntry) == 56 && sizeof(FireballCorner) == 36 &&
+                  sizeof(FireballEntry) == 80 && sizeof(MessageText) == 40 && sizeof(MessageEntry) == 40 &&
+                  sizeof(StartEntry) == 20 && sizeof(RouteEntry) == 40,
+              "the level description changed: give each new field its place in the answer, then the sizes here");
+#endif
 
 constexpr size_t unbounded = std::numeric_limits<size_t>::max();
 constexpr uint8_t pieceChoices = 6;
@@ -66,7 +78,7 @@ class Reader {
 public:
     Reader(const std::string& answer, size_t start) : bytes(answer), at(start) {}
 
-    const char* section = "the lines";
+    const char* section = "the header";
     std::string problem;
 
     bool ok() const { return problem.empty(); }
@@ -414,7 +426,6 @@ bool LevelAnswer::decode(const std::string& bytes, const std::string& file, std:
         return false;
     }
     Reader in(bytes, sizeof magic);
-    in.section = "the header";
     const uint32_t givenVersion = in.u32();
     const uint32_t length = in.u32();
     if (givenVersion != version) {
@@ -426,6 +437,7 @@ bool LevelAnswer::decode(const std::string& bytes, const std::string& file, std:
                   std::to_string(length);
         return false;
     }
+    in.section = "the lines";
     errors = in.lines();
     warnings = in.lines();
     in.section = "the answer";
