@@ -85,40 +85,45 @@ std::string failureOf(const ContainedCall::Outcome& outcome)
 bool ContainedLevel::read(const std::string& path, LevelDescription& description, std::vector<std::string>& errors,
                           std::vector<std::string>& warnings)
 {
-    const size_t before = errors.size();
     ContainedCall::Limits limits;
     limits.processorSeconds = processorSeconds;
     limits.clockSeconds = clockSeconds;
     limits.memoryBytes = memoryMiB << 20;
     limits.answerBytes = LevelAnswer::largestBytes;
     const ContainedCall::Outcome outcome = ContainedCall::run([&path] { return readApart(path); }, limits);
-
     const std::string failure = failureOf(outcome);
-    LevelAnswer answer;
+    if (failure.empty())
+        return take(path, outcome.answer, description, errors, warnings);
+    errors.push_back(LevelCheck::oneLine(path + ": " + failure));
+    return false;
+}
+
+bool ContainedLevel::take(const std::string& path, const std::string& answer, LevelDescription& description,
+                          std::vector<std::string>& errors, std::vector<std::string>& warnings)
+{
+    LevelAnswer taken;
     std::string problem;
-    if (!failure.empty()) {
-        errors.push_back(LevelCheck::oneLine(path + ": " + failure));
-    } else if (!answer.decode(outcome.answer, path, problem)) {
+    if (!taken.decode(answer, path, problem)) {
         errors.push_back(LevelCheck::oneLine(path + ": the level reader's answer is damaged: " + problem));
-    } else {
-        for (const std::string& line : answer.errors)
-            errors.push_back(LevelCheck::oneLine(line));
-        for (const std::string& line : answer.warnings)
-            warnings.push_back(LevelCheck::oneLine(line));
+        return false;
     }
-    if (!answer.described)
+    for (const std::string& line : taken.errors)
+        errors.push_back(LevelCheck::oneLine(line));
+    for (const std::string& line : taken.warnings)
+        warnings.push_back(LevelCheck::oneLine(line));
+    if (!taken.described)
         return false;
     // The rules that the program relies on are its own to hold, whatever the reader answered.
     std::vector<std::string> broken;
     std::vector<std::string> unused;
-    LevelCheck::check(answer.description, broken, unused);
+    LevelCheck::check(taken.description, broken, unused);
     if (!broken.empty()) {
         errors.push_back(LevelCheck::oneLine(path + ": the level reader's answer breaks a rule of the level: " +
                                              broken.front()));
         return false;
     }
-    description = std::move(answer.description);
-    return errors.size() == before;
+    description = std::move(taken.description);
+    return true;
 }
 
 bool ContainedLevel::load(const std::string& path, LevelDescription& description)

@@ -23,6 +23,12 @@ public:
     static bool read(const std::string& path, LevelDescription& description, std::vector<std::string>& errors,
                      std::vector<std::string>& warnings);
 
+    // The half of read that takes the reader's answer, for bytes from anywhere: the lines of a decoded answer with
+    // their control characters escaped, the description only where it keeps the check's rules, and otherwise the one
+    // line saying why the answer was refused.
+    static bool take(const std::string& path, const std::string& answer, LevelDescription& description,
+                     std::vector<std::string>& errors, std::vector<std::string>& warnings);
+
     // Reads the level as read does and writes each error and warning as one line on standard error; false on any
     // error. The built-in level's copy kept in the program, taken where its file is not there at all, is ours and
     // is read in process.

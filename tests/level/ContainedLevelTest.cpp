@@ -79,3 +79,30 @@ TEST(ContainedLevel, GivesTheLevelAndTheLinesThatTheReaderInProcessGives)
     EXPECT_FALSE(apart(directory + "/broken.lua").errors.empty());
     std::filesystem::remove_all(directory);
 }
+
+// An answer from a reader that lies: its lines reach the terminal escaped, and a level that breaks a rule is refused.
+TEST(ContainedLevel, TakesFromAnAnswerOnlyWhatTheProgramMayUse)
+{
+    level::LevelAnswer lying;
+    lying.errors = {"x.lua: \x1b[2J\x07gone\nsecond"};
+    level::LevelDescription description;
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+    EXPECT_FALSE(level::ContainedLevel::take("x.lua", lying.encode(), description, errors, warnings));
+    EXPECT_EQ(errors, std::vector<std::string>{"x.lua: \\x1b[2J\\x07gone\\nsecond"});
+
+    lying.errors.clear();
+    lying.described = true;
+    ASSERT_TRUE(level::LevelFile::read(level::LevelFile::builtInPath, lying.description, errors));
+    lying.description.tiles[0].cell = {70, 0};
+    lying.description.tiles[0].line = 3;
+    errors.clear();
+    EXPECT_FALSE(level::ContainedLevel::take("x.lua", lying.encode(), description, errors, warnings));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("x.lua: the level reader's answer breaks a rule of the level: x.lua:3: tile (70, 0): "
+                              "outside the grid",
+                              0),
+              0u)
+        << errors[0];
+    EXPECT_TRUE(description.tiles.empty());
+}
