@@ -1,5 +1,6 @@
 // The level read apart from the program gives what the reader in process gives: the same level, the same lines.
 #include "LevelTexts.h"
+#include "support/BuildPaths.h"
 
 #include "level/ContainedLevel.h"
 #include "level/LevelAnswer.h"
@@ -10,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -105,4 +107,19 @@ TEST(ContainedLevel, TakesFromAnAnswerOnlyWhatTheProgramMayUse)
               0u)
         << errors[0];
     EXPECT_TRUE(description.tiles.empty());
+}
+
+TEST(ContainedLevel, TheLevelFormatStatesItsLimits)
+{
+    std::ifstream file(std::string(buildpaths::sourceDir) + "/docs/level-format.md");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty());
+    for (const std::string& figure : {
+             "| the processor | " + std::to_string(level::ContainedLevel::processorSeconds) + " seconds |",
+             "| the clock | " + std::to_string(level::ContainedLevel::clockSeconds) + " seconds |",
+             "| memory | " + std::to_string(level::ContainedLevel::memoryMiB) + " MiB more than the program held",
+             "| the answer | " + std::to_string(level::LevelAnswer::largestBytes >> 20) + " MiB |",
+             "models or materials (" + std::to_string(level::LevelAnswer::mostNamed) + " each)",
+         })
+        EXPECT_NE(text.find(figure), std::string::npos) << figure;
 }
