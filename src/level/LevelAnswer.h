@@ -17,7 +17,8 @@ public:
     static constexpr uint32_t version = 1;
     static constexpr size_t headerBytes = 12;
     static constexpr size_t largestBytes = size_t{16} << 20;
-    // Models and materials are compared pairwise by the check; no level can draw more than half as many meshes.
+    // The check compares models and materials pairwise, so their count is bounded too: at twice the meshes that a
+    // level may draw.
     static constexpr size_t mostNamed = 4096;
 
     std::vector<std::string> errors;
