@@ -1,6 +1,7 @@
 // The level read in a contained call, its answer decoded and checked again, and each way it can fail as one line.
 #include "level/ContainedLevel.h"
 
+#include "base/PrintableText.h"
 #include "level/LevelAnswer.h"
 #include "level/LevelCheck.h"
 #include "level/LevelFile.h"
@@ -94,7 +95,7 @@ bool ContainedLevel::read(const std::string& path, LevelDescription& description
     const std::string failure = failureOf(outcome);
     if (failure.empty())
         return take(path, outcome.answer, description, errors, warnings);
-    errors.push_back(LevelCheck::oneLine(path + ": " + failure));
+    errors.push_back(printableText(path + ": " + failure));
     return false;
 }
 
@@ -104,13 +105,13 @@ bool ContainedLevel::take(const std::string& path, const std::string& answer, Le
     LevelAnswer taken;
     std::string problem;
     if (!taken.decode(answer, path, problem)) {
-        errors.push_back(LevelCheck::oneLine(path + ": the level reader's answer is damaged: " + problem));
+        errors.push_back(printableText(path + ": the level reader's answer is damaged: " + problem));
         return false;
     }
     for (const std::string& line : taken.errors)
-        errors.push_back(LevelCheck::oneLine(line));
+        errors.push_back(printableText(line));
     for (const std::string& line : taken.warnings)
-        warnings.push_back(LevelCheck::oneLine(line));
+        warnings.push_back(printableText(line));
     if (!taken.described)
         return false;
     // The rules that the program relies on are its own to hold, whatever the reader answered.
@@ -118,7 +119,7 @@ bool ContainedLevel::take(const std::string& path, const std::string& answer, Le
     std::vector<std::string> unused;
     LevelCheck::check(taken.description, broken, unused);
     if (!broken.empty()) {
-        errors.push_back(LevelCheck::oneLine(path + ": the level reader's answer breaks a rule of the level: " +
+        errors.push_back(printableText(path + ": the level reader's answer breaks a rule of the level: " +
                                              broken.front()));
         return false;
     }

@@ -4,6 +4,7 @@
 #include "PlanPicture.h"
 
 #include "app/CommandLine.h"
+#include "base/PrintableText.h"
 #include "level/ContainedLevel.h"
 
 #include <cstdio>
@@ -40,7 +41,7 @@ int runLevelInfo(int argc, char** argv)
     std::vector<std::string> warnings;
     if (!level::ContainedLevel::read(levelPath, level, errors, warnings)) {
         for (const std::string& error : errors)
-            fprintf(stderr, "%s\n", error.c_str());
+            fprintf(stderr, "%s\n", printableText(error).c_str());
         return 1;
     }
     LevelReport::print(level, warnings, std::cout);
