@@ -2,6 +2,7 @@
 // child reads it, so that a crash or an overrun is the fuzzer's to see: it never crashes nor runs past its budgets,
 // it fails exactly when it says why, every line it says names the file, and its answer comes back as it went. As a
 // reader's answer, taken as the program takes it: refused in one line, or a level that the check holds.
+#include "game/WalkCheck.h"
 #include "level/ContainedLevel.h"
 #include "level/LevelAnswer.h"
 #include "level/LevelCheck.h"
@@ -32,7 +33,7 @@ void readAsLevel(const std::string& bytes)
     const bool read = level::LevelFile::readText("fuzz.lua", bytes, answer.description, answer.errors);
     require(read == answer.errors.empty());
     if (read)
-        level::LevelCheck::check(answer.description, answer.errors, answer.warnings);
+        level::LevelCheck::check(answer.description, answer.errors, answer.warnings, game::WalkCheck::warn);
     requireOneLineEach(answer.errors, "fuzz.lua");
     requireOneLineEach(answer.warnings, "fuzz.lua");
     answer.described = answer.errors.empty();
@@ -47,7 +48,8 @@ void takeAsAnswer(const std::string& bytes)
     level::LevelDescription description;
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
-    const bool taken = level::ContainedLevel::take("answer.lua", bytes, description, errors, warnings);
+    const bool taken =
+        level::ContainedLevel::take("answer.lua", bytes, description, errors, warnings, game::WalkCheck::warn);
     require(taken == errors.empty());
     for (const std::vector<std::string>* lines : {&errors, &warnings}) {
         for (const std::string& line : *lines) {
@@ -57,7 +59,7 @@ void takeAsAnswer(const std::string& bytes)
     }
     if (taken) {
         std::vector<std::string> broken;
-        level::LevelCheck::check(description, broken, warnings);
+        level::LevelCheck::check(description, broken, warnings, game::WalkCheck::warn);
         require(broken.empty());
     }
 }

@@ -1,6 +1,7 @@
 // Writes seed corpora for the font description, text layout and level file fuzz targets: small descriptions of every
 // shape the reader knows, the level's messages, and small levels beside the level files given, each level with the
 // answer its contained reading sends back.
+#include "game/WalkCheck.h"
 #include "level/LevelAnswer.h"
 #include "level/LevelCheck.h"
 #include "level/LevelFile.h"
@@ -26,7 +27,7 @@ bool writeLevelSeeds(const std::string& path, const std::string& text)
 {
     level::LevelAnswer answer;
     if (level::LevelFile::readText(path, text, answer.description, answer.errors))
-        level::LevelCheck::check(answer.description, answer.errors, answer.warnings);
+        level::LevelCheck::check(answer.description, answer.errors, answer.warnings, game::WalkCheck::warn);
     answer.described = answer.errors.empty();
     return writeSeed(path, text) && writeSeed(path + ".answer", answer.encode());
 }

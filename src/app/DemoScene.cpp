@@ -17,6 +17,7 @@
 #include "game/SpellLight.h"
 #include "game/Tile.h"
 #include "game/TorchLight.h"
+#include "game/WalkCheck.h"
 #include "gui/BitmapFont.h"
 #include "gui/Canvas.h"
 #include "gui/Hud.h"
@@ -49,7 +50,7 @@ DemoScene::DemoScene(Window* targetWindow, bool withRoute, const level::LevelDes
     : window(targetWindow)
 {
     level::LevelDescription builtIn;
-    if (givenLevel == nullptr && !level::LevelFile::load(level::LevelFile::builtInPath, builtIn))
+    if (givenLevel == nullptr && !level::LevelFile::load(level::LevelFile::builtInPath, builtIn, game::WalkCheck::warn))
         std::exit(1);
     const level::LevelDescription& level = givenLevel ? *givenLevel : builtIn;
     // Until the frame loop reads SDL's quit events, nothing would: a signal ends the start-up as it ends any program.

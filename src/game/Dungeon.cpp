@@ -5,6 +5,7 @@
 #include "assets/MaterialImages.h"
 #include "assets/ModelData.h"
 #include "game/Placement.h"
+#include "game/StepRule.h"
 #include "level/LevelCheck.h"
 
 #include <algorithm>
@@ -52,14 +53,8 @@ glm::mat4 correctionOf(const level::PropEntry& prop)
 // What the prop stops in the free walk becomes part of its tile.
 void block(Tile& tile, level::Blocks blocks)
 {
-    switch (blocks) {
-    case level::Blocks::sidePlusX: tile.gates |= Tile::sidePlusX; break;
-    case level::Blocks::sideMinusX: tile.gates |= Tile::sideMinusX; break;
-    case level::Blocks::sidePlusZ: tile.gates |= Tile::sidePlusZ; break;
-    case level::Blocks::sideMinusZ: tile.gates |= Tile::sideMinusZ; break;
-    case level::Blocks::tile: tile.filled = true; break;
-    case level::Blocks::nothing: break;
-    }
+    tile.gates |= StepRule::gateOf(blocks);
+    tile.filled = tile.filled || blocks == level::Blocks::tile;
 }
 
 }

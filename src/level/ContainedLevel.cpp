@@ -45,11 +45,11 @@ void faultForTests(std::string& answer)
         answer.resize(answer.size() / 2);
 }
 
-std::string readApart(const std::string& path)
+std::string readApart(const std::string& path, LevelCheck::WalkWarnings walkWarnings)
 {
     LevelAnswer answer;
     if (LevelFile::read(path, answer.description, answer.errors))
-        LevelCheck::check(answer.description, answer.errors, answer.warnings);
+        LevelCheck::check(answer.description, answer.errors, answer.warnings, walkWarnings);
     answer.described = answer.errors.empty();
     std::string bytes = answer.encode();
     faultForTests(bytes);
@@ -84,23 +84,25 @@ std::string failureOf(const ContainedCall::Outcome& outcome)
 } // namespace
 
 bool ContainedLevel::read(const std::string& path, LevelDescription& description, std::vector<std::string>& errors,
-                          std::vector<std::string>& warnings)
+                          std::vector<std::string>& warnings, LevelCheck::WalkWarnings walkWarnings)
 {
     ContainedCall::Limits limits;
     limits.processorSeconds = processorSeconds;
     limits.clockSeconds = clockSeconds;
     limits.memoryBytes = memoryMiB << 20;
     limits.answerBytes = LevelAnswer::largestBytes;
-    const ContainedCall::Outcome outcome = ContainedCall::run([&path] { return readApart(path); }, limits);
+    const ContainedCall::Outcome outcome =
+        ContainedCall::run([&path, walkWarnings] { return readApart(path, walkWarnings); }, limits);
     const std::string failure = failureOf(outcome);
     if (failure.empty())
-        return take(path, outcome.answer, description, errors, warnings);
+        return take(path, outcome.answer, description, errors, warnings, walkWarnings);
     errors.push_back(printableText(path + ": " + failure));
     return false;
 }
 
 bool ContainedLevel::take(const std::string& path, const std::string& answer, LevelDescription& description,
-                          std::vector<std::string>& errors, std::vector<std::string>& warnings)
+                          std::vector<std::string>& errors, std::vector<std::string>& warnings,
+                          LevelCheck::WalkWarnings walkWarnings)
 {
     LevelAnswer taken;
     std::string problem;
@@ -117,7 +119,7 @@ bool ContainedLevel::take(const std::string& path, const std::string& answer, Le
     // The rules that the program relies on are its own to hold, whatever the reader answered.
     std::vector<std::string> broken;
     std::vector<std::string> unused;
-    LevelCheck::check(taken.description, broken, unused);
+    LevelCheck::check(taken.description, broken, unused, walkWarnings);
     if (!broken.empty()) {
         errors.push_back(printableText(path + ": the level reader's answer breaks a rule of the level: " +
                                              broken.front()));
@@ -127,16 +129,17 @@ bool ContainedLevel::take(const std::string& path, const std::string& answer, Le
     return true;
 }
 
-bool ContainedLevel::load(const std::string& path, LevelDescription& description)
+bool ContainedLevel::load(const std::string& path, LevelDescription& description,
+                          LevelCheck::WalkWarnings walkWarnings)
 {
     struct stat status;
     const bool carried = path == LevelFile::builtInPath && stat(path.c_str(), &status) != 0 &&
                          (errno == ENOENT || errno == ENOTDIR);
     if (carried)
-        return LevelFile::load(path, description);
+        return LevelFile::load(path, description, walkWarnings);
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
-    const bool taken = read(path, description, errors, warnings);
+    const bool taken = read(path, description, errors, warnings, walkWarnings);
     for (const std::vector<std::string>* lines : {&errors, &warnings}) {
         for (const std::string& line : *lines)
             fprintf(stderr, "%s\n", line.c_str());

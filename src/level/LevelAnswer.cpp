@@ -1,12 +1,12 @@
 // The level answer's bytes: little-endian integers, floats as their IEEE bits, texts and lists after their lengths.
 #include "level/LevelAnswer.h"
 
+#include "level/Command.h"
 #include "level/LevelCheck.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 #include <limits>
 
 namespace level {
@@ -28,7 +28,7 @@ constexpr size_t unbounded = std::numeric_limits<size_t>::max();
 constexpr uint8_t pieceChoices = 6;
 constexpr uint8_t correctionChoices = 5;
 constexpr uint8_t blockingChoices = 6;
-constexpr uint8_t commandChoices = static_cast<uint8_t>(std::size(LevelCheck::commandNames));
+constexpr uint8_t commandChoices = static_cast<uint8_t>(routeCommandCount);
 
 // Writes each field as the one list of fields below names it.
 class Writer {

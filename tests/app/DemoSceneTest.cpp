@@ -287,7 +287,7 @@ TEST_F(DemoSceneTest, RouteWalksItsPathAndTheSpellLightComesOnAfterTheCast)
                 messageAwaitsDismissal = true;
             }
         }
-        if (codesTaken() > before && nextCode == game::Player::DismissMessage && messageAwaitsDismissal) {
+        if (codesTaken() > before && nextCode == level::Command::Dismiss && messageAwaitsDismissal) {
             EXPECT_EQ(quadsOnScreen, 0u) << "after the dismissal that follows code " << before;
             messageAwaitsDismissal = false;
         }
@@ -456,7 +456,7 @@ TEST_F(DemoSceneTest, KeysOfTheStartUpScriptReachTheBindings)
 {
     const std::string err = sceneWithScript(scene, window, false, "keys = { forward = 'i', quit = 'f12' }\n");
     EXPECT_EQ(err, "-- keys.quit: f12 takes screenshots; quit keeps escape\n\n");
-    EXPECT_EQ(scene->boundKeys().keys[game::KeyBindings::Forward], SDLK_i);
+    EXPECT_EQ(scene->boundKeys().key(level::Command::Forward), SDLK_i);
     // A free walk's releases act in the update after the drain, as the frame loop runs them.
     scene->handleKeyUp(keyRelease(SDLK_w, SDL_SCANCODE_W));
     scene->update(frameTime);
@@ -633,7 +633,7 @@ TEST_F(DemoSceneTest, HelpListsTheKeysAsBoundAndFollowsARebinding)
 
     // A replay puts back the keys of its recording; the list shows those.
     game::KeyBindings recorded;
-    recorded.keys[game::KeyBindings::Forward] = SDLK_UP;
+    recorded.key(level::Command::Forward) = SDLK_UP;
     scene->bindKeys(recorded);
     EXPECT_EQ(firstLine(overlay.getKeys()), "up");
     scene->update(frameTime);

@@ -6,6 +6,7 @@
 #include "app/MapOverlay.h"
 #include "app/SceneOverlays.h"
 #include "game/Player.h"
+#include "game/WalkCheck.h"
 #include "gui/Compass.h"
 #include "level/LevelFile.h"
 #include "gui/TextLabel.h"
@@ -324,7 +325,7 @@ TEST_P(MapFit, TheLoopsMapAndItsTitleFitThePanelAndTheWindow)
 {
     const SizeCase& c = GetParam();
     level::LevelDescription loop;
-    ASSERT_TRUE(level::LevelFile::load("assets/levels/loop.lua", loop));
+    ASSERT_TRUE(level::LevelFile::load("assets/levels/loop.lua", loop, game::WalkCheck::warn));
     srand(1);
     DemoScene scene(window, false, &loop);
     ASSERT_TRUE(resizeWindow(c.width, c.height));

@@ -5,6 +5,7 @@
 #include "assets/ModelData.h"
 #include "game/Dungeon.h"
 #include "game/Placement.h"
+#include "game/StepRule.h"
 #include "render/GameRenderer.h"
 #include "support/GlTest.h"
 
@@ -226,6 +227,24 @@ TEST_F(DungeonTest, CellLookupFindsOnlyTilesThatExist)
         else
             EXPECT_EQ(tile, nullptr);
     }
+}
+
+TEST_F(DungeonTest, TheStepRuleSaysTheSameOfTheTilesAsOfTheLevelTheyWereBuiltFrom)
+{
+    const game::StepRule described(builtInLevel());
+    for (int32_t column = -1; column <= 9; ++column) {
+        for (int32_t row = -1; row <= 10; ++row) {
+            for (const game::Tile::Side side :
+                 {game::Tile::sidePlusX, game::Tile::sideMinusX, game::Tile::sidePlusZ, game::Tile::sideMinusZ}) {
+                const game::StepRule::Stop stop = described.step({column, row}, side);
+                EXPECT_EQ(game::StepRule::step(dungeon->firstTile, {column, row}, side), stop)
+                    << "(" << column << ", " << row << ") side " << int(side);
+            }
+        }
+    }
+    // The portcullis and the statue are among what stops the walk.
+    EXPECT_EQ(described.step({1, 4}, game::Tile::sidePlusZ), game::StepRule::Gate);
+    EXPECT_EQ(described.step({7, 7}, game::Tile::sidePlusZ), game::StepRule::Filled);
 }
 
 TEST_F(DungeonTest, LevelHolds164InstancesAnd7PropsWithAtMost8InstancesATile)

@@ -2,6 +2,7 @@
 #include "LevelTexts.h"
 #include "support/BuildPaths.h"
 
+#include "game/WalkCheck.h"
 #include "level/ContainedLevel.h"
 #include "level/LevelAnswer.h"
 #include "level/LevelCheck.h"
@@ -39,7 +40,7 @@ Reading inProcess(const std::string& path)
     Reading reading;
     reading.taken = level::LevelFile::read(path, reading.description, reading.errors);
     if (reading.taken)
-        level::LevelCheck::check(reading.description, reading.errors, reading.warnings);
+        level::LevelCheck::check(reading.description, reading.errors, reading.warnings, game::WalkCheck::warn);
     reading.taken = reading.errors.empty();
     return reading;
 }
@@ -47,7 +48,8 @@ Reading inProcess(const std::string& path)
 Reading apart(const std::string& path)
 {
     Reading reading;
-    reading.taken = level::ContainedLevel::read(path, reading.description, reading.errors, reading.warnings);
+    reading.taken = level::ContainedLevel::read(path, reading.description, reading.errors, reading.warnings,
+                                                game::WalkCheck::warn);
     return reading;
 }
 
@@ -90,7 +92,11 @@ TEST(ContainedLevel, TakesFromAnAnswerOnlyWhatTheProgramMayUse)
     level::LevelDescription description;
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
-    EXPECT_FALSE(level::ContainedLevel::take("x.lua", lying.encode(), description, errors, warnings));
+    const auto take = [&] {
+        return level::ContainedLevel::take("x.lua", lying.encode(), description, errors, warnings,
+                                           game::WalkCheck::warn);
+    };
+    EXPECT_FALSE(take());
     EXPECT_EQ(errors, std::vector<std::string>{"x.lua: \\x1b[2J\\x07gone\\nsecond"});
 
     lying.errors.clear();
@@ -99,7 +105,7 @@ TEST(ContainedLevel, TakesFromAnAnswerOnlyWhatTheProgramMayUse)
     lying.description.tiles[0].cell = {70, 0};
     lying.description.tiles[0].line = 3;
     errors.clear();
-    EXPECT_FALSE(level::ContainedLevel::take("x.lua", lying.encode(), description, errors, warnings));
+    EXPECT_FALSE(take());
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].rfind("x.lua: the level reader's answer breaks a rule of the level: x.lua:3: tile (70, 0): "
                               "outside the grid",

@@ -1,5 +1,6 @@
 // The level answer's bytes: every level comes back as it went, and every damaged, hostile or out-of-range answer is
 // refused with its problem, without a crash and without making room for more than the bytes hold.
+#include "game/WalkCheck.h"
 #include "level/LevelAnswer.h"
 #include "level/LevelCheck.h"
 #include "level/LevelFile.h"
@@ -18,7 +19,7 @@ level::LevelAnswer builtInAnswer()
 {
     level::LevelAnswer answer;
     EXPECT_TRUE(level::LevelFile::read(level::LevelFile::builtInPath, answer.description, answer.errors));
-    level::LevelCheck::check(answer.description, answer.errors, answer.warnings);
+    level::LevelCheck::check(answer.description, answer.errors, answer.warnings, game::WalkCheck::warn);
     answer.described = answer.errors.empty();
     return answer;
 }

@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "base/PrintableText.h"
+#include "game/WalkCheck.h"
 #include "level/ContainedLevel.h"
 
 #include <cstdio>
@@ -39,7 +40,7 @@ int runLevelInfo(int argc, char** argv)
     level::LevelDescription level;
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
-    if (!level::ContainedLevel::read(levelPath, level, errors, warnings)) {
+    if (!level::ContainedLevel::read(levelPath, level, errors, warnings, game::WalkCheck::warn)) {
         for (const std::string& error : errors)
             fprintf(stderr, "%s\n", printableText(error).c_str());
         return 1;
