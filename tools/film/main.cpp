@@ -6,6 +6,7 @@
 #include "app/WalkRecording.h"
 #include "cli/CommandLine.h"
 #include "game/WalkCheck.h"
+#include "level/ContainedLevel.h"
 #include "level/LevelFile.h"
 
 #include <cerrno>
@@ -141,7 +142,7 @@ int film(int argc, char** argv)
         return *answer;
 
     level::LevelDescription level;
-    if (!level::LevelFile::load(options.levelPath, level, game::WalkCheck::warn))
+    if (!level::ContainedLevel::load(options.levelPath, level, game::WalkCheck::warn))
         return 1;
 
     Filming& filming = options.filming;
