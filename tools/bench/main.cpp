@@ -93,7 +93,7 @@ SceneMeasure measureScene(SceneRun& run, const BenchOptions& options, Clock::tim
         }
         measure.updateMs.push_back(updated);
         for (int pass = 0; pass < renderPassCount; ++pass)
-            measure.passDraws[pass].push_back(run.scene().getRenderer().passDraws[pass]);
+            measure.passDraws[pass].push_back(run.scene().getRenderer().getPassDraws(static_cast<RenderPass>(pass)));
         if (passesTimed) {
             timer.endFrame();
             measure.timedFrameMs.push_back(whole);
