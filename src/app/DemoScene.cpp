@@ -1,4 +1,4 @@
-// The demo scene: start-up, per-frame work and teardown.
+// The demo scene: its start-up through SceneBuilder, its per-frame work and its teardown.
 #include "app/DemoScene.h"
 
 #include "app/PlayerView.h"
