@@ -71,14 +71,15 @@ SceneBuilder::SceneBuilder(SceneParts& madeParts, Window* targetWindow, const le
 {
 }
 
-// The order is part of the picture, and SceneParts declares the parts in it so that they go in reverse:
-// - rand() is drawn in this order (the emitters' first batches, the torch flames, then the glitter's place), and the
-//   frames' particles and flicker go on from those draws;
-// - a part's GL objects are made before its users, and the dungeon's meshes and materials go into the renderer's
-//   lists, and are drawn, in the order they are made;
-// - the player enters the start tile once the font and the glitter exist, since what it tells there is shown at once;
-// - the overlays come after everything they show (the HUD, the font, the dungeon, the bound keys), and the sound
-//   comes last, so its device starts when everything it plays exists.
+// The order is part of what the scene shows and prints; SceneParts declares the parts in it, so they go in reverse.
+// - The renderer comes first: every later part puts its GL objects into its lists or reads its targets' size, and
+//   its set-up lines are printed before the level's and the start-up script's.
+// - rand() is drawn by the emitters' first batches, then by the torch flames, then by the glitter's place; the
+//   frames' particles and flicker go on from those draws, so none of the three may move.
+// - The player enters the start tile once the font and the glitter exist, since what it tells there is shown at once.
+// - The route is queued and the keys are bound once the player exists; the lights are ordered once all of them exist.
+// - The overlays come after everything they show (the HUD, the font, the dungeon, the bound keys); the sound comes
+//   last, so its device starts once everything it plays exists, and stops first.
 void SceneBuilder::build()
 {
     // Until the frame loop reads SDL's quit events, nothing would: a signal ends the start-up as it ends any program.
