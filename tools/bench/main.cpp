@@ -10,7 +10,7 @@
 
 #include "app/CommandLine.h"
 #include "game/WalkCheck.h"
-#include "level/LevelFile.h"
+#include "level/ContainedLevel.h"
 #include "platform/Window.h"
 #include "render/GameRenderer.h"
 
@@ -455,7 +455,7 @@ int bench(int argc, char** argv)
         return *answer;
     const long frames = options.frames > 0 ? options.frames : std::lround(routeSeconds / options.dt);
     level::LevelDescription level;
-    if (!level::LevelFile::load(options.levelPath, level, game::WalkCheck::warn))
+    if (!level::ContainedLevel::load(options.levelPath, level, game::WalkCheck::warn))
         return 1;
 
     // The scene's own start-up lines would spoil the JSON on standard output.

@@ -6,7 +6,7 @@
 #include "app/CommandLine.h"
 #include "game/KeyBindings.h"
 #include "game/WalkCheck.h"
-#include "level/LevelFile.h"
+#include "level/ContainedLevel.h"
 
 #include "particles/GlitterEffect.h"
 #include "particles/ParticleEmitter.h"
@@ -125,7 +125,7 @@ int soak(int argc, char** argv)
 
     const long warmup = warmupOf(options);
     level::LevelDescription level;
-    if (!level::LevelFile::load(options.levelPath, level, game::WalkCheck::warn))
+    if (!level::ContainedLevel::load(options.levelPath, level, game::WalkCheck::warn))
         return 1;
 
     const size_t torchFlames = static_cast<size_t>(std::count_if(
