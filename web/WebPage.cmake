@@ -22,7 +22,7 @@ file(WRITE ${DUNGEON_WEB_AUDIO_FUNCTIONS} "$autoResumeAudioContext\n$dynCall\n")
 
 add_executable(dungeon web/main.cpp web/PageOptions.cpp web/PageRun.cpp web/ImageLoad.cpp web/GlibcRandom.cpp)
 add_dependencies(dungeon page_shell)
-target_link_libraries(dungeon PRIVATE dungeon_core)
+target_link_libraries(dungeon PRIVATE dungeon_core SDL2_image::SDL2_image)
 set_target_properties(dungeon PROPERTIES SUFFIX .html RUNTIME_OUTPUT_DIRECTORY ${DUNGEON_WEB_PAGE_DIR})
 target_link_options(dungeon PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
