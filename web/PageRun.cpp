@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <emscripten.h>
 
 namespace {
 
@@ -25,6 +26,12 @@ bool gestureQueued()
     return SDL_HasEvents(SDL_KEYDOWN, SDL_KEYUP) || SDL_HasEvents(SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP) ||
            SDL_HasEvent(SDL_FINGERDOWN);
 }
+
+// The page leaves every key to the browser unless told, while the key's event is handled, that the walk takes it.
+EM_JS(void, takeKeyFromBrowser, (), {
+    if (Module.takeKey)
+        Module.takeKey();
+});
 
 } // namespace
 
@@ -40,6 +47,7 @@ PageRun::PageRun(const PageOptions& pageOptions)
     window->createContext();
 
     scene = makeScene();
+    SDL_AddEventWatch(keyQueued, this);
 
     // At a fixed step the stop falls on the frame that the native film writes for that moment.
     if (options.stopAfter > 0.0f && options.fixedStep > 0.0f)
@@ -49,6 +57,7 @@ PageRun::PageRun(const PageOptions& pageOptions)
 
 PageRun::~PageRun()
 {
+    SDL_DelEventWatch(keyQueued, this);
     scene.reset();
     window.reset();
 }
@@ -105,7 +114,17 @@ const char* PageRun::sound() const
 std::unique_ptr<DemoScene> PageRun::makeScene()
 {
     const auto output = options.mute ? SceneSound::Output::Silent : SceneSound::Output::Deferred;
-    return std::make_unique<DemoScene>(window.get(), options.withRoute, &level, output);
+    auto made = std::make_unique<DemoScene>(window.get(), options.withRoute, &level, output);
+    keys.bind(made->boundKeys());
+    return made;
+}
+
+int PageRun::keyQueued(void* run, SDL_Event* event)
+{
+    if ((event->type == SDL_KEYDOWN || event->type == SDL_KEYUP) &&
+        static_cast<PageRun*>(run)->keys.taken(event->key.keysym.sym))
+        takeKeyFromBrowser();
+    return 0;
 }
 
 void PageRun::restart()

@@ -20,7 +20,7 @@ add_custom_target(page_shell DEPENDS ${DUNGEON_WEB_SHELL})
 set(DUNGEON_WEB_AUDIO_FUNCTIONS ${CMAKE_BINARY_DIR}/sdl_audio_functions.txt)
 file(WRITE ${DUNGEON_WEB_AUDIO_FUNCTIONS} "$autoResumeAudioContext\n$dynCall\n")
 
-add_executable(dungeon web/main.cpp web/PageOptions.cpp web/PageRun.cpp web/ImageLoad.cpp web/GlibcRandom.cpp)
+add_executable(dungeon web/main.cpp web/PageOptions.cpp web/PageRun.cpp web/PageKeys.cpp web/ImageLoad.cpp web/GlibcRandom.cpp)
 add_dependencies(dungeon page_shell)
 target_link_libraries(dungeon PRIVATE dungeon_core)
 set_target_properties(dungeon PROPERTIES SUFFIX .html RUNTIME_OUTPUT_DIRECTORY ${DUNGEON_WEB_PAGE_DIR})

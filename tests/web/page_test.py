@@ -492,6 +492,42 @@ class Page(NativeScene, PageSession):
               file=sys.stderr)
         self.assertGreater(moved, 4 * returned)
 
+    def test_the_browser_keeps_its_own_keys(self):
+        # Each key event, heard before the page's handlers and read once they all are done: whether its default was
+        # prevented.
+        watch = self.browser.call("Page.addScriptToEvaluateOnNewDocument", session=True, source=(
+            "window.keyLog = []; ['keydown', 'keyup'].forEach(function(type) { addEventListener(type, function(e) {"
+            " setTimeout(function() { keyLog.push([type, e.code, e.defaultPrevented]); }); }, true); });"))
+        try:
+            self.open_free_walk()
+        finally:
+            self.browser.call("Page.removeScriptToEvaluateOnNewDocument", session=True, identifier=watch["identifier"])
+        ctrl = 2
+        browsers = (("F5", "F5", 116, 0), ("r", "KeyR", 82, ctrl), ("l", "KeyL", 76, ctrl), ("=", "Equal", 187, ctrl),
+                    ("+", "NumpadAdd", 107, ctrl), ("F3", "F3", 114, 0), ("F12", "F12", 123, 0), ("Tab", "Tab", 9, 0))
+        # The walk's keys as the start-up script binds them, and the fixed ones; Escape is the quit key's last test.
+        walks = (("w", "KeyW", 87), ("a", "KeyA", 65), ("Enter", "Enter", 13), ("l", "KeyL", 76), ("m", "KeyM", 77),
+                 ("m", "KeyM", 77), ("F1", "F1", 112), ("F1", "F1", 112), ("Escape", "Escape", 27))
+
+        def pressed(key, code, key_code, modifiers=0):
+            for kind in ("keyDown", "keyUp"):
+                self.browser.call("Input.dispatchKeyEvent", session=True, type=kind, key=key, code=code,
+                                  modifiers=modifiers, windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code)
+            return self.browser.wait_for("keyLog.length >= 2 && keyLog.splice(0)", 10)
+
+        for key, code, key_code, modifiers in browsers:
+            with self.subTest(browsers=code, modifiers=modifiers):
+                self.assertEqual(pressed(key, code, key_code, modifiers),
+                                 [["keydown", code, False], ["keyup", code, False]])
+        # Tab did what it does on any page: the focus left the picture.
+        self.assertNotEqual(self.browser.evaluate("document.activeElement.id"), "canvas")
+        for key, code, key_code in walks:
+            with self.subTest(walks=code):
+                self.assertEqual(pressed(key, code, key_code), [["keydown", code, True], ["keyup", code, True]])
+        # The walk ended on Escape as ever.
+        self.assertEqual(self.browser.wait_for(shown_text("ended"), 60), ENDED)
+        self.assertEqual(shown(self.browser, "fatal"), "")
+
     def test_map_help_and_pause_in_a_free_walk(self):
         self.open_free_walk()
         keys = {"m": ("m", "KeyM", 77), "F1": ("F1", "F1", 112), "p": ("p", "KeyP", 80)}
