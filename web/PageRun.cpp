@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <emscripten.h>
+#include <emscripten/html5.h>
+#include <string>
 
 namespace {
 
@@ -43,7 +45,10 @@ PageRun::PageRun(const PageOptions& pageOptions)
     srand(options.seeded ? options.seed : static_cast<unsigned>(time(nullptr)));
 
     window = std::make_unique<Window>();
+    // SDL gives the document the window's title; the tab keeps the page's own.
+    const std::string title = emscripten_get_window_title();
     window->createWindow();
+    emscripten_set_window_title(title.c_str());
     window->createContext();
 
     scene = makeScene();

@@ -372,6 +372,8 @@ class NativeScene:
         self.assertEqual(native[0].split(":")[0], "GL_VERSION")
         self.assertEqual(native[1].split(":")[0], "GL_SHADER_VERISON")
         self.assertEqual(printed[2], native[2])
+        # The program's window is made by now, and the tab keeps the page's own title.
+        self.assertEqual(self.browser.evaluate("document.title"), "Dungeon walk")
         self.assertEqual(webgl_complaints(self.browser), [])
         # A start-up without faults leaves no error on the console, blank or not.
         self.assertEqual([text for kind, text in self.browser.console if kind == "error"], [])
