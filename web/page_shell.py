@@ -4,11 +4,15 @@ import html
 import sys
 
 MARK = "<!-- keys from the README -->"
-# What a key does in the page where it differs from the desktop; None leaves the key out.
-PAGE_ACTIONS = {
-    "Escape": "end the walk, then a key or a click starts it again; in fullscreen, leave fullscreen",
+# The keys and what they do in the page where they differ from the desktop, by the README's keys; None leaves the
+# row out.
+PAGE_ROWS = {
+    "Escape": ("Escape", "end the walk, then a key or a click starts it again; in fullscreen, leave fullscreen"),
     # The page has no folder to save screenshots in.
     "F12": None,
+    # The page has no window edges to drag, and both keys act when they go down.
+    "F11, or Alt+Enter (acts when Enter goes down)":
+        ("F11 / Alt+Enter", "switch between the page and the full screen, as the Fullscreen button does"),
 }
 
 
@@ -30,13 +34,18 @@ def key_rows(readme):
 
 
 def table(rows):
+    # A row of the README that changed its keys would otherwise show the desktop's words in the page.
+    unmatched = set(PAGE_ROWS) - {keys for keys, _ in rows}
+    if unmatched:
+        raise SystemExit("README.md: the table of keys has no row for %s" % ", ".join(sorted(unmatched)))
     out = []
     for keys, action in rows:
-        page_action = PAGE_ACTIONS.get(keys, action)
-        if page_action is None:
+        page_row = PAGE_ROWS.get(keys, (keys, action))
+        if page_row is None:
             continue
+        keys, action = page_row
         kbd = " / ".join("<kbd>%s</kbd>" % html.escape(key.strip().strip("`")) for key in keys.split(" / "))
-        out.append("<tr><td>%s</td><td>%s</td></tr>" % (kbd, html.escape(page_action)))
+        out.append("<tr><td>%s</td><td>%s</td></tr>" % (kbd, html.escape(action)))
     return "\n".join(out)
 
 

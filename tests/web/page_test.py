@@ -203,9 +203,12 @@ class Browser:
             time.sleep(0.2)
         return None
 
-    def press(self, key, code, key_code):
+    # The modifiers held, as DevTools counts them.
+    ALT, CTRL = 1, 2
+
+    def press(self, key, code, key_code, modifiers=0):
         for kind in ("keyDown", "keyUp"):
-            self.call("Input.dispatchKeyEvent", session=True, type=kind, key=key, code=code,
+            self.call("Input.dispatchKeyEvent", session=True, type=kind, key=key, code=code, modifiers=modifiers,
                       windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code)
 
     def click(self, x, y):
@@ -504,7 +507,7 @@ class Page(NativeScene, PageSession):
             self.open_free_walk()
         finally:
             self.browser.call("Page.removeScriptToEvaluateOnNewDocument", session=True, identifier=watch["identifier"])
-        ctrl = 2
+        ctrl = Browser.CTRL
         browsers = (("F5", "F5", 116, 0), ("r", "KeyR", 82, ctrl), ("l", "KeyL", 76, ctrl), ("=", "Equal", 187, ctrl),
                     ("+", "NumpadAdd", 107, ctrl), ("F3", "F3", 114, 0), ("F12", "F12", 123, 0), ("Tab", "Tab", 9, 0))
         # The walk's keys as the start-up script binds them, and the fixed ones; Escape is the quit key's last test.
@@ -512,9 +515,7 @@ class Page(NativeScene, PageSession):
                  ("m", "KeyM", 77), ("F1", "F1", 112), ("F1", "F1", 112), ("Escape", "Escape", 27))
 
         def pressed(key, code, key_code, modifiers=0):
-            for kind in ("keyDown", "keyUp"):
-                self.browser.call("Input.dispatchKeyEvent", session=True, type=kind, key=key, code=code,
-                                  modifiers=modifiers, windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code)
+            self.browser.press(key, code, key_code, modifiers)
             return self.browser.wait_for("keyLog.length >= 2 && keyLog.splice(0)", 10)
 
         for key, code, key_code, modifiers in browsers:
@@ -616,10 +617,17 @@ class Page(NativeScene, PageSession):
 
     def test_fullscreen_keeps_escape_for_leaving_it(self):
         self.open_free_walk()
+        fullscreen = "document.fullscreenElement && document.fullscreenElement.id"
+        # F11 and Alt+Enter do what the button does, in and out again.
+        for name, key in (("F11", ("F11", "F11", 122)), ("Alt+Enter", ("Enter", "Enter", 13, Browser.ALT))):
+            with self.subTest(key=name):
+                self.browser.press(*key)
+                self.assertEqual(self.browser.wait_for(fullscreen, 30), "stage")
+                self.browser.press(*key)
+                self.assertTrue(self.browser.wait_for("!document.fullscreenElement", 30))
         button = box(self.browser, "#fullscreen")
         self.browser.click(button["x"] + button["width"] / 2, button["y"] + button["height"] / 2)
-        self.assertEqual(self.browser.wait_for("document.fullscreenElement && document.fullscreenElement.id", 30),
-                         "stage")
+        self.assertEqual(self.browser.wait_for(fullscreen, 30), "stage")
         wait_frames(self.browser, 5)
         self.browser.screenshot(os.path.join(options.out, "page_fullscreen.png"))
         canvas, window = box(self.browser, "#canvas"), self.browser.evaluate("[innerWidth, innerHeight]")
