@@ -7,7 +7,7 @@ MARK = "<!-- keys from the README -->"
 # The keys and what they do in the page where they differ from the desktop, by the README's keys; None leaves the
 # row out.
 PAGE_ROWS = {
-    "Escape": ("Escape", "end the walk, then a key or a click starts it again; in fullscreen, leave fullscreen"),
+    "Escape": ("Escape", "end the walk (a key or a click starts it again); in fullscreen, leave fullscreen"),
     # The page has no folder to save screenshots in.
     "F12": None,
     # The page has no window edges to drag, and both keys act when they go down.

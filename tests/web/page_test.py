@@ -445,8 +445,10 @@ class Page(NativeScene, PageSession):
         self.browser.screenshot(os.path.join(options.out, "page_bad_option.png"))
 
     def test_window_sizes(self):
-        # Wider and narrower than the picture, a HiDPI screen, and a tall narrow window that lists the keys below.
-        for width, height, scale in ((1024, 640, 1), (1920, 1080, 1), (1280, 800, 2), (700, 900, 1)):
+        # Wider and narrower than the picture, HiDPI screens, a short laptop window, a phone held upright and tall
+        # narrow windows that list the keys below.
+        for width, height, scale in ((1024, 640, 1), (1920, 1080, 1), (1280, 800, 2), (700, 900, 1), (800, 500, 1),
+                                     (1280, 800, 1), (390, 844, 3), (2560, 1440, 1)):
             with self.subTest(size="%dx%d@%d" % (width, height, scale)):
                 self.browser.set_window(width, height, scale)
                 self.browser.open(self.server.url("?dt=%s&seed=%s&stop=%s" % (STEP, SEED, STEP)))
@@ -469,14 +471,21 @@ class Page(NativeScene, PageSession):
                                 (canvas, stage))
                 self.assertAlmostEqual(canvas["x"] - stage["x"], stage["x"] + stage["width"] - canvas["x"] - canvas["width"],
                                        delta=pixel)
-                # Whole device pixels: the browser scales the picture without a half-pixel blur.
-                self.assertAlmostEqual(canvas["width"] * scale, round(canvas["width"] * scale), places=3)
-                self.assertAlmostEqual(canvas["height"] * scale, round(canvas["height"] * scale), places=3)
-                # What the page is and which keys to press are in view too.
-                for selector in ("h1", "#fullscreen", "aside tr:first-child"):
+                # Whole device pixels: the browser scales the picture without a half-pixel blur. Boxes lie on 64ths
+                # of a CSS pixel, so a third of one is as near as a box can come.
+                layout_unit = scale / 64
+                self.assertAlmostEqual(canvas["width"] * scale, round(canvas["width"] * scale), delta=layout_unit)
+                self.assertAlmostEqual(canvas["height"] * scale, round(canvas["height"] * scale), delta=layout_unit)
+                # What the page is, the way to the free walk and which keys to press are in view too, unscrolled.
+                for selector in ("h1", "#fullscreen", "#free-walk", "aside tr:first-child"):
                     part = box(self.browser, selector)
-                    self.assertTrue(part["width"] > 0 and 0 <= part["y"] and part["y"] + part["height"] <= height,
-                                    (selector, part))
+                    self.assertTrue(part["width"] > 0 and 0 <= part["x"] and part["x"] + part["width"] <= width and
+                                    0 <= part["y"] and part["y"] + part["height"] <= height, (selector, part))
+                # From the size of a laptop's screen up, every key is listed without scrolling.
+                if width >= 1280 and height >= 800:
+                    keys = self.browser.evaluate("(function(){var a=document.querySelector('aside');"
+                                                 "return [a.scrollHeight, a.clientHeight];})()")
+                    self.assertLessEqual(keys[0], keys[1], "the keys scroll")
         self.browser.set_window(WIDTH, HEIGHT)
 
     def test_keys_move_the_player_in_a_free_walk(self):
