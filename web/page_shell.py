@@ -1,9 +1,14 @@
 #!/usr/bin/env python3
-# Writes the page's shell with the README's table of keys in it, so that the page and the README never disagree.
+# Writes the page's shell with the README's table of keys in it, so that the page and the README never disagree, and
+# a link to each level packed with the page.
 import html
+import os
 import sys
 
 MARK = "<!-- keys from the README -->"
+LEVELS_MARK = "<!-- levels packed with the page -->"
+# The level the programs play when none is named comes first.
+BUILT_IN_LEVEL = "dungeon"
 # The keys and what they do in the page where they differ from the desktop, by the README's keys; None leaves the
 # row out.
 PAGE_ROWS = {
@@ -49,16 +54,32 @@ def table(rows):
     return "\n".join(out)
 
 
+def level_links(folder):
+    """A link for each level file in the folder, by the name ?level= takes, with its opening comment as its title."""
+    names = sorted(name[:-4] for name in os.listdir(folder) if name.endswith(".lua"))
+    names.sort(key=lambda name: name != BUILT_IN_LEVEL)
+    if not names:
+        raise SystemExit("%s: no levels" % folder)
+    links = []
+    for name in names:
+        with open(os.path.join(folder, name + ".lua"), encoding="utf-8") as f:
+            first = f.readline().strip()
+        about = first[2:].strip() if first.startswith("--") else ""
+        links.append('<a href="?level=%s" title="%s">%s</a>' % (html.escape(name), html.escape(about), html.escape(name)))
+    return "\n".join(links)
+
+
 def main():
-    shell_path, readme_path, out_path = sys.argv[1:4]
+    shell_path, readme_path, levels_folder, out_path = sys.argv[1:5]
     with open(shell_path, encoding="utf-8") as f:
         shell = f.read()
     with open(readme_path, encoding="utf-8") as f:
         rows = key_rows(f.read())
-    if shell.count(MARK) != 1:
-        raise SystemExit("%s: needs the line %s once" % (shell_path, MARK))
+    for mark in (MARK, LEVELS_MARK):
+        if shell.count(mark) != 1:
+            raise SystemExit("%s: needs the line %s once" % (shell_path, mark))
     with open(out_path, "w", encoding="utf-8") as f:
-        f.write(shell.replace(MARK, table(rows)))
+        f.write(shell.replace(MARK, table(rows)).replace(LEVELS_MARK, level_links(levels_folder)))
 
 
 if __name__ == "__main__":

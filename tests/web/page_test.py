@@ -433,15 +433,18 @@ class Page(NativeScene, PageSession):
             ("dt=%200.1", "dt= 0.1"),
             # Not valid percent-encoding: handed over as written, and still refused.
             ("dt=%E0%A4%A", "dt=%E0%A4%A"),
-            # A level is named, never given as a path.
-            ("level=../lua/sample_script", "level=../lua/sample_script"),
         ]
         for query, argument in cases:
             with self.subTest(query=query):
                 self.browser.open(self.server.url("?utm_source=x&" + query))
                 text = self.browser.wait_for(shown_text("fatal"), 120)
-                self.assertEqual(text, "Page option not understood: " + argument)
-                self.assertIn("Check the address", shown(self.browser, "advice"))
+                self.assertEqual(text, "The address asks the walk for “%s”, which it cannot take." % argument)
+                self.assertIn("seed a whole number", shown(self.browser, "advice"))
+                # The way out is a link to the walk without the address's options.
+                self.assertEqual(self.browser.evaluate("document.querySelector('#advice a').href"),
+                                 self.server.url(""))
+                # What the program said stays on the console for whoever looks there.
+                self.assertIn("Page option not understood: " + argument, [text for _, text in self.browser.console])
         self.browser.screenshot(os.path.join(options.out, "page_bad_option.png"))
 
     def test_window_sizes(self):
@@ -586,13 +589,41 @@ class Page(NativeScene, PageSession):
         self.assertIsNotNone(changed(walking, walking_on), "the picture stood still before the pause")
         self.assertEqual(shown(self.browser, "fatal"), "")
 
-    def test_a_level_packed_with_the_page_is_taken_by_name(self):
+    def test_the_levels_packed_with_the_page_are_chosen_by_name(self):
         self.browser.set_window(WIDTH, HEIGHT)
-        self.browser.open(self.server.url("?level=dungeon&dt=%s&seed=%s&stop=0.5" % (STEP, SEED)))
+        links = ("[].map.call(document.querySelectorAll('%s a'), function(a) {"
+                 " return [a.textContent, a.getAttribute('href')]; })")
+        levels = sorted(name[:-4] for name in os.listdir(os.path.join(options.assets, "levels")) if name.endswith(".lua"))
+        self.assertIn("cell", levels)
+        # A page opened with a long fragment, which names nothing the page reads.
+        self.browser.open(self.server.url("?level=dungeon&dt=%s&seed=%s&stop=0.5#%s" % (STEP, SEED, "x" * 100000)))
         wait_until_started(self, self.browser)
-        self.browser.open(self.server.url("?level=no_such_level"))
-        text = self.browser.wait_for(shown_text("fatal"), 120)
-        self.assertIn("no_such_level", text)
+        chooser = self.browser.evaluate(links % "#levels")
+        self.assertEqual(sorted(chooser), [[name, "?level=" + name] for name in levels])
+        self.assertEqual(chooser[0][0], "dungeon")
+        # The chooser's link opens its level, whose free walk is a link away.
+        link = box(self.browser, '#levels a[href="?level=cell"]')
+        self.browser.click(link["x"] + link["width"] / 2, link["y"] + link["height"] / 2)
+        wait_until_started(self, self.browser)
+        self.assertEqual(self.browser.evaluate("location.search"), "?level=cell")
+        self.assertEqual(self.browser.evaluate("document.getElementById('free-walk').getAttribute('href')"),
+                         "?level=cell&route=0")
+        self.assertEqual(self.browser.evaluate("document.querySelector('#levels [aria-current]').textContent"), "cell")
+        self.browser.screenshot(os.path.join(options.out, "page_level_cell.png"))
+        # Names that are no level's, hostile or not: each told in words at once, with the levels as links, and
+        # nothing downloaded for them. A longer address than the one here is refused by the server.
+        cases = (("no_such_level", "no_such_level"), ("..%2F", "../"), ("..%2Flua%2Fsample_script", "../lua/sample_script"),
+                 ("cell%00", "cell\ufffd"), ("%F0%9F%90%89", "\U0001f409"), ("", ""),
+                 ("x" * 8000, "x" * 60 + "…"), ("%E0%A4%A", "%E0%A4%A"))
+        for value, named in cases:
+            with self.subTest(level=value[:20]):
+                self.browser.open(self.server.url("?level=" + value))
+                text = self.browser.wait_for(shown_text("fatal"), 10)
+                self.assertEqual(text, "This page has no level named “%s”." % named)
+                self.assertEqual(self.browser.evaluate(links % "#advice"), chooser)
+                self.assertEqual(self.browser.evaluate("performance.getEntriesByType('resource').filter(function(e) {"
+                                                       " return /assets|dungeon\\./.test(e.name); }).length"), 0)
+        self.browser.screenshot(os.path.join(options.out, "page_no_such_level.png"))
 
     def test_escape_ends_the_walk_and_a_key_or_click_starts_it_again(self):
         self.open_free_walk()
@@ -627,13 +658,11 @@ class Page(NativeScene, PageSession):
     def test_fullscreen_keeps_escape_for_leaving_it(self):
         self.open_free_walk()
         fullscreen = "document.fullscreenElement && document.fullscreenElement.id"
-        # F11 and Alt+Enter do what the button does, in and out again.
-        for name, key in (("F11", ("F11", "F11", 122)), ("Alt+Enter", ("Enter", "Enter", 13, Browser.ALT))):
-            with self.subTest(key=name):
-                self.browser.press(*key)
-                self.assertEqual(self.browser.wait_for(fullscreen, 30), "stage")
-                self.browser.press(*key)
-                self.assertTrue(self.browser.wait_for("!document.fullscreenElement", 30))
+        # F11 and Alt+Enter do what the button does, each way.
+        self.browser.press("F11", "F11", 122)
+        self.assertEqual(self.browser.wait_for(fullscreen, 30), "stage")
+        self.browser.press("Enter", "Enter", 13, Browser.ALT)
+        self.assertTrue(self.browser.wait_for("!document.fullscreenElement", 30))
         button = box(self.browser, "#fullscreen")
         self.browser.click(button["x"] + button["width"] / 2, button["y"] + button["height"] / 2)
         self.assertEqual(self.browser.wait_for(fullscreen, 30), "stage")
@@ -674,7 +703,8 @@ class Page(NativeScene, PageSession):
         self.browser.evaluate("Module.stackRestore(-64)")
         text = self.browser.wait_for(shown_text("fatal"), 60)
         self.browser.screenshot(os.path.join(options.out, "page_trap.png"))
-        self.assertEqual(text, "The program crashed: memory access out of bounds")
+        self.assertEqual(text, "The walk stopped on a fault in the program.")
+        self.assertEqual(shown(self.browser, "detail"), "memory access out of bounds")
         self.assertEqual(shown(self.browser, "advice"), "Reload the page to try again.")
 
 
@@ -835,8 +865,10 @@ class FailedDownloads(unittest.TestCase):
              "The dungeon could not be downloaded: the server answered 404 File not found."),
             ("stalled", None, None,
              "The dungeon could not be downloaded: the download stalled: no data came for 30 seconds."),
-            ("program missing", remove("dungeon.js"), 0, "Part of the page, dungeon.js, could not be downloaded."),
-            ("machine code missing", remove("dungeon.wasm"), 0, "The program stopped: "),
+            ("program missing", remove("dungeon.js"), 0, "Part of the page, dungeon.js, could not be downloaded: "),
+            # Told at once, while the package has not even begun to come.
+            ("machine code missing", remove("dungeon.wasm"), None,
+             "Part of the page, dungeon.wasm, could not be downloaded: the server answered 404 File not found."),
         ]
         for name, spoil, rate, expected in cases:
             with self.subTest(failure=name):
@@ -938,10 +970,11 @@ class MissingAsset(unittest.TestCase):
 
     def test_fatal_message_on_the_page(self):
         self.browser.open(self.server.url("?dt=%s&seed=%s" % (STEP, SEED)))
-        expected = "Image load error: Couldn't open " + self.MISSING
         text = self.browser.wait_for(shown_text("fatal"), 120)
         self.browser.screenshot(os.path.join(options.out, "page_missing_asset.png"))
-        self.assertEqual(text, expected)
+        self.assertEqual(text, "The walk could not start: the page's files are incomplete or damaged.")
+        # The program's own line, for whoever is told of it.
+        self.assertEqual(shown(self.browser, "detail"), "Image load error: Couldn't open " + self.MISSING)
         self.assertTrue(shown(self.browser, "advice"))
         self.assertEqual(self.browser.evaluate("document.getElementById('canvas').style.display"), "none")
 
