@@ -1,6 +1,8 @@
 // Reads the walk recording format line by line; the format is described in docs/walk-recording.md.
 #include "app/WalkRecording.h"
 
+#include "base/PrintableText.h"
+
 #include <SDL.h>
 #include <algorithm>
 #include <cerrno>
@@ -226,12 +228,21 @@ WalkRecording::Reading WalkRecording::read(const std::string& text)
 
 std::string WalkRecording::levelProblem(const std::string& name, const std::string& hash) const
 {
-    if (levelHash.empty())
-        return name == levelName ? ""
-                                 : "was recorded on the built-in level \"" + levelName + "\", not on \"" + name +
-                                       "\"; replay it without --level";
+    // Both names come from files, the recording's and the level's, and go to a terminal.
+    const std::string recorded = printableText(levelName);
+    const std::string given = printableText(name);
+    if (levelHash.empty()) {
+        if (name != levelName)
+            return "was recorded on the built-in level \"" + recorded + "\", not on \"" + given +
+                   "\"; replay it without --level";
+        if (hash == formatOneLevelHash)
+            return "";
+        return std::string("is of format 1, which keeps no level hash, and was recorded on the built-in level, ") +
+               "whose text hash is " + formatOneLevelHash + ", not on this \"" + given + "\" with text hash " +
+               printableText(hash) + "; replay it on the built-in level as the program ships it";
+    }
     if (name == levelName && hash == levelHash)
         return "";
-    return "was recorded on the level \"" + levelName + "\" with text hash " + levelHash + ", not on \"" + name +
-           "\" with text hash " + hash + "; replay it with the level it was recorded on";
+    return "was recorded on the level \"" + recorded + "\" with text hash " + levelHash + ", not on \"" + given +
+           "\" with text hash " + printableText(hash) + "; replay it with the level it was recorded on";
 }

@@ -1,12 +1,15 @@
 // Walk recordings: what the recorder writes reads back unchanged, and every broken file gets its reason.
 #include "app/WalkRecorder.h"
 #include "app/WalkRecording.h"
+#include "level/LevelFile.h"
+#include "support/BuildPaths.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -295,11 +298,39 @@ TEST(WalkRecording, ReplaysOnlyOnTheLevelItWasRecordedOn)
               "00ff00ff00ff00fe; replay it with the level it was recorded on");
     EXPECT_NE(recording.levelProblem("dungeon", "00ff00ff00ff00ff"), "");
 
+    // Format 1 keeps no hash: a level called "dungeon" is the built-in one only with the built-in level's text.
     WalkRecording old;
     ASSERT_EQ(old.read(whole), WalkRecording::Reading::Whole) << old.problem;
-    EXPECT_EQ(old.levelProblem("dungeon", "0123456789abcdef"), "");
-    EXPECT_EQ(old.levelProblem("crypt", "0123456789abcdef"),
+    EXPECT_EQ(old.levelProblem("dungeon", WalkRecording::formatOneLevelHash), "");
+    EXPECT_EQ(old.levelProblem("dungeon", "0123456789abcdef"),
+              "is of format 1, which keeps no level hash, and was recorded on the built-in level, whose text hash is "
+              "1048a4b6cc204038, not on this \"dungeon\" with text hash 0123456789abcdef; replay it on the built-in "
+              "level as the program ships it");
+    EXPECT_EQ(old.levelProblem("crypt", WalkRecording::formatOneLevelHash),
               "was recorded on the built-in level \"dungeon\", not on \"crypt\"; replay it without --level");
+}
+
+// Walks of format 1 were made on the built-in level as it ships. A change to its text, even one that leaves every
+// frame as it is, refuses them from then on; this fails first, so that the change is made knowingly.
+TEST(WalkRecording, FormatOneWalksWereMadeOnTheShippedBuiltInLevel)
+{
+    std::ifstream file(std::string(DUNGEON_RUN_DIR) + "/" + level::LevelFile::builtInPath, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(level::LevelFile::hashText(text), WalkRecording::formatOneLevelHash);
+}
+
+// The level's name in a recording is a word of the file, which may hold what a terminal acts on.
+TEST(WalkRecording, NamesInItsLinesReachTheTerminalEscaped)
+{
+    WalkRecording recording;
+    ASSERT_EQ(recording.read("dungeon-walk 2" + std::string(header).substr(14) +
+                             "level \x1b]0;owned\x07\x1b[2J 00ff00ff00ff00ff\nrules open\nend 0\n"),
+              WalkRecording::Reading::Whole)
+        << recording.problem;
+    EXPECT_EQ(recording.levelProblem("dungeon\x07", "0123456789abcdef"),
+              "was recorded on the level \"\\x1b]0;owned\\x07\\x1b[2J\" with text hash 00ff00ff00ff00ff, not on "
+              "\"dungeon\\x07\" with text hash 0123456789abcdef; replay it with the level it was recorded on");
 }
 
 }

@@ -3,6 +3,8 @@
 #include "support/GlTest.h"
 
 #include <GL/glew.h>
+#include <string>
+#include <utility>
 
 using GlDiagnostics = GlTest;
 
@@ -25,8 +27,27 @@ TEST_F(GlDiagnostics, EachCallPrintsOneError)
     reportGlError(-3);
     reportGlError(4);
     const std::string second = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(first, "File: src\\render\\GameRenderer.cpp Line: 7 Error: 1280\n");
-    EXPECT_EQ(second, "File: src\\render\\GameRenderer.cpp Line: -3 Error: 1281\n");
+    EXPECT_EQ(first, "File: tests\\render\\GlDiagnosticsTest.cpp Line: 7 Error: 1280\n");
+    EXPECT_EQ(second, "File: tests\\render\\GlDiagnosticsTest.cpp Line: -3 Error: 1281\n");
+}
+
+// The compiler hands over the caller's path absolute, or relative to its build folder when a cache rewrote it; the
+// line names it from the tree's top folder either way.
+TEST_F(GlDiagnostics, TheLineNamesTheCallersFileFromTheTreesTop)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"/home/someone/dungeon/src/render/GameRenderer.cpp", "src\\render\\GameRenderer.cpp"},
+        {"../../../src/assets/Mesh.cpp", "src\\assets\\Mesh.cpp"},
+        {"/srv/src/checkout/tools/bench/QuadFloor.cpp", "tools\\bench\\QuadFloor.cpp"},
+        {"/home/resrc/src/assets/Texture.cpp", "src\\assets\\Texture.cpp"},
+        {"Elsewhere.cpp", "Elsewhere.cpp"},
+    };
+    for (const auto& [given, named] : cases) {
+        glEnable(0xFFFF);
+        testing::internal::CaptureStdout();
+        reportGlError(350, given);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("File: ") + named + " Line: 350 Error: 1280\n");
+    }
 }
 
 TEST_F(GlDiagnostics, FramebufferWithoutAttachments)

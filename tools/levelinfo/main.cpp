@@ -4,6 +4,7 @@
 #include "PlanPicture.h"
 
 #include "app/CommandLine.h"
+#include "base/PrintableText.h"
 #include "level/LevelCheck.h"
 #include "level/LevelFile.h"
 
@@ -43,7 +44,7 @@ int runLevelInfo(int argc, char** argv)
         level::LevelCheck::check(level, errors, warnings);
     if (!errors.empty()) {
         for (const std::string& error : errors)
-            fprintf(stderr, "%s\n", error.c_str());
+            fprintf(stderr, "%s\n", printableText(error).c_str());
         return 1;
     }
     LevelReport::print(level, warnings, std::cout);

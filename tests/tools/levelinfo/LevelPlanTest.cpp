@@ -4,6 +4,7 @@
 #include "PlanPicture.h"
 #include "RouteWalk.h"
 #include "support/BuildPaths.h"
+#include "support/RawControls.h"
 
 #include "game/Camera.h"
 #include "game/Player.h"
@@ -346,4 +347,23 @@ TEST(LevelReport, SaysEachEntryOnItsLineWithTheSpellLightSecond)
     LevelReport::print(startingAt({0, 0}, 0), {}, plain);
     EXPECT_NE(plain.str().find("tiles: none\nlight 1: the spell light"), std::string::npos) << plain.str();
     EXPECT_NE(plain.str().find("route: none\nno warnings\n"), std::string::npos) << plain.str();
+}
+
+// A file's texts can hold what a terminal acts on: a clear-screen, a title change, a NUL, a bell. The report shows
+// them escaped, the check's lines too.
+TEST(LevelReport, TextsFromTheFileReachTheTerminalEscaped)
+{
+    level::LevelDescription level = corridor();
+    level.file = "small\x1b[2J.lua";
+    const char message[] = "\x1b[2J\x1b]0;owned\x07 and \0 too";
+    level.messages.front().texts.front().text = std::string(message, sizeof message - 1);
+    level.props.front().model = "gold\x1b]0;t\x07";
+    std::ostringstream out;
+    LevelReport::print(level, {"small.lua:9: warning: \x1b[31mred"}, out);
+    const std::string text = out.str();
+    EXPECT_EQ(firstRawControl(text), std::string::npos) << text;
+    for (const char* escaped : {"level small (small\\x1b[2J.lua)\n", "prop gold\\x1b]0;t\\x07 on (0, 1)",
+                                "\"\\x1b[2J\\x1b]0;owned\\x07 and \\x00 too\" at y 640",
+                                "small.lua:9: warning: \\x1b[31mred\n"})
+        EXPECT_NE(text.find(escaped), std::string::npos) << escaped << " in:\n" << text;
 }
