@@ -782,6 +782,14 @@ class Page(NativeScene, PageSession):
             self.assertTrue(self.browser.wait_for("audioContexts.length === 2 && audioContexts[1].state === 'running'", 30))
             self.assertGreater(heard(), 0.005)
             self.assertEqual(shown(self.browser, "sound"), "Sound on.")
+            # A hidden tab is silent, the torch's and the ambience's loops too, and its sound comes back with it.
+            other = self.browser.call("Target.createTarget", url="about:blank")
+            self.assertTrue(self.browser.wait_for("document.visibilityState === 'hidden' && "
+                                                  "audioContexts[1].state === 'suspended'", 30))
+            self.browser.call("Target.closeTarget", targetId=other["targetId"])
+            self.assertTrue(self.browser.wait_for("document.visibilityState === 'visible' && "
+                                                  "audioContexts[1].state === 'running'", 30))
+            self.assertGreater(heard(), 0.005)
         finally:
             self.browser.call("Page.removeScriptToEvaluateOnNewDocument", session=True, identifier=watch)
 
