@@ -58,9 +58,9 @@ class QuietHandler(PageHandler):
         pass
 
     def copyfile(self, source, destination):
-        if not self.path.startswith("/assets.data") or self.package_rate == 0:
-            return super().copyfile(source, destination)
         try:
+            if not self.path.startswith("/assets.data") or self.package_rate == 0:
+                return super().copyfile(source, destination)
             if self.package_rate is None:
                 destination.flush()
                 time.sleep(120)
@@ -71,6 +71,7 @@ class QuietHandler(PageHandler):
                 destination.write(chunk)
                 destination.flush()
                 time.sleep(0.1)
+        # The page gives up its other downloads once one has failed.
         except (BrokenPipeError, ConnectionResetError):
             pass
 
@@ -528,7 +529,10 @@ class Page(NativeScene, PageSession):
 
         def pressed(key, code, key_code, modifiers=0):
             self.browser.press(key, code, key_code, modifiers)
-            return self.browser.wait_for("keyLog.length >= 2 && keyLog.splice(0)", 10)
+            # A timer set now runs after those the two events set.
+            return self.browser.call("Runtime.evaluate", session=True, awaitPromise=True, returnByValue=True,
+                                     expression="new Promise(function(done) {"
+                                                " setTimeout(function() { done(keyLog.splice(0)); }); })")["result"]["value"]
 
         for key, code, key_code, modifiers in browsers:
             with self.subTest(browsers=code, modifiers=modifiers):
@@ -805,7 +809,8 @@ class SwiftShader(NativeScene, PageSession):
 
 
 class Loading(unittest.TestCase):
-    """A package that comes slowly: the bar shows its bytes and share, then the page says it is starting."""
+    """A package that comes slowly: the bar shows the bytes and share of every file the walk needs, fetched side by
+    side, then the page says it is starting."""
 
     STATUS = re.compile(r"Downloading the dungeon: (\d+\.\d) MB of (\d+\.\d) MB \((\d+) %\)$")
 
@@ -834,13 +839,22 @@ class Loading(unittest.TestCase):
         self.browser.screenshot(os.path.join(options.out, "page_loading.png"))
         wait_until_started(self, self.browser)
         statuses = self.browser.evaluate("statuses")
-        package = os.path.getsize(os.path.join(options.page, "assets.data"))
+        files = ("assets.data", "dungeon.wasm", "dungeon.js", "assets.js")
+        everything = sum(os.path.getsize(os.path.join(options.page, name)) for name in files)
         shares = []
         for status in statuses[1:-1]:
             match = self.STATUS.match(status)
             self.assertTrue(match, status)
-            self.assertEqual(match.group(2), "%.1f" % (package / 1e6))
+            self.assertEqual(match.group(2), "%.1f" % (everything / 1e6))
             shares.append(int(match.group(3)))
+        # Each file was asked for as the package was, not after it had come.
+        times = self.browser.evaluate("performance.getEntriesByType('resource').map(function(e) {"
+                                      " return [e.name.split('/').pop(), e.startTime, e.responseEnd]; })")
+        began = {name: start for name, start, _ in times}
+        package_start, package_end = next((start, end) for name, start, end in times if name == "assets.data")
+        self.assertGreater(package_end - package_start, 2000, times)
+        for name in files:
+            self.assertLess(began[name] - package_start, 500, times)
         self.assertEqual(statuses[0], "Loading…")
         self.assertEqual(statuses[-1], "Starting…")
         self.assertGreater(len(shares), 3, statuses)
