@@ -171,8 +171,11 @@ void Player::processQueue()
         return;
 
     const int32_t code = commandQueue.front();
-    // While blocked the front command waits for the block to lift; only a dismissal gets through.
-    if (!blocked || code == level::Command::Dismiss)
+    // While blocked the front command waits for the block to lift; a dismissal gets through, and so does a wait,
+    // which moves nothing: a route reads a message for as long as its waits say, then dismisses it.
+    const bool passesTheBlock =
+        code == level::Command::Dismiss || (code == level::Command::Wait && rules.blockedWaitPasses());
+    if (!blocked || passesTheBlock)
         commandQueue.erase(commandQueue.begin());
 
     runCommand(code);

@@ -37,6 +37,7 @@ struct QueueCase {
     bool moving;
     bool blocked;
     float eyeZ;
+    game::WalkRules::Revision revision = game::WalkRules::Mended;
 };
 
 class PlayerQueue : public testing::TestWithParam<QueueCase> {};
@@ -45,7 +46,8 @@ TEST_P(PlayerQueue, RunsOneCommandAFrameAndHoldsItWhileBlocked)
 {
     const QueueCase& c = GetParam();
     PlayerWorld world({c.blockedAtStart ? messageAtStart : quietStart, quietAhead});
-    game::Player& player = world.start();
+    game::Player& player =
+        world.start(3.0f, game::WalkRules(game::WalkRules::Open, game::WalkRules::Linear, c.revision));
     ASSERT_EQ(player.blocked, c.blockedAtStart);
     for (int32_t code : c.queue)
         player.queueCommand(code);
@@ -63,8 +65,15 @@ const QueueCase queueCases[] = {
     {"ForwardWaitsBehindAMessage", true, {0, 3}, 10, {0, 3}, false, true, 0.0f},
     {"DismissIsTakenWhileBlocked", true, {6, 0}, 1, {0}, false, false, 0.0f},
     {"ForwardRunsTheFrameAfterTheDismissal", true, {6, 0}, 2, {}, true, false, 0.75f},
-    {"WaitRunsWhileBlockedAndStaysQueued", true, {9, 0}, 1, {9, 0}, true, true, 0.0f},
-    {"WaitStartsAgainWhileStillBlocked", true, {9, 0}, 6, {9, 0}, true, true, 0.0f},
+    {"WaitIsTakenWhileBlocked", true, {9, 0}, 1, {0}, true, true, 0.0f},
+    {"ForwardWaitsBehindTheMessageOnceTheWaitIsOver", true, {9, 0}, 7, {0}, false, true, 0.0f},
+    {"WaitsAndTheDismissalBehindThemRunInTheirOrder", true, {9, 9, 6, 0}, 11, {0}, false, false, 0.0f},
+    {"StepRunsAfterTheWaitsAndTheDismissal", true, {9, 9, 6, 0}, 12, {}, true, false, 0.75f},
+    // Walks recorded under the original rules: the wait ran at the front again and again while blocked.
+    {"WaitRanWhileBlockedAndStayedQueuedUnderTheOriginalRules", true, {9, 0}, 1, {9, 0}, true, true, 0.0f,
+     game::WalkRules::Original},
+    {"WaitStartedAgainWhileStillBlockedUnderTheOriginalRules", true, {9, 6, 0}, 28, {9, 6, 0}, true, true, 0.0f,
+     game::WalkRules::Original},
     {"WaitIsTakenWhenFree", false, {9, 0}, 1, {0}, true, false, 0.0f},
     {"NothingIsTakenDuringAnAction", false, {0, 6, 6}, 3, {6, 6}, true, false, 2.25f},
     {"OneDismissAFrame", false, {6, 6, 6}, 1, {6, 6}, false, false, 0.0f},
@@ -77,10 +86,11 @@ const QueueCase queueCases[] = {
 INSTANTIATE_TEST_SUITE_P(Codes, PlayerQueue, testing::ValuesIn(queueCases),
                          [](const testing::TestParamInfo<QueueCase>& test) { return std::string(test.param.name); });
 
-TEST(PlayerQueue, BlockedWaitIsTakenWithOneMoreWaitOnceTheBlockEnds)
+TEST(PlayerQueue, BlockedWaitWasTakenWithOneMoreWaitOnceTheBlockEndedUnderTheOriginalRules)
 {
     PlayerWorld world({messageAtStart, quietAhead});
-    game::Player& player = world.start();
+    game::Player& player =
+        world.start(3.0f, game::WalkRules(game::WalkRules::Open, game::WalkRules::Linear, game::WalkRules::Original));
     player.queueCommand(9);
     player.queueCommand(0);
     world.runFrames(3, tenth);
