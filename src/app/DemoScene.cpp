@@ -96,6 +96,7 @@ void DemoScene::fitWindow()
         return;
     parts.renderer->resizeTargets(window->width, window->height);
     parts.overlays->fitTo(parts.renderer->getTargetWidth(), parts.renderer->getTargetHeight());
+    parts.playerView->fitTo(parts.renderer->getTargetWidth(), parts.renderer->getTargetHeight());
     parts.camera->viewportWidth = parts.renderer->getTargetWidth();
     parts.camera->viewportHeight = parts.renderer->getTargetHeight();
     parts.camera->projectionDirty = true;
@@ -160,7 +161,7 @@ void DemoScene::beginWalk()
 // draws them.
 void DemoScene::showPlayerEvents()
 {
-    PlayerView(*parts.font, *parts.glitter).show(parts.player->events);
+    parts.playerView->show(parts.player->events);
 }
 
 void DemoScene::setPassObserver(PassObserver* observer)

@@ -1,6 +1,7 @@
 // The demo scene's start-up: each part made from the level's description, in the order that gives its frames.
 #include "app/SceneBuilder.h"
 
+#include "app/PlayerView.h"
 #include "app/SceneOverlays.h"
 #include "app/SceneParts.h"
 #include "app/StartupScript.h"
@@ -169,10 +170,13 @@ void SceneBuilder::loadHud()
     parts.hud->loadAssets();
 }
 
-// The player at the start, under the rules of its walk: it enters the start cell when the walk begins.
+// The player at the start, under the rules of its walk: it enters the start cell when the walk begins, and what it
+// tells is shown for the drawable as it is.
 void SceneBuilder::makePlayer()
 {
     parts.player = std::make_unique<game::Player>(parts.camera.get(), parts.dungeon.get(), game::Tile::spacing);
+    parts.playerView = std::make_unique<PlayerView>(*parts.font, *parts.glitter);
+    parts.playerView->fitTo(parts.renderer->getTargetWidth(), parts.renderer->getTargetHeight());
     if (freeWalk)
         parts.player->rules = game::WalkRules(game::WalkRules::Walls, game::WalkRules::Eased);
 }
