@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
 
 namespace game {
 
@@ -18,6 +19,7 @@ const float stepSeconds = 0.4f;
 const float turnSeconds = 0.2f;
 const int32_t quarterTurn = 90;
 const float spellCastSeconds = 3.5f;
+const float pi = 3.14159265f;
 // The glitter hangs this far in front of the eye.
 const float glitterDistance = 0.8f;
 // A cell's messages and the hint, a dismissal and the spell's start and end: room for the events of a frame, so
@@ -103,6 +105,11 @@ void Player::startMove(uint16_t kind, int32_t amount)
         const glm::vec3 target = moveTarget(kind, amount);
         if (!rules.allows(dungeon->firstTile, column, row, cellIndex(target.x), cellIndex(target.z))) {
             ++refusedMoves;
+            // The bump is seen as well as heard.
+            if (rules.refusalNudges()) {
+                nudgeToward = glm::normalize(target - camera->position);
+                nudgeElapsed = 0.0f;
+            }
             return;
         }
     }
@@ -234,6 +241,7 @@ void Player::runCommand(int32_t code)
 void Player::update(float dt)
 {
     lightClock += dt;
+    advanceNudge(dt);
 
     if (casting) {
         castElapsed += dt;
@@ -255,6 +263,17 @@ void Player::update(float dt)
         row = cellIndex(camera->position.z);
         enterTile(findTile(dungeon->firstTile, column, row), rules.messagesOnce());
     }
+}
+
+void Player::advanceNudge(float dt)
+{
+    if (nudgeElapsed >= nudgeSeconds)
+        return;
+    nudgeElapsed = std::min(nudgeSeconds, nudgeElapsed + dt);
+    // Half a sine wave: out and back, at rest at both ends, and exactly home when it is over.
+    const float reach = std::sin(pi * nudgeElapsed / nudgeSeconds) * nudgeDepth;
+    camera->viewOffset = nudgeElapsed < nudgeSeconds ? nudgeToward * reach : glm::vec3(0.0f);
+    camera->viewDirty = true;
 }
 
 bool Player::advanceLinear(float dt)

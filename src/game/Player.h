@@ -20,6 +20,9 @@ class Player {
 public:
     // How long the spell light lasts once cast, in seconds of lightClock.
     static constexpr float spellLightSeconds = 60.0f;
+    // A refused step nudges the view this far towards what stopped it and back, in this time; the eye stays put.
+    static constexpr float nudgeDepth = 0.12f;
+    static constexpr float nudgeSeconds = 0.15f;
 
     // The kinds of timed action, the values of actionKind.
     enum ActionKind : uint16_t {
@@ -95,6 +98,9 @@ public:
     WalkRules rules;
     // Grows by one for every step or sidestep the rules refused, so that a bump can be heard for each.
     uint32_t refusedMoves = 0;
+    // The nudge of the last refused step: its seconds so far, and the way it leans, a unit vector.
+    float nudgeElapsed = nudgeSeconds;
+    glm::vec3 nudgeToward = glm::vec3(0.0f);
     // The tiles whose messages have shown in this walk; where the rules show messages once, they stay quiet after.
     std::vector<const Tile*> readTiles;
     bool startEntered = false;
@@ -112,6 +118,8 @@ private:
     int32_t stepAmount() const;
     // Where a step or sidestep of the amount takes the eye.
     glm::vec3 moveTarget(uint16_t kind, int32_t amount) const;
+    // Leans the view dt further through the nudge, out and back.
+    void advanceNudge(float dt);
     // Carry the eye dt further through the action, at an even pace or eased; true when the action ended in it.
     bool advanceLinear(float dt);
     bool advanceEased(float dt);

@@ -32,11 +32,12 @@ public:
         // without the hint and came back; the spell's key cast at once, and the cast held the player for its 3.5 s
         // and lifted any block when it ended; keys waiting for a move that brought up a message ran once it was
         // dismissed; a wait at the front of a blocked queue ran again and again and stayed there, so that the
-        // commands behind it waited for ever.
+        // commands behind it waited for ever; a refused step showed nothing.
         Original,
         // As walks are played now: a key let go during a pause ends its hold there; the start tile is entered under
         // the walk's rules; the spell's key is a command like the movements', and the cast leaves the block alone;
-        // a message that comes up drops the keys waiting; a wait passes a message's block like a dismissal.
+        // a message that comes up drops the keys waiting; a wait passes a message's block like a dismissal; a
+        // refused step nudges the view towards what stopped it.
         Mended,
     };
 
@@ -58,6 +59,7 @@ public:
     // Where keys wait, a message that blocks drops those waiting; the route's commands wait behind it.
     bool messageDropsWaitingKeys() const { return keysWait() && revision >= Mended; }
     bool blockedWaitPasses() const { return revision >= Mended; }
+    bool refusalNudges() const { return revision >= Mended; }
 
     // Whether a move from the cell at (column, row) to the cell at (toColumn, toRow) passes. Under solid rules only
     // a move onto one of the four neighbours that the step rule finds open passes.

@@ -572,6 +572,37 @@ TEST_F(DemoSceneTest, MessageOnTheStartTileOfAFreeWalkSaysHowToGoOn)
     EXPECT_GT(hinted.meanBrightness(320, 668, 60, 22), dismissed.meanBrightness(320, 668, 60, 22) + 5.0);
 }
 
+TEST_F(DemoSceneTest, RefusedStepOfTheFreeWalkNudgesTheViewAndLeavesTheEye)
+{
+    scene.reset();
+    srand(1);
+    scene = std::make_unique<DemoScene>(window, false);
+    Camera& camera = *scene->getCamera();
+    const glm::vec3 eye = camera.position;
+    // Back from the start, into the wall behind it; half the nudge's time later it leans furthest.
+    scene->handleKeyUp(keyRelease(SDLK_s, SDL_SCANCODE_S));
+    scene->update(1.0f / 144.0f);
+    ASSERT_EQ(scene->getPlayer().refusedMoves, 1u);
+    scene->update(game::Player::nudgeSeconds * 0.5f - 1.0f / 144.0f);
+    EXPECT_NEAR(glm::length(camera.viewOffset), game::Player::nudgeDepth, 1e-3f);
+    const Picture nudged = drawnPicture(*scene, *window);
+    saveArtefact(nudged, "scene_refused_step_nudged");
+    // The same frame from the eye itself: the picture the nudge moved.
+    const glm::vec3 offset = camera.viewOffset;
+    camera.viewOffset = glm::vec3(0.0f);
+    camera.viewDirty = true;
+    const Picture still = drawnPicture(*scene, *window);
+    camera.viewOffset = offset;
+    camera.viewDirty = true;
+    EXPECT_GT(differingPixels(nudged, still), 100000u);
+
+    for (int i = 0; i < 20; ++i)
+        scene->update(1.0f / 60.0f);
+    EXPECT_EQ(camera.viewOffset, glm::vec3(0.0f));
+    EXPECT_EQ(camera.position, eye);
+    EXPECT_EQ(scene->getPlayer().row, 0);
+}
+
 TEST_F(DemoSceneTest, KeysOfTheStartUpScriptReachTheBindings)
 {
     const std::string err = sceneWithScript(scene, window, false, "keys = { forward = 'i', quit = 'f12' }\n");

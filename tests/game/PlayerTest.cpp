@@ -534,6 +534,63 @@ const RereadCase rereadCases[] = {
 INSTANTIATE_TEST_SUITE_P(Rules, PlayerMessages, testing::ValuesIn(rereadCases),
                          [](const testing::TestParamInfo<RereadCase>& test) { return std::string(test.param.name); });
 
+// A step back from the start, refused by the wall behind it, under uneven frames.
+struct NudgeCase {
+    const char* name;
+    game::WalkRules::Revision revision;
+    bool nudges;
+};
+
+class PlayerNudge : public testing::TestWithParam<NudgeCase> {};
+
+TEST_P(PlayerNudge, RefusedStepLeansTheViewTowardsTheWallAndBackWhileTheEyeStays)
+{
+    const NudgeCase& c = GetParam();
+    PlayerWorld world({quietStart, quietAhead});
+    game::Player& player = world.start(3.0f, game::WalkRules(game::WalkRules::Walls, game::WalkRules::Eased, c.revision));
+    const glm::vec3 eye = world.camera.position;
+    player.moveBackward();
+    ASSERT_EQ(player.refusedMoves, 1u);
+    EXPECT_FALSE(player.moving);
+
+    const float frameTimes[] = {1.0f / 30.0f, 1.0f / 144.0f, 1.0f / 60.0f};
+    float seconds = 0.0f;
+    float deepest = 0.0f;
+    float lastLean = 0.0f;
+    for (int frame = 0; seconds < 0.5f; ++frame) {
+        const float dt = frameTimes[frame % 3];
+        world.runFrames(1, dt);
+        seconds += dt;
+        const glm::vec3 offset = world.camera.viewOffset;
+        // Back, along -Z, and nowhere else.
+        EXPECT_EQ(offset.x, 0.0f);
+        EXPECT_EQ(offset.y, 0.0f);
+        EXPECT_LE(offset.z, 0.0f);
+        deepest = std::max(deepest, -offset.z);
+        if (offset.z != 0.0f)
+            lastLean = seconds;
+        EXPECT_EQ(world.camera.position, eye);
+        EXPECT_EQ(player.row, 0);
+    }
+    EXPECT_EQ(world.camera.viewOffset, glm::vec3(0.0f));
+    if (c.nudges) {
+        EXPECT_GT(deepest, 0.8f * game::Player::nudgeDepth);
+        EXPECT_LE(deepest, game::Player::nudgeDepth);
+        EXPECT_LT(lastLean, game::Player::nudgeSeconds);
+    } else {
+        EXPECT_EQ(deepest, 0.0f);
+    }
+}
+
+const NudgeCase nudgeCases[] = {
+    {"AsNow", game::WalkRules::Mended, true},
+    // Walks recorded under the original rules showed nothing of the bump.
+    {"NotUnderTheOriginalRules", game::WalkRules::Original, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Revisions, PlayerNudge, testing::ValuesIn(nudgeCases),
+                         [](const testing::TestParamInfo<NudgeCase>& test) { return std::string(test.param.name); });
+
 // The ease itself: still at both ends, half way at half time, and held to its ends outside them.
 TEST(PlayerEase, FractionOfTheWayAtFractionsOfTheTime)
 {
