@@ -4,6 +4,7 @@
 #include "assets/AssetFile.h"
 #include "level/EntryWalk.h"
 #include "level/LevelCheck.h"
+#include "level/LevelLimits.h"
 #include "level/LevelSandbox.h"
 
 #include <cerrno>
@@ -20,7 +21,7 @@ bool LevelFile::read(const std::string& path, LevelDescription& description, std
 {
     std::vector<uint8_t> bytes;
     std::string problem;
-    if (!readAssetFile(path.c_str(), largestBytes, bytes, problem)) {
+    if (!readAssetFile(path.c_str(), LevelLimits::fileBytes, bytes, problem)) {
         errors.push_back(
             LevelCheck::oneLine(path + ": cannot read the level: " + problem + "; give the path of a level file"));
         return false;

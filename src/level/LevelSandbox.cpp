@@ -1,9 +1,11 @@
 // Runs a level's text in a Lua state that holds only the libraries a level may use, within its budgets.
 #include "level/LevelSandbox.h"
 
+#include "base/LuaClockedCalls.h"
 #include "level/LevelCheck.h"
-#include "level/LevelFile.h"
+#include "level/LevelLimits.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <lua.hpp>
 
@@ -12,9 +14,11 @@ namespace level {
 namespace {
 
 // Runs with every library it needs, then takes away from the level whatever reaches outside it or past the clock:
-// files, processes, loading code, the environment, finalizers, and the pattern functions that backtrack in C.
+// files, processes, loading code, the environment, finalizers, and the pattern functions that backtrack in C (gfind
+// is gmatch's old name). Lua calls an xpcall handler where the error is raised, which for the clock's stop is inside
+// its hook, where no hook runs; this xpcall calls the handler once the call has ended, where the hook still runs.
 const char prelude[] = R"lua(
-local getinfo, entries = debug.getinfo, {}
+local getinfo, pcall, entries = debug.getinfo, pcall, {}
 local kinds = { "level", "material", "model", "pieces", "map", "tile", "prop", "torch", "fireball", "message",
                 "start", "route", "glitter" }
 for _, kind in ipairs(kinds) do
@@ -27,7 +31,18 @@ for _, name in ipairs({ "dofile", "loadfile", "load", "loadstring", "require", "
                          "newproxy", "collectgarbage", "gcinfo", "print", "debug", "coroutine" }) do
     _G[name] = nil
 end
-string.find, string.match, string.gmatch, string.gsub, string.dump = nil, nil, nil, nil, nil
+for _, name in ipairs({ "find", "match", "gmatch", "gfind", "gsub", "dump" }) do
+    string[name] = nil
+end
+xpcall = function(call, handler)
+    local function settle(ok, ...)
+        if ok then
+            return true, ...
+        end
+        return false, handler((...))
+    end
+    return settle(pcall(call))
+end
 return entries
 )lua";
 
@@ -36,11 +51,21 @@ const char chunkName[] = "level";
 
 const char overTime[] = "the level ran for more than 2 seconds and was stopped; a level only lists its entries, so "
                         "look for a loop that never ends";
-const char overMemory[] = "the level took more than 64 MiB and was stopped; a level needs far less, so look for a "
-                          "table or string that grows without end";
-
-// What the walk over the entries may allocate once the script is done, which no level needs more than.
-constexpr size_t walkMemory = size_t{16} << 20;
+// Why the level ran out of memory, by the limit that refused it.
+const char* overMemory(LuaBudget::Refusal refusal)
+{
+    switch (refusal) {
+    case LuaBudget::Refusal::block:
+        return "the level made a string or table of more than 4 MiB and was stopped; a level needs far less, so look "
+               "for a table or string that grows without end";
+    case LuaBudget::Refusal::built:
+        return "the level built more than 256 MiB of strings and tables in all and was stopped; a level needs far "
+               "less, so look for a loop that builds a string or table each time round";
+    default:
+        return "the level took more than 64 MiB and was stopped; a level needs far less, so look for a table or "
+               "string that grows without end";
+    }
+}
 
 // Lua calls the chunk by its short name; the line names the file instead.
 std::string inFile(const std::string& message, const std::string& file)
@@ -66,15 +91,17 @@ void LevelSandbox::Close::operator()(lua_State* state) const
 }
 
 LevelSandbox::LevelSandbox()
-    : memory(LevelFile::memoryLimit), luaState(memory.newState())
+    : memory(LevelLimits::memory), luaState(memory.newState())
 {
+    memory.largestBlock = LevelLimits::blockBytes;
+    memory.buildLimit = LevelLimits::builtBytes;
 }
 
 bool LevelSandbox::run(const std::string& name, const std::string& text, std::vector<std::string>& errors)
 {
     lua_State* state = luaState.get();
     if (state == nullptr) {
-        errors.push_back(LevelCheck::oneLine(name) + ": " + overMemory);
+        errors.push_back(LevelCheck::oneLine(name) + ": " + overMemory(LuaBudget::Refusal::memory));
         return false;
     }
     lua_atpanic(state, panic);
@@ -82,6 +109,7 @@ bool LevelSandbox::run(const std::string& name, const std::string& text, std::ve
         lua_pushcfunction(state, open);
         lua_call(state, 0, 0);
     }
+    LuaClockedCalls::install(state);
     luaL_loadbuffer(state, prelude, sizeof prelude - 1, "=prelude");
     lua_call(state, 0, 1);
     const int entries = lua_gettop(state);
@@ -92,12 +120,12 @@ bool LevelSandbox::run(const std::string& name, const std::string& text, std::ve
     }
     int status = luaL_loadbuffer(state, text.data(), text.size(), (std::string("=") + chunkName).c_str());
     if (status == 0) {
-        LuaBudget::startClock(state, LevelFile::seconds, overTime);
+        LuaBudget::startClock(state, LevelLimits::seconds, overTime);
         status = lua_pcall(state, 0, 0, 0);
         lua_sethook(state, nullptr, 0, 0);
     }
     if (status == LUA_ERRMEM) {
-        errors.push_back(LevelCheck::oneLine(name) + ": " + overMemory);
+        errors.push_back(LevelCheck::oneLine(name) + ": " + overMemory(memory.refusal));
     } else if (status != 0) {
         const char* message = lua_tostring(state, -1);
         const std::string what =
@@ -113,7 +141,8 @@ bool LevelSandbox::run(const std::string& name, const std::string& text, std::ve
     if (status != 0)
         return false;
     // The walk reads the entries without running any of the level's code, within its own small allowance.
-    memory.limit = memory.used + walkMemory;
+    memory.limit = memory.used + LevelLimits::walkMemory;
+    memory.buildLimit = SIZE_MAX;
     lua_settop(state, entries);
     return true;
 }

@@ -107,8 +107,14 @@ const std::vector<BrokenLevel> brokenLevels = {
     {"loop_that_swallows_the_stop", withStart("while true do pcall(function() while true do end end) end\n"),
      "x.lua: the level ran for more than 2 seconds and was stopped"},
     {"huge_table", withStart("local t = {} for i = 1, 1e9 do t[i] = i end\n"),
+     "x.lua: the level made a string or table of more than 4 MiB and was stopped"},
+    {"huge_string", withStart("local s = string.rep('x', 1e9)\n"),
+     "x.lua: the level made a string or table of more than 4 MiB"},
+    {"many_tables", withStart("local t = {} for i = 1, 1e9 do t[i % 4096] = t[i % 4096] or {} "
+                              "table.insert(t[i % 4096], { i }) end\n"),
      "x.lua: the level took more than 64 MiB and was stopped"},
-    {"huge_string", withStart("local s = string.rep('x', 1e9)\n"), "x.lua: the level took more than 64 MiB"},
+    {"many_strings", withStart("local t, s = {}, string.rep('x', 2^20) for i = 1, 1e9 do t[i % 8] = s .. i end\n"),
+     "x.lua: the level built more than 256 MiB of strings and tables in all and was stopped"},
     {"deep_recursion", withStart("local function f() return 1 + f() end\nf()\n"), "x.lua:13: stack overflow"},
     {"io", withStart("io.open('x.lua', 'w')\n"), "x.lua:13: attempt to index global 'io' (a nil value)"},
     {"os", withStart("os.exit(0)\n"), "x.lua:13: attempt to index global 'os' (a nil value)"},
@@ -122,6 +128,25 @@ const std::vector<BrokenLevel> brokenLevels = {
     {"newproxy", withStart("newproxy(true)\n"), "x.lua:13: attempt to call global 'newproxy'"},
     {"backtracking_pattern", withStart("string.find(string.rep('a', 30), '(a*)*b')\n"),
      "x.lua:13: attempt to call field 'find' (a nil value)"},
+    // The sandbox's own rep, insert, sort and xpcall give what Lua's give; its sort keeps equal items in order.
+    {"sandbox_functions_keep_their_meaning",
+     withStart("local t = { 5, 3, 9, 1, 7, 3 } table.sort(t) assert(table.concat(t, ',') == '1,3,3,5,7,9')\n"
+               "table.sort(t, function(a, b) return a > b end) assert(table.concat(t, ',') == '9,7,5,3,3,1')\n"
+               "local p = { { 2, 'a' }, { 1, 'b' }, { 2, 'c' }, { 1, 'd' } }\n"
+               "table.sort(p, function(a, b) return a[1] < b[1] end)\n"
+               "assert(p[1][2] .. p[2][2] .. p[3][2] .. p[4][2] == 'bdac')\n"
+               "local u = { 1, 2, 3 } table.insert(u, 4) table.insert(u, 1, 0) table.insert(u, 3, 9)\n"
+               "assert(table.concat(u, ',') == '0,1,9,2,3,4')\n"
+               "assert(string.rep('ab', 3) == 'ababab' and string.rep('x', -1) == '' and string.rep(5, 2) == '55')\n"
+               "local ok, m = xpcall(function() error('inner', 0) end, function(e) return 'handled ' .. e end)\n"
+               "assert(not ok and m == 'handled inner')\n"
+               "local fine, a, b = xpcall(function() return 1, 2 end, error) assert(fine and a == 1 and b == 2)\n"
+               "error('every check held', 0)\n"),
+     "x.lua: every check held; the level stopped there with this error"},
+    {"sort_of_what_cannot_be_ordered", withStart("table.sort({ 1, 'a', 2 })\n"),
+     "x.lua: attempt to compare string with number"},
+    {"insert_with_too_many_arguments", withStart("table.insert({}, 1, 2, 3)\n"),
+     "x.lua:13: wrong number of arguments to 'insert'"},
 };
 
 class BrokenLevels : public ::testing::TestWithParam<BrokenLevel> {

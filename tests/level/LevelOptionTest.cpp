@@ -74,7 +74,8 @@ std::vector<LevelCase> allCases()
         dungeonWith("compiled_lua", std::string("\x1bLua\x51\x00\x01\x04", 8), "x.lua: the level is compiled Lua"),
         dungeonWith("endless_loop", withStart("while true do end\n"),
                     "x.lua: the level ran for more than 2 seconds and was stopped"),
-        dungeonWith("huge_table", withStart("local t = {} for i = 1, 1e9 do t[i] = { i } end\n"),
+        dungeonWith("huge_table", withStart("local t = {} for i = 1, 1e9 do t[i % 4096] = t[i % 4096] or {} "
+                                            "table.insert(t[i % 4096], { i }) end\n"),
                     "x.lua: the level took more than 64 MiB and was stopped"),
         dungeonWith("deep_recursion", withStart("local function f() return 1 + f() end\nf()\n"),
                     "x.lua:13: stack overflow"),

@@ -1,0 +1,23 @@
+// What a level may take and hold, each limit stated in docs/level-format.md and tried by the hostile levels' test.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace level {
+
+struct LevelLimits {
+    // Many times the built-in level, and little enough to read at once.
+    static constexpr uint64_t fileBytes = uint64_t{1} << 20;
+
+    // The script: its time, the memory it holds at once, the largest string or table it may make, and what all it
+    // makes may come to over its run.
+    static constexpr int seconds = 2;
+    static constexpr size_t memory = size_t{64} << 20;
+    static constexpr size_t blockBytes = size_t{4} << 20;
+    static constexpr size_t builtBytes = size_t{256} << 20;
+    // What the walk over the entries may allocate in Lua once the script is done, which no level needs more than.
+    static constexpr size_t walkMemory = size_t{16} << 20;
+};
+
+} // namespace level
