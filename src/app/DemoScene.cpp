@@ -1,6 +1,7 @@
 // The demo scene: start-up, per-frame work and teardown.
 #include "app/DemoScene.h"
 
+#include "app/PlayerView.h"
 #include "app/SceneOverlays.h"
 #include "app/StartupScript.h"
 #include "app/StartupSignals.h"
@@ -89,7 +90,8 @@ DemoScene::DemoScene(Window* targetWindow, bool withRoute, const level::LevelDes
     hud->loadAssets();
 
     // 8. The player, who enters the start cell at once.
-    player = std::make_unique<game::Player>(camera.get(), dungeon.get(), font.get(), glitter.get(), game::Tile::spacing);
+    player = std::make_unique<game::Player>(camera.get(), dungeon.get(), game::Tile::spacing);
+    showPlayerEvents();
     // Only the free walk is stopped by walls and eases its steps; the route walks as it always did.
     const bool freeWalk = !withRoute || !level.route.runsByDefault;
     if (freeWalk)
@@ -282,6 +284,7 @@ void DemoScene::handleKeyUp(const SDL_Event& event)
     if (overlays->isPaused() && event.key.keysym.sym != inputHandler->keyQuit)
         return;
     inputHandler->handleKeyUp(event);
+    showPlayerEvents();
 }
 
 void DemoScene::handleKeyDown(const SDL_Event& event)
@@ -356,6 +359,7 @@ void DemoScene::advance(float dt)
     inputHandler->update(dt);
     player->processQueue();
     player->update(dt);
+    showPlayerEvents();
     // 2. The torches flicker; the other two lights follow the choreography.
     for (game::TorchLight* torch : flickeringTorches)
         torch->update(dt);
@@ -372,6 +376,13 @@ void DemoScene::advance(float dt)
     const bool burning = fireballLight && particleSystem && particleSystem->active;
     const glm::vec3 fireball = fireballLight ? glm::vec3(fireballLight->position) : torch;
     sound->frame(*camera, *player, torch, fireball, burning, renderer->overlayText.size());
+}
+
+// The glitter draws random numbers as it is placed, so what the player did shows before anything else of the frame
+// draws them.
+void DemoScene::showPlayerEvents()
+{
+    PlayerView(*font, *glitter).show(player->events);
 }
 
 void DemoScene::setPassObserver(PassObserver* observer)

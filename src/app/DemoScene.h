@@ -107,6 +107,8 @@ private:
     void advance(float dt);
     // Moves the fireball round its square, lights the spell and picks the shadow-casting light.
     void choreograph();
+    // Lays out the messages and places the glitter as the player told since the last time.
+    void showPlayerEvents();
 
     Window* window;
     std::unique_ptr<GameRenderer> renderer;

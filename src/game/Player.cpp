@@ -5,12 +5,9 @@
 #include "game/Dungeon.h"
 #include "game/MessageList.h"
 #include "game/Tile.h"
-#include "gui/BitmapFont.h"
-#include "particles/GlitterEffect.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <glm/common.hpp>
 
 namespace game {
@@ -23,6 +20,9 @@ const int32_t quarterTurn = 90;
 const float spellCastSeconds = 3.5f;
 // The glitter hangs this far in front of the eye.
 const float glitterDistance = 0.8f;
+// A cell's messages and the hint, a dismissal and the spell's start and end: room for the events of a frame, so
+// that telling allocates nothing once the walk runs.
+const size_t eventsOfAFrame = 16;
 // Cells are laid out on the tiles' spacing, whatever the length of a step.
 const int32_t cellSpacing = static_cast<int32_t>(Tile::spacing);
 
@@ -34,13 +34,12 @@ int32_t cellIndex(float coordinate)
 
 }
 
-Player::Player(Camera* eye, Dungeon* level, BitmapFont* messageFont, GlitterEffect* spellGlitter, float cellSize)
+Player::Player(Camera* eye, Dungeon* level, float cellSize)
     : tileSize(cellSize)
     , camera(eye)
     , dungeon(level)
-    , font(messageFont)
-    , glitter(spellGlitter)
 {
+    events.reserve(eventsOfAFrame);
     column = dungeon->startColumn;
     row = dungeon->startRow;
     startPosition = glm::vec3(static_cast<float>(column) * tileSize, startPosition.y, static_cast<float>(row) * tileSize);
@@ -131,16 +130,15 @@ void Player::wait()
 
 void Player::dismissMessage()
 {
-    font->releaseLaidOutText();
+    events.push_back(PlayerEvent{PlayerEvent::MessagesDismissed});
     blocked = false;
 }
 
 void Player::castSpell()
 {
     blocked = true;
-    const glm::vec3 spot = camera->position - glitterDistance * camera->backVector();
-    glitter->placeAt(spot.x, spot.y, spot.z);
-    glitter->active = true;
+    events.push_back(
+        PlayerEvent{PlayerEvent::SpellCast, nullptr, camera->position - glitterDistance * camera->backVector()});
     casting = true;
     castElapsed = 0.0f;
     castDuration = spellCastSeconds;
@@ -227,7 +225,7 @@ void Player::update(float dt)
         castElapsed += dt;
         if (castElapsed >= castDuration) {
             blocked = false;
-            glitter->active = false;
+            events.push_back(PlayerEvent{PlayerEvent::SpellEnded});
             // The spell light is lit now and shines until the clock reaches a minute.
             lightClock = 0.0f;
             casting = false;
@@ -316,7 +314,7 @@ void Player::enterTile(Tile* tile)
     const MessageEntry* last = nullptr;
     for (MessageList* list : tile->messageLists) {
         for (const MessageEntry& entry : list->messages) {
-            font->layoutText(entry.text, entry.x, entry.y);
+            events.push_back(PlayerEvent{PlayerEvent::MessageShown, &entry});
             blocked = true;
             last = &entry;
         }
@@ -324,8 +322,7 @@ void Player::enterTile(Tile* tile)
     if (last == nullptr || !rules.messagesOnce())
         return;
     readTiles.push_back(tile);
-    const int32_t lines = 1 + static_cast<int32_t>(std::count(last->text, last->text + std::strlen(last->text), '\n'));
-    font->layoutText(dismissHint, last->x, last->y + lines * BitmapFont::lineHeight);
+    events.push_back(PlayerEvent{PlayerEvent::HintShown, last});
 }
 
 }

@@ -1,15 +1,14 @@
-// The player: walks the camera through the dungeon in whole grid steps, one command at a time, and shows the messages of the cells it reaches.
+// The player: walks the camera through the dungeon in whole grid steps, one command at a time, and tells the scene of the messages of the cells it reaches and of its spell.
 #pragma once
 
+#include "game/PlayerEvent.h"
 #include "game/WalkRules.h"
 
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <vector>
 
-class BitmapFont;
 class Camera;
-class GlitterEffect;
 
 namespace game {
 
@@ -43,8 +42,8 @@ public:
         WaitCommand = 9,
     };
 
-    // Places the camera at the start and enters the start cell, so its messages show at once.
-    Player(Camera* camera, Dungeon* dungeon, BitmapFont* font, GlitterEffect* glitter, float tileSize);
+    // Places the camera at the start and enters the start cell, so its messages are told at once.
+    Player(Camera* camera, Dungeon* dungeon, float tileSize);
 
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
@@ -58,7 +57,7 @@ public:
     void strafeRight();
     // Starts a wait whether blocked or not.
     void wait();
-    // Removes every message on display and lifts the block.
+    // Takes every message off display and lifts the block.
     void dismissMessage();
     void castSpell();
     void endSpellLight();
@@ -98,16 +97,14 @@ public:
     std::vector<int32_t> commandQueue;
     Camera* camera;
     Dungeon* dungeon;
-    BitmapFont* font;
-    GlitterEffect* glitter;
+    // What the player did since the scene last read it, in the order it happened; the scene shows and empties it.
+    std::vector<PlayerEvent> events;
     // The route's open walk unless the scene says otherwise.
     WalkRules rules;
     // Grows by one for every step or sidestep the rules refused, so that a bump can be heard for each.
     uint32_t refusedMoves = 0;
     // The tiles whose messages have shown in this walk; where the rules show messages once, they stay quiet after.
     std::vector<const Tile*> readTiles;
-    // Shown under a tile's messages while they block, where the rules show messages once.
-    static constexpr const char* dismissHint = "Enter \xE2\x86\xB5";
 
 private:
     // Runs the operation of a command code as the queue dispatches it.
@@ -116,7 +113,7 @@ private:
     // Starts a step or sidestep of the amount, unless the rules refuse the cell it leads to.
     void startMove(uint16_t kind, int32_t amount);
     // Shows every message of the cell; a cell without messages leaves the block as it is. Where the rules show
-    // messages once, a cell read before shows nothing, and the hint follows the messages.
+    // messages once, a cell read before shows nothing, and the hint goes under the last message.
     void enterTile(Tile* tile);
     // The whole-number size of one step, as the actions store their amounts.
     int32_t stepAmount() const;

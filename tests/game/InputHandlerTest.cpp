@@ -139,8 +139,8 @@ TEST(KeyBindingsDuringActions, SpellKeyDuringTheCastRestartsIt)
     world.camera.rotation.y = -90.0f;
     input.handleKeyUp(keyEvent(SDL_KEYUP, SDLK_l, SDL_SCANCODE_L, KMOD_NONE));
     EXPECT_EQ(player.castElapsed, 0.0f);
-    EXPECT_NEAR(world.glitter.point.x, 0.8f, 1e-5f);
-    EXPECT_NEAR(world.glitter.point.z, 0.0f, 1e-5f);
+    EXPECT_NEAR(world.shown().glitterSpot.x, 0.8f, 1e-5f);
+    EXPECT_NEAR(world.shown().glitterSpot.z, 0.0f, 1e-5f);
 }
 
 TEST(KeyBindingsQuit, QuitStaysRequested)

@@ -237,7 +237,7 @@ struct ArrivalCase {
     int32_t column;
     int32_t row;
     bool blocked;
-    size_t quads;
+    size_t textBytes;
 };
 
 class PlayerArrival : public testing::TestWithParam<ArrivalCase> {};
@@ -257,7 +257,7 @@ TEST_P(PlayerArrival, FindsTheCellUnderTheEyeAndShowsItsMessages)
     EXPECT_EQ(player.column, c.column);
     EXPECT_EQ(player.row, c.row);
     EXPECT_EQ(player.blocked, c.blocked);
-    EXPECT_EQ(world.quadsOnScreen(), c.quads);
+    EXPECT_EQ(world.textBytesOnScreen(), c.textBytes);
 }
 
 // Looking along +x (yaw -90) a step forward adds 3 to x; a step back takes 3 away.
@@ -290,7 +290,7 @@ TEST(PlayerArrival, StartCellShowsItsMessagesAtConstruction)
     PlayerWorld world({messageAtStart});
     game::Player& player = world.start();
     EXPECT_TRUE(player.blocked);
-    EXPECT_EQ(world.quadsOnScreen(), 5u);
+    EXPECT_EQ(world.textBytesOnScreen(), 5u);
 }
 
 TEST(PlayerArrival, MessagesShowAgainOnEveryEntry)
@@ -299,9 +299,9 @@ TEST(PlayerArrival, MessagesShowAgainOnEveryEntry)
     game::Player& player = world.start();
     player.moveForward();
     runUntilIdle(world, tenth);
-    EXPECT_EQ(world.quadsOnScreen(), 4u);
+    EXPECT_EQ(world.textBytesOnScreen(), 4u);
     player.dismissMessage();
-    EXPECT_EQ(world.quadsOnScreen(), 0u);
+    EXPECT_EQ(world.textBytesOnScreen(), 0u);
     EXPECT_FALSE(player.blocked);
     player.moveBackward();
     runUntilIdle(world, tenth);
@@ -309,7 +309,7 @@ TEST(PlayerArrival, MessagesShowAgainOnEveryEntry)
     player.moveForward();
     runUntilIdle(world, tenth);
     EXPECT_TRUE(player.blocked);
-    EXPECT_EQ(world.quadsOnScreen(), 4u);
+    EXPECT_EQ(world.textBytesOnScreen(), 4u);
 }
 
 TEST(PlayerArrival, DismissWithNothingShowingOnlyClearsTheBlock)
@@ -319,7 +319,7 @@ TEST(PlayerArrival, DismissWithNothingShowingOnlyClearsTheBlock)
     player.blocked = true;
     player.dismissMessage();
     EXPECT_FALSE(player.blocked);
-    EXPECT_EQ(world.quadsOnScreen(), 0u);
+    EXPECT_EQ(world.textBytesOnScreen(), 0u);
 }
 
 // Runs frames until the casting phase is over; returns the seconds that took.
@@ -344,15 +344,16 @@ TEST(PlayerSpell, CastPutsTheGlitterInFrontOfTheEyeAndBlocks)
     EXPECT_TRUE(player.blocked);
     EXPECT_TRUE(player.casting);
     EXPECT_EQ(player.castDuration, 3.5f);
-    EXPECT_TRUE(world.glitter.active);
-    EXPECT_NEAR(world.glitter.point.x, 3.8f, 1e-5f);
-    EXPECT_NEAR(world.glitter.point.y, 1.2f, 1e-5f);
-    EXPECT_NEAR(world.glitter.point.z, 6.0f, 1e-5f);
-    EXPECT_EQ(world.glitter.particles.size(), 1u);
+    const PlayerDisplay& shown = world.shown();
+    EXPECT_TRUE(shown.glitterLit);
+    EXPECT_NEAR(shown.glitterSpot.x, 3.8f, 1e-5f);
+    EXPECT_NEAR(shown.glitterSpot.y, 1.2f, 1e-5f);
+    EXPECT_NEAR(shown.glitterSpot.z, 6.0f, 1e-5f);
+    EXPECT_EQ(shown.spellsCast, 1u);
 
     EXPECT_NEAR(runUntilCastEnds(world, tenth), 3.5f, 0.11f);
     EXPECT_FALSE(player.blocked);
-    EXPECT_FALSE(world.glitter.active);
+    EXPECT_FALSE(world.shown().glitterLit);
     // The light was lit in the frame the casting ended.
     EXPECT_EQ(player.lightClock, 0.0f);
     world.runFrames(10, tenth);
@@ -384,11 +385,11 @@ TEST(PlayerSpell, DismissalDuringTheCastLiftsTheBlockButTheGlitterGoesOn)
     player.dismissMessage();
     EXPECT_FALSE(player.blocked);
     EXPECT_TRUE(player.casting);
-    EXPECT_TRUE(world.glitter.active);
+    EXPECT_TRUE(world.shown().glitterLit);
     player.moveForward();
     EXPECT_TRUE(player.moving);
     runUntilCastEnds(world, tenth);
-    EXPECT_FALSE(world.glitter.active);
+    EXPECT_FALSE(world.shown().glitterLit);
     EXPECT_EQ(player.lightClock, 0.0f);
 }
 
@@ -399,10 +400,10 @@ TEST(PlayerSpell, MessageShownDuringTheCastStaysWhenTheCastEndsUnblocking)
     player.moveForward();
     player.castSpell();
     runUntilIdle(world, tenth);
-    EXPECT_EQ(world.quadsOnScreen(), 4u);
+    EXPECT_EQ(world.textBytesOnScreen(), 4u);
     runUntilCastEnds(world, tenth);
     EXPECT_FALSE(player.blocked);
-    EXPECT_EQ(world.quadsOnScreen(), 4u);
+    EXPECT_EQ(world.textBytesOnScreen(), 4u);
 }
 
 TEST(PlayerSpell, CastingAgainRestartsThePhaseAndTheLightKeepsItsClockUntilThen)
@@ -414,7 +415,8 @@ TEST(PlayerSpell, CastingAgainRestartsThePhaseAndTheLightKeepsItsClockUntilThen)
     world.runFrames(20, tenth);
     world.camera.rotation.y = 90.0f;
     player.castSpell();
-    EXPECT_NEAR(world.glitter.point.x, -0.8f, 1e-5f);
+    EXPECT_NEAR(world.shown().glitterSpot.x, -0.8f, 1e-5f);
+    EXPECT_EQ(world.shown().spellsCast, 2u);
     EXPECT_EQ(player.castElapsed, 0.0f);
     world.runFrames(10, tenth);
     EXPECT_NEAR(player.lightClock, 3.0f, 1e-4f);
@@ -441,10 +443,12 @@ TEST(PlayerSpell, EndLightSetsTheClockToAMinute)
 struct RereadCase {
     const char* name;
     game::WalkRules::Kind rules;
-    // Glyph quads on screen on arriving at the far message tile the first time, then after going back and forth.
-    size_t firstQuads;
-    size_t againQuads;
+    // Message bytes on screen on arriving at the far message tile the first time, then after going back and forth.
+    size_t firstBytes;
+    size_t againBytes;
     bool blockedAgain;
+    // Whether the dismissal hint goes under the far tile's messages the first time.
+    bool hinted;
 };
 
 class PlayerMessages : public testing::TestWithParam<RereadCase> {};
@@ -460,7 +464,13 @@ TEST_P(PlayerMessages, AMessageReadComesBackOnlyUnderTheOpenRules)
         player.queueCommand(code);
     world.runFrames(20, tenth);
     EXPECT_EQ(player.row, 2);
-    EXPECT_EQ(world.quadsOnScreen(), c.firstQuads);
+    EXPECT_EQ(world.textBytesOnScreen(), c.firstBytes);
+    const PlayerDisplay& first = world.shown();
+    ASSERT_EQ(first.hinted.size(), c.hinted ? 1u : 0u);
+    if (c.hinted) {
+        EXPECT_EQ(first.hinted.front(), first.messages.back());
+        EXPECT_STREQ(first.hinted.front()->text, "Zwei");
+    }
     EXPECT_TRUE(player.blocked);
 
     // Both message tiles again, on the way back and forth.
@@ -472,13 +482,14 @@ TEST_P(PlayerMessages, AMessageReadComesBackOnlyUnderTheOpenRules)
     EXPECT_EQ(player.row, 2);
     EXPECT_TRUE(player.commandQueue.empty());
     EXPECT_EQ(player.blocked, c.blockedAgain);
-    EXPECT_EQ(world.quadsOnScreen(), c.againQuads);
+    EXPECT_EQ(world.textBytesOnScreen(), c.againBytes);
+    EXPECT_TRUE(world.shown().hinted.empty());
 }
 
-// The free walk shows "Enter" and the return sign, nine bytes of text, under the last message of a tile.
+// The free walk puts the dismissal hint under the last message of a tile.
 const RereadCase rereadCases[] = {
-    {"OpenRulesShowEveryTimeWithoutTheHint", game::WalkRules::Open, 8, 8, true},
-    {"FreeWalkShowsOnceWithTheHint", game::WalkRules::Walls, 8 + 9, 0, false},
+    {"OpenRulesShowEveryTimeWithoutTheHint", game::WalkRules::Open, 8, 8, true, false},
+    {"FreeWalkShowsOnceWithTheHint", game::WalkRules::Walls, 8, 0, false, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, PlayerMessages, testing::ValuesIn(rereadCases),

@@ -1,18 +1,17 @@
-// A small world for driving a real player without GL: a camera, hand-made cells with messages, the real font and glitter.
+// A small world for driving a real player without GL: a camera, hand-made cells with messages, and what the player's
+// events leave on display.
 #pragma once
 
-#include "assets/Mesh.h"
-#include "assets/Texture.h"
 #include "game/Camera.h"
 #include "game/Dungeon.h"
 #include "game/MessageList.h"
 #include "game/Player.h"
+#include "game/PlayerEvent.h"
 #include "game/Tile.h"
-#include "gui/BitmapFont.h"
-#include "particles/GlitterEffect.h"
-#include "render/GameRenderer.h"
 
 #include <algorithm>
+#include <cstring>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <vector>
 
@@ -23,14 +22,21 @@ struct CellPlan {
     std::vector<std::vector<const char*>> messageLists;
 };
 
+// What the events told so far leave on display, as the scene shows them.
+struct PlayerDisplay {
+    std::vector<const MessageEntry*> messages;
+    // The messages on display that the dismissal hint goes under.
+    std::vector<const MessageEntry*> hinted;
+    bool glitterLit = false;
+    glm::vec3 glitterSpot = glm::vec3(0.0f);
+    // Every cast restarts the glitter, so each is counted.
+    size_t spellsCast = 0;
+};
+
 class PlayerWorld {
 public:
-    // The renderer is never initialised: laying out text only appends to its overlay list.
     explicit PlayerWorld(const std::vector<CellPlan>& cells)
-        : font(&renderer.overlayText)
-        , glitter(std::make_unique<Mesh>(), std::make_unique<Texture>())
     {
-        font.loadDescription();
         std::vector<CellPlan> sorted(cells);
         std::sort(sorted.begin(), sorted.end(), [](const CellPlan& a, const CellPlan& b) {
             return a.row != b.row ? a.row < b.row : a.column < b.column;
@@ -60,11 +66,9 @@ public:
         dungeon.firstTile = dungeon.tiles.empty() ? nullptr : dungeon.tiles.front().get();
     }
 
-    ~PlayerWorld() { font.releaseLaidOutText(); }
-
     game::Player& start(float tileSize = 3.0f)
     {
-        player = std::make_unique<game::Player>(&camera, &dungeon, &font, &glitter, tileSize);
+        player = std::make_unique<game::Player>(&camera, &dungeon, tileSize);
         return *player;
     }
 
@@ -77,12 +81,48 @@ public:
         }
     }
 
-    size_t quadsOnScreen() const { return renderer.overlayText.size(); }
+    // Reads the events the player told since the last look, as the scene does, and empties its list.
+    const PlayerDisplay& shown()
+    {
+        for (const game::PlayerEvent& event : player->events) {
+            switch (event.kind) {
+            case game::PlayerEvent::MessageShown:
+                display.messages.push_back(event.message);
+                break;
+            case game::PlayerEvent::HintShown:
+                display.hinted.push_back(event.message);
+                break;
+            case game::PlayerEvent::MessagesDismissed:
+                display.messages.clear();
+                display.hinted.clear();
+                break;
+            case game::PlayerEvent::SpellCast:
+                display.glitterLit = true;
+                display.glitterSpot = event.spot;
+                ++display.spellsCast;
+                break;
+            case game::PlayerEvent::SpellEnded:
+                display.glitterLit = false;
+                break;
+            }
+        }
+        player->events.clear();
+        return display;
+    }
 
-    GameRenderer renderer;
-    BitmapFont font;
-    GlitterEffect glitter;
+    // The bytes of the messages on display, the hints aside: one glyph quad each, once the scene lays them out.
+    size_t textBytesOnScreen()
+    {
+        size_t bytes = 0;
+        for (const MessageEntry* message : shown().messages)
+            bytes += std::strlen(message->text);
+        return bytes;
+    }
+
     Camera camera;
     game::Dungeon dungeon;
     std::unique_ptr<game::Player> player;
+
+private:
+    PlayerDisplay display;
 };

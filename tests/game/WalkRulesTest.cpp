@@ -3,11 +3,8 @@
 #include "BuiltLevel.h"
 #include "game/Camera.h"
 #include "game/Player.h"
-#include "gui/BitmapFont.h"
-#include "particles/GlitterEffect.h"
 
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace {
 
@@ -55,11 +52,8 @@ class WalkRulesTest : public BuiltLevel, public ::testing::WithParamInterface<Mo
 TEST_P(WalkRulesTest, AMoveIsTakenOnlyWhereTheLevelLetsItPass)
 {
     const MoveCase& c = GetParam();
-    BitmapFont font(&renderer->overlayText);
-    font.loadDescription();
-    GlitterEffect glitter(std::make_unique<Mesh>(), std::make_unique<Texture>());
     Camera camera;
-    game::Player player(&camera, dungeon, &font, &glitter, game::Tile::spacing);
+    game::Player player(&camera, dungeon, game::Tile::spacing);
     player.rules = game::WalkRules(c.rules);
     player.column = c.column;
     player.row = c.row;
@@ -78,7 +72,6 @@ TEST_P(WalkRulesTest, AMoveIsTakenOnlyWhereTheLevelLetsItPass)
     EXPECT_FLOAT_EQ(camera.position.z, 3.0f * c.endRow);
     EXPECT_EQ(player.refusedMoves, c.taken ? 0u : 1u);
     EXPECT_TRUE(player.commandQueue.empty());
-    font.releaseLaidOutText();
 }
 
 INSTANTIATE_TEST_SUITE_P(RealLevel, WalkRulesTest, ::testing::ValuesIn(moves),
