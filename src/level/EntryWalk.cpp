@@ -2,9 +2,12 @@
 #include "level/EntryWalk.h"
 
 #include "level/LevelCheck.h"
+#include "level/LevelLimits.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <lua.hpp>
 #include <map>
 #include <utility>
@@ -45,6 +48,15 @@ const NamedCorrection correctionNames[] = {
 
 } // namespace
 
+const EntryWalk::KindLimit EntryWalk::kindLimits[] = {
+    {"tile", LevelLimits::tiles, "tile entries"},
+    {"material", LevelLimits::materials, "materials"},
+    {"model", LevelLimits::models, "models"},
+    {"prop", LevelLimits::props, "props"},
+    {"torch", LevelLimits::torches, "torches"},
+    {"message", LevelLimits::messages, "messages"},
+};
+
 EntryWalk::EntryWalk(lua_State* luaState, std::string fileName, LevelDescription& level,
                      std::vector<std::string>& lines)
     : LuaFields(luaState, std::move(fileName), lines), description(level)
@@ -55,7 +67,7 @@ void EntryWalk::walk()
 {
     const int entries = lua_gettop(state);
     const int count = static_cast<int>(lua_objlen(state, entries));
-    for (int i = 1; i <= count; ++i) {
+    for (int i = 1; i <= count && !spent(); ++i) {
         item(entries, i);
         const int entry = lua_gettop(state);
         item(entry, 1);
@@ -63,36 +75,58 @@ void EntryWalk::walk()
         item(entry, 2);
         const int line = static_cast<int>(lua_tonumber(state, -1));
         item(entry, 3);
-        const int value = lua_gettop(state);
-        if (kind == "level")
-            readLevel(value, line);
-        else if (kind == "material")
-            readMaterial(value, line);
-        else if (kind == "model")
-            readModel(value, line);
-        else if (kind == "pieces")
-            readPieces(value, line);
-        else if (kind == "map")
-            readMap(value, line);
-        else if (kind == "tile")
-            readTile(value, line);
-        else if (kind == "prop")
-            readProp(value, line);
-        else if (kind == "torch")
-            readTorch(value, line);
-        else if (kind == "fireball")
-            readFireball(value, line);
-        else if (kind == "message")
-            readMessage(value, line);
-        else if (kind == "start")
-            readStart(value, line);
-        else if (kind == "route")
-            readRoute(value, line);
-        else
-            readGlitter(value, line);
+        if (roomFor(kind, line))
+            readEntry(kind, lua_gettop(state), line);
         lua_settop(state, entry - 1);
     }
     settleTiles();
+    finish();
+}
+
+bool EntryWalk::roomFor(const std::string& kind, int line)
+{
+    for (size_t k = 0; k < std::size(kindLimits); ++k) {
+        if (kind != kindLimits[k].kind)
+            continue;
+        if (++kindCounts[k] <= kindLimits[k].most)
+            return true;
+        if (kindCounts[k] == kindLimits[k].most + 1)
+            fail(line, kind, std::string("more ") + kindLimits[k].what + " than the " +
+                                 std::to_string(kindLimits[k].most) +
+                                 " a level may hold; this one and those after it are not read");
+        return false;
+    }
+    return true;
+}
+
+void EntryWalk::readEntry(const std::string& kind, int value, int line)
+{
+    if (kind == "level")
+        readLevel(value, line);
+    else if (kind == "material")
+        readMaterial(value, line);
+    else if (kind == "model")
+        readModel(value, line);
+    else if (kind == "pieces")
+        readPieces(value, line);
+    else if (kind == "map")
+        readMap(value, line);
+    else if (kind == "tile")
+        readTile(value, line);
+    else if (kind == "prop")
+        readProp(value, line);
+    else if (kind == "torch")
+        readTorch(value, line);
+    else if (kind == "fireball")
+        readFireball(value, line);
+    else if (kind == "message")
+        readMessage(value, line);
+    else if (kind == "start")
+        readStart(value, line);
+    else if (kind == "route")
+        readRoute(value, line);
+    else
+        readGlitter(value, line);
 }
 
 void EntryWalk::readLevel(int value, int line)
@@ -106,6 +140,9 @@ void EntryWalk::readLevel(int value, int line)
         return;
     }
     nameGiven = true;
+    // A name ends at its first zero byte, as it always did.
+    if (!takeText(lua_objlen(state, value), line, "level"))
+        return;
     description.name = lua_tostring(state, value);
     const bool plain = !description.name.empty() &&
                        std::all_of(description.name.begin(), description.name.end(), [](char c) {
@@ -205,6 +242,7 @@ void EntryWalk::readMap(int value, int line)
             tile.entry.cell = cell;
             tile.entry.line = line;
             tile.fromMap = true;
+            mapTiles.emplace(std::make_pair(cell.column, cell.row), pending.size());
             pending.push_back(std::move(tile));
         } else if (c != ' ' && c != '#' && c != '\r') {
             fail(line, "map", "row " + std::to_string(cell.row) + " holds '" + std::string(1, c) +
@@ -235,13 +273,20 @@ void EntryWalk::readTile(int value, int line)
     const int pieces = lua_gettop(state);
     if (lua_type(state, pieces) == LUA_TTABLE) {
         tile.entry.piecesStated = true;
-        const int count = static_cast<int>(lua_objlen(state, pieces));
-        for (int i = 1; i <= count; ++i) {
+        const size_t count = lua_objlen(state, pieces);
+        // Each piece is at least one instance, so a longer list is never drawn.
+        if (count > static_cast<size_t>(LevelCheck::tileInstances)) {
+            fail(line, named, std::to_string(count) + " pieces, more than the " +
+                                  std::to_string(LevelCheck::tileInstances) + " instances a tile holds; list each piece once");
+            lua_settop(state, pieces - 1);
+            return;
+        }
+        for (int i = 1; i <= static_cast<int>(count); ++i) {
             item(pieces, i);
             const char* name = lua_type(state, -1) == LUA_TSTRING ? lua_tostring(state, -1) : "";
             const auto known = std::find_if(std::begin(pieceNames), std::end(pieceNames),
                                             [name](const NamedPiece& piece) {
-                                                return std::string(name) == piece.name;
+                                                return std::strcmp(name, piece.name) == 0;
                                             });
             lua_pop(state, 1);
             if (known == std::end(pieceNames)) {
@@ -278,17 +323,17 @@ void EntryWalk::readTile(int value, int line)
     }
     lua_settop(state, walls - 1);
 
-    // A tile entry on a cell of the map changes that tile; any other adds one.
-    for (PendingTile& other : pending) {
-        if (other.entry.cell == cell && other.fromMap && !other.fromEntry) {
-            other.fromEntry = true;
-            other.entry.line = line;
-            other.entry.pieces = tile.entry.pieces;
-            other.entry.piecesStated = tile.entry.piecesStated;
-            other.entry.linksNextRow = tile.entry.linksNextRow;
-            other.walls = tile.walls;
-            return;
-        }
+    // The first tile entry on a cell of the map changes that tile; any other adds one.
+    const auto onMap = mapTiles.find({cell.column, cell.row});
+    if (onMap != mapTiles.end() && !pending[onMap->second].fromEntry) {
+        PendingTile& other = pending[onMap->second];
+        other.fromEntry = true;
+        other.entry.line = line;
+        other.entry.pieces = tile.entry.pieces;
+        other.entry.piecesStated = tile.entry.piecesStated;
+        other.entry.linksNextRow = tile.entry.linksNextRow;
+        other.walls = tile.walls;
+        return;
     }
     pending.push_back(std::move(tile));
 }
@@ -335,8 +380,14 @@ void EntryWalk::readProp(int value, int line)
     field(value, "rotate");
     const int rotations = lua_gettop(state);
     if (lua_type(state, rotations) == LUA_TTABLE) {
-        const int count = static_cast<int>(lua_objlen(state, rotations));
-        for (int i = 1; i <= count; ++i) {
+        const size_t count = lua_objlen(state, rotations);
+        if (count > LevelLimits::rotations) {
+            fail(line, named, std::to_string(count) + " turns, more than the " +
+                                  std::to_string(LevelLimits::rotations) + " a prop may take; give fewer");
+            lua_settop(state, rotations - 1);
+            return;
+        }
+        for (int i = 1; i <= static_cast<int>(count); ++i) {
             item(rotations, i);
             const int turn = lua_gettop(state);
             Rotation rotation;
@@ -344,14 +395,15 @@ void EntryWalk::readProp(int value, int line)
             if (ok) {
                 item(turn, 1);
                 item(turn, 2);
-                const char* axis = lua_type(state, -1) == LUA_TSTRING ? lua_tostring(state, -1) : "";
-                const std::string axisName(axis);
+                size_t length = 0;
+                const char* axis = lua_type(state, -1) == LUA_TSTRING ? lua_tolstring(state, -1, &length) : "";
+                const char letter = length == 1 ? axis[0] : '\0';
                 ok = lua_type(state, -2) == LUA_TNUMBER && std::isfinite(lua_tonumber(state, -2)) &&
-                     (axisName == "x" || axisName == "y" || axisName == "z");
+                     (letter == 'x' || letter == 'y' || letter == 'z');
                 if (ok) {
                     rotation.degrees = static_cast<float>(lua_tonumber(state, -2));
-                    rotation.axis = glm::vec3(axisName == "x" ? 1.0f : 0.0f, axisName == "y" ? 1.0f : 0.0f,
-                                              axisName == "z" ? 1.0f : 0.0f);
+                    rotation.axis = glm::vec3(letter == 'x' ? 1.0f : 0.0f, letter == 'y' ? 1.0f : 0.0f,
+                                              letter == 'z' ? 1.0f : 0.0f);
                 }
             }
             lua_settop(state, turn - 1);
@@ -443,10 +495,10 @@ void EntryWalk::readMessage(int value, int line)
     item(value, 3);
     if (lua_type(state, -1) == LUA_TSTRING) {
         MessageText text;
-        size_t length = 0;
-        const char* chars = lua_tolstring(state, -1, &length);
-        text.text.assign(chars, length);
+        const bool taken = textAt(-1, text.text, line, entry);
         lua_pop(state, 1);
+        if (!taken)
+            return;
         item(value, 4);
         const bool hasHeight = !lua_isnil(state, -1);
         lua_pop(state, 1);

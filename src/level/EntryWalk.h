@@ -4,7 +4,13 @@
 #include "level/LevelDescription.h"
 #include "level/LuaFields.h"
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace level {
@@ -31,6 +37,18 @@ private:
         bool fromEntry = false;
     };
 
+    // The most entries of a kind a level may hold, and how a line names them.
+    struct KindLimit {
+        const char* kind;
+        size_t most;
+        const char* what;
+    };
+    static const KindLimit kindLimits[6];
+
+    // Counts the entry against its kind's limit: false, with one line the first time, past it.
+    bool roomFor(const std::string& kind, int line);
+    void readEntry(const std::string& kind, int value, int line);
+
     void readLevel(int value, int line);
     void readMaterial(int value, int line);
     void readModel(int value, int line);
@@ -48,9 +66,12 @@ private:
     void settleTiles();
 
     LevelDescription& description;
+    std::array<size_t, std::size(kindLimits)> kindCounts = {};
     bool nameGiven = false;
     int mapLine = 0;
     std::vector<PendingTile> pending;
+    // The tiles of the map by their cell, each the index of its pending tile.
+    std::map<std::pair<int32_t, int32_t>, size_t> mapTiles;
 };
 
 } // namespace level

@@ -2,6 +2,7 @@
 #include "level/LuaFields.h"
 
 #include "level/LevelCheck.h"
+#include "level/LevelLimits.h"
 
 #include <cmath>
 #include <lua.hpp>
@@ -10,7 +11,7 @@
 namespace level {
 
 LuaFields::LuaFields(lua_State* luaState, std::string fileName, std::vector<std::string>& lines)
-    : state(luaState), file(std::move(fileName)), errors(lines)
+    : state(luaState), file(std::move(fileName)), mistakes(lines, file)
 {
 }
 
@@ -21,7 +22,37 @@ const char* LuaFields::typeAt(int index) const
 
 void LuaFields::fail(int line, const std::string& entry, const std::string& what)
 {
-    errors.push_back(LevelCheck::oneLine(LevelCheck::where(file, line) + ": " + entry + ": " + what));
+    mistakes.add(mistakes.full() ? std::string()
+                                 : LevelCheck::oneLine(LevelCheck::where(file, line) + ": " + entry + ": " + what));
+}
+
+void LuaFields::finish()
+{
+    mistakes.finish();
+}
+
+bool LuaFields::takeText(size_t length, int line, const std::string& entry)
+{
+    if (textsSpent)
+        return false;
+    if (length <= LevelLimits::textBytes - textTaken) {
+        textTaken += length;
+        return true;
+    }
+    textsSpent = true;
+    fail(line, entry, "the level's texts come to more than 1 MiB, each counted as often as it is used; keep its "
+                      "names, paths and messages short");
+    return false;
+}
+
+bool LuaFields::textAt(int index, std::string& out, int line, const std::string& entry)
+{
+    size_t length = 0;
+    const char* text = lua_tolstring(state, index, &length);
+    if (!takeText(length, line, entry))
+        return false;
+    out.assign(text, length);
+    return true;
 }
 
 void LuaFields::field(int table, const char* key)
@@ -49,9 +80,7 @@ bool LuaFields::textField(int table, const char* key, std::string& out, bool req
     field(table, key);
     bool ok = true;
     if (lua_type(state, -1) == LUA_TSTRING) {
-        size_t length = 0;
-        const char* text = lua_tolstring(state, -1, &length);
-        out.assign(text, length);
+        ok = textAt(-1, out, line, entry);
     } else if (!lua_isnil(state, -1) || required) {
         fail(line, entry, std::string(key) + " is a " + typeAt(-1) + "; give it as a string in quotes");
         ok = false;
@@ -155,12 +184,14 @@ bool LuaFields::firstName(int table, const char* whose, std::string& out, int li
 {
     item(table, 1);
     const bool named = lua_type(state, -1) == LUA_TSTRING;
-    if (named)
+    // A name ends at its first zero byte, as it always did.
+    const bool taken = named && takeText(lua_objlen(state, -1), line, entry);
+    if (taken)
         out = lua_tostring(state, -1);
     lua_pop(state, 1);
     if (!named)
         fail(line, entry, std::string("the first item, the ") + whose + " name, is missing; give it as a string");
-    return named;
+    return taken;
 }
 
 } // namespace level

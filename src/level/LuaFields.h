@@ -2,7 +2,9 @@
 #pragma once
 
 #include "level/LevelDescription.h"
+#include "level/MistakeLines.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,8 +17,19 @@ class LuaFields {
 public:
     LuaFields(lua_State* state, std::string file, std::vector<std::string>& errors);
 
-    // One line in the errors: the file, the line, the entry and what is wrong with it.
+    // One line in the errors: the file, the line, the entry and what is wrong with it. Past the first few mistakes
+    // the lines are only counted.
     void fail(int line, const std::string& entry, const std::string& what);
+    // Ends the errors with the count of the mistakes not shown, if any.
+    void finish();
+
+    // Counts a text of this length against the level's allowance of texts; false, with one line the first time,
+    // once the allowance is spent.
+    bool takeText(size_t length, int line, const std::string& entry);
+    // Whether the allowance of texts is spent, after which nothing more is read.
+    bool spent() const { return textsSpent; }
+    // Copies the string at the index, counted against the allowance.
+    bool textAt(int index, std::string& out, int line, const std::string& entry);
 
     const char* typeAt(int index) const;
     // Pushes t[key] or t[index] without metamethods.
@@ -40,7 +53,9 @@ protected:
 
 private:
     std::string file;
-    std::vector<std::string>& errors;
+    MistakeLines mistakes;
+    size_t textTaken = 0;
+    bool textsSpent = false;
 };
 
 } // namespace level

@@ -26,13 +26,23 @@ const long rowMebibytes = 1024;
 struct HostileLevel {
     const char* name;
     std::string text;
-    // The start of the one line, after the level file's path: ":13: ..." or ": the level ...".
+    // The start of the first line, after the level file's path: ":13: ..." or ": the level ...".
     std::string line;
+    // The first mistakes each get a line, and one more counts the rest.
+    size_t lines = 1;
 };
 
 const std::string overTime = ": the level ran for more than 2 seconds and was stopped";
 const std::string overBlock = ": the level made a string or table of more than 4 MiB and was stopped";
 const std::string overBuilt = ": the level built more than 256 MiB of strings and tables in all and was stopped";
+const std::string overMemory = ": the level took more than 64 MiB and was stopped";
+
+// A loop of calls on the cells of the grid, row by row: the call names the cell as `cell`.
+const std::string cell = "i % 64, math.floor(i / 64) % 64";
+std::string cells(const std::string& count, const std::string& call)
+{
+    return "for i = 1, " + count + " do " + call + " end\n";
+}
 
 // A loop without end around a call, for the functions that are quick once and slow when called without end.
 std::string endlessly(const std::string& prepare, const std::string& call)
@@ -92,7 +102,41 @@ std::vector<HostileLevel> hostileLevels()
         {"pcall_that_swallows_the_stop", endlessly("", "pcall(function() while true do end end)"), overTime},
         {"many_tables", withStart("local t = {} for i = 1, 1e9 do t[i % 4096] = t[i % 4096] or {} "
                                   "table.insert(t[i % 4096], { i }) end\n"),
-         ": the level took more than 64 MiB and was stopped"},
+         overMemory},
+        // Entries past their kind's limit, and Lua values shared among entries, counted each time they are taken.
+        {"tile_called_250000_times", withStart(cells("250000", "tile { " + cell + " }")), overMemory},
+        {"tile_called_10000_times", withStart(cells("10000", "tile { " + cell + " }")),
+         ":13: tile: more tile entries than the 4096 a level may hold"},
+        {"models_150000", withStart("for i = 1, 150000 do model { 'm' .. i, path = 'assets/model/gold.model', "
+                                    "material = 'wall' } end\n"),
+         ":13: model: more models than the 256 a level may hold"},
+        {"messages_300000_on_one_tile", withStart("for i = 1, 300000 do message { 0, 0, 'hello' } end\n"), overMemory},
+        {"messages_10000_on_one_tile", withStart("for i = 1, 10000 do message { 0, 0, 'hello' } end\n"),
+         ":13: message: more messages than the 4096 a level may hold"},
+        {"messages_4000_sharing_16_mib", withStart("local s = string.rep('x', 2^24) "
+                                                   "for i = 1, 4000 do message { 0, 0, s } end\n"),
+         overBlock},
+        {"messages_4000_sharing_4_mib", withStart("local s = string.rep('x', 2^22 - 64) "
+                                                  "for i = 1, 4000 do message { 0, 0, s } end\n"),
+         ":13: message: the level's texts come to more than 1 MiB"},
+        {"model_table_passed_30000_times",
+         withStart("local m = { 'crate', path = string.rep('p', 2^16), material = 'wall' } "
+                   "for i = 1, 30000 do model(m) end\n"),
+         ":13: model \"crate\": the level's texts come to more than 1 MiB"},
+        {"piece_list_of_a_million_shared_by_200000_tiles",
+         withStart("local p = {} for i = 1, 1e6 do p[i] = 'floor' end "
+                   "for i = 1, 200000 do tile { 0, 0, pieces = p } end\n"),
+         overBlock},
+        {"piece_list_of_262143_shared_by_4000_tiles",
+         withStart("local p = {} for i = 1, 2^18 - 1 do p[i] = 'floor' end " +
+                   cells("4000", "tile { " + cell + ", pieces = p }")),
+         ":13: tile (1, 0): 262143 pieces, more than the 10 instances a tile holds", 21},
+        {"rotation_list_shared_by_2000_props",
+         withStart("local r = {} for i = 1, 1e5 do r[i] = { 90, 'y' } end "
+                   "for i = 1, 2000 do prop { 'wall', 0, 0, rotate = r } end\n"),
+         ":13: prop \"wall\": 100000 turns, more than the 16 a prop may take", 21},
+        {"one_cell_with_200_tiles", withStart("for i = 1, 200 do tile { 1, 1 } end\n"),
+         ":13: tile (1, 1): 200 tiles on one cell, the first from line 13"},
     };
 }
 
@@ -153,7 +197,8 @@ TEST_F(HostileLevels, EachEndsWithItsLineInTimeAndWithinItsMemory)
         EXPECT_LT(result.seconds, rowSeconds);
         EXPECT_LT(result.peakMiB, rowMebibytes);
         EXPECT_EQ(result.err.compare(0, path.size() + row.line.size(), path + row.line), 0) << result.err;
-        EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+        EXPECT_EQ(static_cast<size_t>(std::count(result.err.begin(), result.err.end(), '\n')), row.lines) << result.err;
+        EXPECT_EQ(result.err.back(), '\n');
         EXPECT_EQ(result.out, "");
         std::ifstream kept(path, std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), row.text) << "the level was changed";

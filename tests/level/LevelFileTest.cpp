@@ -143,6 +143,34 @@ const std::vector<BrokenLevel> brokenLevels = {
                "local fine, a, b = xpcall(function() return 1, 2 end, error) assert(fine and a == 1 and b == 2)\n"
                "error('every check held', 0)\n"),
      "x.lua: every check held; the level stopped there with this error"},
+    {"more_tiles_than_a_level_holds", withStart("for i = 1, 4097 do tile { i % 64, math.floor(i / 64) % 64 } end\n"),
+     "x.lua:13: tile: more tile entries than the 4096 a level may hold; this one and those after it are not read"},
+    {"more_messages_than_a_level_holds", withStart("for i = 1, 4097 do message { 0, 0, 'hi' } end\n"),
+     "x.lua:13: message: more messages than the 4096 a level may hold"},
+    {"more_models_than_a_level_holds",
+     withStart("for i = 1, 257 do model { 'm' .. i, path = 'assets/model/gold.model', material = 'wall' } end\n"),
+     "x.lua:13: model: more models than the 256 a level may hold"},
+    {"more_materials_than_a_level_holds",
+     withStart("for i = 1, 62 do material { 'm' .. i, diffuse = 'a', normal = 'b', specular = 'c' } end\n"),
+     "x.lua:13: material: more materials than the 64 a level may hold"},
+    {"more_props_than_a_level_holds", withStart("for i = 1, 2049 do prop { 'wall', 0, 0 } end\n"),
+     "x.lua:13: prop: more props than the 2048 a level may hold"},
+    {"more_torches_than_a_level_holds", withStart("for i = 1, 17 do torch { at = { 0, 2, 0 } } end\n"),
+     "x.lua:13: torch: more torches than the 16 a level may hold"},
+    {"more_pieces_than_a_tile_holds", withStart("tile { 0, 0, pieces = { 'floor', 'floor', 'floor', 'floor', "
+                                                "'floor', 'floor', 'floor', 'floor', 'floor', 'floor', 'floor' } }\n"),
+     "x.lua:13: tile (0, 0): 11 pieces, more than the 10 instances a tile holds; list each piece once"},
+    {"more_turns_than_a_prop_takes", withStart("local r = {} for i = 1, 17 do r[i] = { 90, 'y' } end\n"
+                                               "prop { 'wall', 0, 0, rotate = r }\n"),
+     "x.lua:14: prop \"wall\": 17 turns, more than the 16 a prop may take; give fewer"},
+    // A text used again is counted again: 2 MiB of message from a string of 512 KiB.
+    {"one_text_used_often", withStart("local s = string.rep('x', 2^19) for i = 1, 4 do message { 0, 0, s } end\n"),
+     "x.lua:13: message: the level's texts come to more than 1 MiB, each counted as often as it is used"},
+    {"one_model_declared_thrice", withStart("model { 'wall', path = 'a', material = 'wall' }\n"
+                                            "model { 'wall', path = 'b', material = 'wall' }\n"),
+     "x.lua:13: model \"wall\": declared 3 times, first on line 5; keep one"},
+    {"three_tiles_on_one_cell", withStart("tile { 1, 1 }\ntile { 1, 1 }\ntile { 1, 1 }\n"),
+     "x.lua:14: tile (1, 1): 3 tiles on one cell, the first from line 13; keep one of them"},
     {"sort_of_what_cannot_be_ordered", withStart("table.sort({ 1, 'a', 2 })\n"),
      "x.lua: attempt to compare string with number"},
     {"insert_with_too_many_arguments", withStart("table.insert({}, 1, 2, 3)\n"),
@@ -167,6 +195,19 @@ INSTANTIATE_TEST_SUITE_P(Level, BrokenLevels, ::testing::ValuesIn(brokenLevels),
                          [](const ::testing::TestParamInfo<BrokenLevel>& test) {
                              return std::string(test.param.name);
                          });
+
+TEST(LevelMistakes, TheFirstTwentyAreShownAndTheRestCountedInOneLine)
+{
+    const Lines read = check(withStart("for i = 1, 30 do start { 0, 0 } end\n"));
+    ASSERT_EQ(read.errors.size(), 21u);
+    EXPECT_EQ(read.errors[19], "x.lua:13: start: a second start; the player starts on one tile");
+    EXPECT_EQ(read.errors[20], "x.lua: 10 more mistakes not shown; correct those above first");
+    const Lines checked = check(withStart("for i = 1, 22 do prop { 'crate', 0, 0 } end\n"));
+    ASSERT_EQ(checked.errors.size(), 21u);
+    EXPECT_EQ(checked.errors[20], "x.lua: 2 more mistakes not shown; correct those above first");
+    EXPECT_EQ(check(withStart("for i = 1, 21 do prop { 'crate', 0, 0 } end\n")).errors.back(),
+              "x.lua: 1 more mistake not shown; correct those above first");
+}
 
 TEST(LevelWarnings, AnUnreachableTileAndARouteIntoAWallEachGetALineAndTheLevelStillRuns)
 {
