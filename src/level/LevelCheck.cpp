@@ -1,6 +1,7 @@
 // Each rule a level must keep to be built and drawn, and the two things a level may get wrong and still run.
 #include "level/LevelCheck.h"
 
+#include "base/RunTreePath.h"
 #include "level/MistakeLines.h"
 
 #include <algorithm>
@@ -94,6 +95,7 @@ public:
 
     void checkTiles();
     void checkNames();
+    void checkPaths();
     void checkPlaced();
     void checkLights();
     void checkStart();
@@ -207,6 +209,26 @@ void Checker::checkNames()
                                                 "\" is unknown; declare it with model { \"" + *piece.second +
                                                 "\", ... } or name one of: " + modelNames);
     }
+}
+
+void Checker::checkPaths()
+{
+    const auto checkPath = [this](int32_t line, const std::string& entry, const char* what, const std::string& path,
+                                  const char* example) {
+        const std::string refusal = RunTreePath::refusal(path);
+        if (!refusal.empty())
+            error(line, entry, std::string(what) + " \"" + path + "\" " + refusal +
+                                   "; give a path inside the run tree, such as " + example);
+    };
+    const char texture[] = "assets/texture/gold_diffuse.png";
+    for (const MaterialEntry& material : level.materials) {
+        const std::string entry = "material \"" + material.name + "\"";
+        checkPath(material.line, entry, "diffuse", material.diffuse, texture);
+        checkPath(material.line, entry, "normal", material.normal, texture);
+        checkPath(material.line, entry, "specular", material.specular, texture);
+    }
+    for (const ModelEntry& model : level.models)
+        checkPath(model.line, "model \"" + model.name + "\"", "path", model.path, "assets/model/gold.model");
 }
 
 void Checker::checkPlaced()
@@ -364,6 +386,7 @@ void LevelCheck::check(const LevelDescription& level, std::vector<std::string>& 
     Checker checker(level, errors, warnings);
     checker.checkTiles();
     checker.checkNames();
+    checker.checkPaths();
     checker.checkPlaced();
     checker.checkLights();
     checker.checkStart();

@@ -3,6 +3,7 @@
 #include "LevelTexts.h"
 #include "support/BuildPaths.h"
 #include "support/ProgramRunner.h"
+#include "RunTreeCopy.h"
 
 #include <gtest/gtest.h>
 
@@ -135,20 +136,36 @@ std::vector<HostileLevel> hostileLevels()
          withStart("local r = {} for i = 1, 1e5 do r[i] = { 90, 'y' } end "
                    "for i = 1, 2000 do prop { 'wall', 0, 0, rotate = r } end\n"),
          ":13: prop \"wall\": 100000 turns, more than the 16 a prop may take", 21},
+        // Paths that leave the run tree, refused by the check before any window would open.
+        {"model_from_etc_passwd", withStart("model { 'passwd', path = '/etc/passwd', material = 'wall' }\n"),
+         ":13: model \"passwd\": path \"/etc/passwd\" is absolute; give a path inside the run tree"},
+        {"texture_from_proc_self_environ",
+         withStart("material { 'environ', diffuse = '/proc/self/environ', normal = 'assets/texture/gold_normal.png', "
+                   "specular = 'assets/texture/gold_specular.png' }\n"),
+         ":13: material \"environ\": diffuse \"/proc/self/environ\" is absolute"},
+        {"model_that_climbs_out",
+         withStart("model { 'passwd', path = 'assets/model/../../../../../../etc/passwd', material = 'wall' }\n"),
+         ":13: model \"passwd\": path \"assets/model/../../../../../../etc/passwd\" climbs out of the run tree "
+         "with .."},
+        {"model_through_a_link_out", withStart("model { 'passwd', path = 'assets/model/out.model', material = 'wall' }\n"),
+         ":13: model \"passwd\": path \"assets/model/out.model\" leads out of the run tree through a link"},
         {"one_cell_with_200_tiles", withStart("for i = 1, 200 do tile { 1, 1 } end\n"),
          ":13: tile (1, 1): 200 tiles on one cell, the first from line 13"},
     };
 }
 
+// The levels lie in a folder of their own, read from a copy of the run tree that holds a link out of it.
 class HostileLevels : public ::testing::Test {
 protected:
     void SetUp() override
     {
         directory = "/tmp/dungeon-hostile-levels-" + std::to_string(getpid());
         std::filesystem::create_directories(directory);
+        std::filesystem::create_symlink("/etc/passwd", tree.directory() + "/assets/model/out.model");
     }
     void TearDown() override { std::filesystem::remove_all(directory); }
 
+    RunTreeCopy tree{DUNGEON_RUN_DIR};
     std::string directory;
 };
 
@@ -161,7 +178,7 @@ TEST_F(HostileLevels, EachEndsWithItsLineInTimeAndWithinItsMemory)
     for (const HostileLevel& row : rows) {
         const std::string path = directory + "/" + row.name + ".lua";
         std::ofstream(path, std::ios::binary) << row.text;
-        runners.push_back(std::make_unique<ProgramRunner>(runTreePath("level-info"), DUNGEON_RUN_DIR,
+        runners.push_back(std::make_unique<ProgramRunner>(tree.directory() + "/level-info", tree.directory(),
                                                           std::vector<std::string>{path}));
         runners.back()->withoutDisplay();
         runners.back()->limitMemory(rowMebibytes);

@@ -1,6 +1,7 @@
 // The level reader and its check: each broken level gets its one line, with the file, the line and what to do.
 #include "LevelTexts.h"
 
+#include "base/RunTreePath.h"
 #include "level/LevelCheck.h"
 #include "level/LevelFile.h"
 
@@ -277,6 +278,21 @@ TEST(BuiltInLevel, ReadsWithoutALineAndHoldsTheWholeDungeon)
     EXPECT_TRUE(description.route.runsByDefault);
     for (const level::TileEntry& tile : description.tiles)
         EXPECT_TRUE(tile.piecesStated) << tile.cell.column << ", " << tile.cell.row;
+}
+
+TEST(LevelPaths, StayInsideTheRunTreeAsWrittenAndAsFollowed)
+{
+    const std::pair<const char*, const char*> paths[] = {
+        {"assets/model/gold.model", ""},
+        {"./assets/model/../model/gold.model", ""},
+        {"assets/model/none.model", ""},
+        {"", "is empty"},
+        {"/etc/passwd", "is absolute"},
+        {"assets/../../run/assets/model/gold.model", "climbs out of the run tree with .."},
+        {"assets/model/gold.model\n", "holds a control character"},
+    };
+    for (const auto& [path, refusal] : paths)
+        EXPECT_EQ(RunTreePath::refusal(path), refusal) << path;
 }
 
 TEST(LevelHash, NamesTheTextAndChangesWithAnyByte)

@@ -9,6 +9,21 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// A level may name only files that lie inside the run tree, links followed, so the data are a second name of the same
+// file there, or a copy where the two trees are on different file systems.
+void linkOrCopy(const fs::path& from, const fs::path& to)
+{
+    std::error_code error;
+    const fs::path file = fs::canonical(from);
+    fs::create_hard_link(file, to, error);
+    if (error)
+        fs::copy_file(file, to);
+}
+
+} // namespace
+
 RunTreeCopy::RunTreeCopy(std::string runTree)
     : source(fs::absolute(runTree).string())
 {
@@ -18,9 +33,12 @@ RunTreeCopy::RunTreeCopy(std::string runTree)
                .string();
     fs::create_directories(root);
     for (const auto& entry : fs::recursive_directory_iterator(source)) {
-        const fs::path target = fs::path(root) / fs::relative(entry.path(), source);
+        const fs::path relative = fs::relative(entry.path(), source);
+        const fs::path target = fs::path(root) / relative;
         if (entry.is_directory())
             fs::create_directories(target);
+        else if (*relative.begin() == "assets")
+            linkOrCopy(entry.path(), target);
         else
             fs::create_symlink(entry.path(), target);
     }

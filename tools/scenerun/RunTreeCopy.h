@@ -7,7 +7,8 @@
 
 class RunTreeCopy {
 public:
-    // Every file of the run tree appears in the copy as a link to the original; changed files become files of their own.
+    // Every file of the run tree appears in the copy as a link to the original, a hard link for the data of assets/;
+    // changed files become files of their own.
     explicit RunTreeCopy(std::string runTree);
     ~RunTreeCopy();
 
