@@ -46,6 +46,23 @@ const NamedCorrection correctionNames[] = {
     {"torch", Correction::torch}, {"standing", Correction::standing},
 };
 
+// What a level's name is made of, so that a recording can keep it as one word.
+bool nameCharacter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+}
+
+// A level without a level entry is named by its file: the name up to its first dot, each character no name may hold
+// written as _, and "level" for a file whose name starts with its dot.
+std::string nameOfFile(const std::string& file)
+{
+    const size_t slash = file.find_last_of('/');
+    std::string stem = file.substr(slash == std::string::npos ? 0 : slash + 1);
+    stem = stem.substr(0, stem.find('.'));
+    std::replace_if(stem.begin(), stem.end(), [](char c) { return !nameCharacter(c); }, '_');
+    return stem.empty() ? "level" : stem;
+}
+
 } // namespace
 
 const EntryWalk::KindLimit EntryWalk::kindLimits[] = {
@@ -80,6 +97,8 @@ void EntryWalk::walk()
         lua_settop(state, entry - 1);
     }
     settleTiles();
+    if (description.name.empty())
+        description.name = nameOfFile(fileName());
     finish();
 }
 
@@ -145,10 +164,7 @@ void EntryWalk::readLevel(int value, int line)
         return;
     description.name = lua_tostring(state, value);
     const bool plain = !description.name.empty() &&
-                       std::all_of(description.name.begin(), description.name.end(), [](char c) {
-                           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                                  c == '-' || c == '_';
-                       });
+                       std::all_of(description.name.begin(), description.name.end(), nameCharacter);
     if (!plain)
         fail(line, "level", "the name \"" + description.name +
                                 "\" holds other characters than letters, digits, - and _; choose one that does not");

@@ -38,14 +38,8 @@ bool LevelFile::readText(const std::string& name, const std::string& text, Level
     description.textHash = hashText(text);
 
     LevelSandbox sandbox;
-    if (sandbox.run(name, text, errors)) {
+    if (sandbox.run(name, text, errors))
         EntryWalk(sandbox.state(), name, description, errors).walk();
-        if (description.name.empty()) {
-            const size_t slash = name.find_last_of('/');
-            std::string stem = name.substr(slash == std::string::npos ? 0 : slash + 1);
-            description.name = stem.substr(0, stem.find('.'));
-        }
-    }
     return errors.size() == before;
 }
 

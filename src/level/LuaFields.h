@@ -22,6 +22,8 @@ public:
     void fail(int line, const std::string& entry, const std::string& what);
     // Ends the errors with the count of the mistakes not shown, if any.
     void finish();
+    // The level's file as the lines name it.
+    const std::string& fileName() const { return file; }
 
     // Counts a text of this length against the level's allowance of texts; false, with one line the first time,
     // once the allowance is spent.

@@ -1,6 +1,8 @@
 // Walk recordings: what the recorder writes reads back unchanged, and every broken file gets its reason.
 #include "app/WalkRecorder.h"
 #include "app/WalkRecording.h"
+#include "level/LevelFile.h"
+#include "level/LevelTexts.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -300,6 +302,32 @@ TEST(WalkRecording, ReplaysOnlyOnTheLevelItWasRecordedOn)
     EXPECT_EQ(old.levelProblem("dungeon", "0123456789abcdef"), "");
     EXPECT_EQ(old.levelProblem("crypt", "0123456789abcdef"),
               "was recorded on the built-in level \"dungeon\", not on \"crypt\"; replay it without --level");
+}
+
+// A level without a level entry takes its file's name, written in the characters a recording keeps as one word, so
+// that a walk on it replays on it whatever the file is called.
+TEST(WalkRecording, ALevelNamedByItsFileReplaysOnItWhateverTheFileIsCalled)
+{
+    const std::string withoutName = leveltexts::withStart("").substr(leveltexts::withStart("").find('\n') + 1);
+    const std::pair<const char*, const char*> files[] = {
+        {"my level.lua", "my_level"}, {"levels/h\xc3\xb6hle.lua", "h__hle"}, {"dir.d/.lua", "level"},
+        {"crypt.v2.lua", "crypt"},    {"a\tb\x1b[2J.lua", "a_b__2J"},
+    };
+    for (const auto& [file, name] : files) {
+        level::LevelDescription level;
+        std::vector<std::string> errors;
+        ASSERT_TRUE(level::LevelFile::readText(file, withoutName, level, errors)) << errors.front();
+        EXPECT_EQ(level.name, name);
+        ScratchFile recorded;
+        WalkRecorder recorder;
+        std::string problem;
+        ASSERT_TRUE(recorder.open(recorded.path, false, problem)) << problem;
+        recorder.writeHeader(7, true, game::KeyBindings(), level.name, level.textHash, game::WalkRules());
+        EXPECT_TRUE(recorder.finish(problem)) << problem;
+        WalkRecording recording;
+        ASSERT_EQ(recording.read(readFile(recorded.path)), WalkRecording::Reading::Whole) << recording.problem;
+        EXPECT_EQ(recording.levelProblem(level.name, level.textHash), "") << file;
+    }
 }
 
 }
