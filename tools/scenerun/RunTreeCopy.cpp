@@ -9,21 +9,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// A level may name only files that lie inside the run tree, links followed, so the data are a second name of the same
-// file there, or a copy where the two trees are on different file systems.
-void linkOrCopy(const fs::path& from, const fs::path& to)
-{
-    std::error_code error;
-    const fs::path file = fs::canonical(from);
-    fs::create_hard_link(file, to, error);
-    if (error)
-        fs::copy_file(file, to);
-}
-
-} // namespace
-
 RunTreeCopy::RunTreeCopy(std::string runTree)
     : source(fs::absolute(runTree).string())
 {
@@ -38,10 +23,19 @@ RunTreeCopy::RunTreeCopy(std::string runTree)
         if (entry.is_directory())
             fs::create_directories(target);
         else if (*relative.begin() == "assets")
-            linkOrCopy(entry.path(), target);
+            linkData(entry.path().string(), target.string());
         else
             fs::create_symlink(entry.path(), target);
     }
+}
+
+void RunTreeCopy::linkData(const std::string& from, const std::string& to)
+{
+    std::error_code error;
+    const fs::path file = fs::canonical(from);
+    fs::create_hard_link(file, to, error);
+    if (error)
+        fs::copy_file(file, to);
 }
 
 RunTreeCopy::~RunTreeCopy()

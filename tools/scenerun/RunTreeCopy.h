@@ -23,6 +23,10 @@ public:
     // The bytes of a file of the original run tree.
     std::vector<uint8_t> original(const std::string& path) const;
 
+    // A level may name only files that lie inside the run tree, links followed, so a copy's data are a second name
+    // of the same file, or a copy of it where the two trees lie on different file systems.
+    static void linkData(const std::string& from, const std::string& to);
+
 private:
     std::string source;
     std::string root;
