@@ -1,12 +1,12 @@
 // Each rule a level must keep to be built and drawn, and the two things a level may get wrong and still run.
 #include "level/LevelCheck.h"
 
+#include "base/PrintableText.h"
 #include "base/RunTreePath.h"
 #include "level/MistakeLines.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <deque>
 #include <map>
 #include <set>
@@ -358,20 +358,7 @@ std::string LevelCheck::where(const std::string& file, int32_t line)
 
 std::string LevelCheck::oneLine(const std::string& text)
 {
-    std::string line;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte == '\n') {
-            line += "\\n";
-        } else if (byte < 0x20 || byte == 0x7f) {
-            char escape[5];
-            std::snprintf(escape, sizeof escape, "\\x%02x", byte);
-            line += escape;
-        } else {
-            line += c;
-        }
-    }
-    return line;
+    return printableText(text);
 }
 
 Cell LevelCheck::cellOf(const glm::vec3& point)

@@ -149,6 +149,14 @@ std::vector<HostileLevel> hostileLevels()
          "with .."},
         {"model_through_a_link_out", withStart("model { 'passwd', path = 'assets/model/out.model', material = 'wall' }\n"),
          ":13: model \"passwd\": path \"assets/model/out.model\" leads out of the run tree through a link"},
+        // Texts that would drive the terminal reach it escaped: ESC, an OSC title, BEL, NUL, a C1 control as UTF-8
+        // and a byte that is no UTF-8.
+        {"escapes_in_a_name", withStart("prop { '\\27[2J\\27]0;owned\\7', 0, 0 }\n"),
+         ":13: prop \"\\x1b[2J\\x1b]0;owned\\x07\" on (0, 0): unknown model \"\\x1b[2J\\x1b]0;owned\\x07\""},
+        {"zero_byte_in_a_path", withStart("model { 'm', path = 'x\\0\\27[2J', material = 'wall' }\n"),
+         ":13: model \"m\": path \"x\\x00\\x1b[2J\" holds a control character"},
+        {"controls_in_an_error", withStart("error('\\27[2J\\7\\194\\155 \\255 h\\195\\182hle')\n"),
+         ":13: \\x1b[2J\\x07\\xc2\\x9b \\xff h\xc3\xb6hle; the level stopped there with this error"},
         {"one_cell_with_200_tiles", withStart("for i = 1, 200 do tile { 1, 1 } end\n"),
          ":13: tile (1, 1): 200 tiles on one cell, the first from line 13"},
     };
@@ -217,6 +225,9 @@ TEST_F(HostileLevels, EachEndsWithItsLineInTimeAndWithinItsMemory)
         EXPECT_EQ(static_cast<size_t>(std::count(result.err.begin(), result.err.end(), '\n')), row.lines) << result.err;
         EXPECT_EQ(result.err.back(), '\n');
         EXPECT_EQ(result.out, "");
+        const auto control = [](char c) { return (static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == 0x7f; };
+        EXPECT_TRUE(std::none_of(result.err.begin(), result.err.end(), control)) << "a control character reached the "
+                                                                                   "terminal";
         std::ifstream kept(path, std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), row.text) << "the level was changed";
     }

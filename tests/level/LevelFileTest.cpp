@@ -1,6 +1,7 @@
 // The level reader and its check: each broken level gets its one line, with the file, the line and what to do.
 #include "LevelTexts.h"
 
+#include "base/PrintableText.h"
 #include "base/RunTreePath.h"
 #include "level/LevelCheck.h"
 #include "level/LevelFile.h"
@@ -293,6 +294,24 @@ TEST(LevelPaths, StayInsideTheRunTreeAsWrittenAndAsFollowed)
     };
     for (const auto& [path, refusal] : paths)
         EXPECT_EQ(RunTreePath::refusal(path), refusal) << path;
+}
+
+TEST(LevelLines, ReachTheTerminalAsTextWhateverBytesTheLevelHolds)
+{
+    const std::pair<std::string, std::string> texts[] = {
+        {"plain \xc3\xb6 \xe2\x82\xac \xf0\x9f\x94\xa5", "plain \xc3\xb6 \xe2\x82\xac \xf0\x9f\x94\xa5"},
+        {std::string("a\nb\tc\0d\x7f", 8), "a\\nb\\x09c\\x00d\\x7f"},
+        {"\x1b[2J\x1b]0;title\x07", "\\x1b[2J\\x1b]0;title\\x07"},
+        // A C1 control written as UTF-8, bytes that start or continue nothing, a character cut short, one written
+        // in more bytes than it needs, and a surrogate.
+        {"\xc2\x9b" "1m", "\\xc2\\x9b1m"},
+        {"\xff\x80", "\\xff\\x80"},
+        {"\xe2\x82", "\\xe2\\x82"},
+        {"\xc0\xaf", "\\xc0\\xaf"},
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},
+    };
+    for (const auto& [text, printed] : texts)
+        EXPECT_EQ(printableText(text), printed);
 }
 
 TEST(LevelHash, NamesTheTextAndChangesWithAnyByte)
