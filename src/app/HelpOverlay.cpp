@@ -9,7 +9,6 @@
 #include "gui/TextLabel.h"
 #include "platform/WindowSize.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -19,13 +18,11 @@ const float margin = 24.0f;
 const float keyColumn = 220.0f;
 const size_t titleLines = 2;
 
-// An action's name as the script writes it, with blanks for its underscores.
-std::string spoken(const char* name)
-{
-    std::string text = name;
-    std::replace(text.begin(), text.end(), '_', ' ');
-    return text;
-}
+// What each action does, in the order of the actions: the script's short names "left" and "right" would read as
+// turns beside "turn left" and "turn right", so the moves say that they step, as the README's table does.
+const char* const actionUses[] = {"step forward", "step back", "step left", "step right", "turn left",
+                                  "turn right", "dismiss", "cast", "end light", "quit"};
+static_assert(sizeof actionUses / sizeof actionUses[0] == game::KeyBindings::actionCount, "one use for each action");
 
 }
 
@@ -64,7 +61,7 @@ void HelpOverlay::showKeys(const game::KeyBindings& bindings)
     std::string useColumn;
     std::string keyColumnText;
     for (size_t action = 0; action < game::KeyBindings::actionCount; ++action) {
-        useColumn += spoken(game::KeyBindings::actionNames[action]) + "\n";
+        useColumn += std::string(actionUses[action]) + "\n";
         keyColumnText += game::KeyBindings::keyName(bindings.keys[action]) + "\n";
     }
     // A blank line parts the keys a script may move from those it may not.

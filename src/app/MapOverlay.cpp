@@ -1,9 +1,10 @@
-// Laying out the seen tiles and the arrow on the map overlay.
+// Laying out the seen tiles and the arrow on the map overlay, sized to the window.
 #include "app/MapOverlay.h"
 
 #include "game/Dungeon.h"
 #include "game/SeenTiles.h"
 #include "game/Tile.h"
+#include "gui/BitmapFont.h"
 #include "gui/Hud.h"
 #include "gui/OverlayPlacement.h"
 #include "gui/TextLabel.h"
@@ -12,23 +13,38 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/trigonometric.hpp>
+#include <iterator>
 
 namespace {
 
 const float largestCell = 48.0f;
+const float smallestCell = 4.0f;
 const float margin = 20.0f;
 const float titleHeight = 30.0f;
-const float wallThickness = 3.0f;
-// The room the map may take in the middle of the window.
-const float roomWidth = 800.0f;
-const float roomHeight = 600.0f;
+// A gate's side is drawn as this many dashes with as many gaps less one between them, like the bars of a portcullis.
+const int gateDashes = 4;
+// The longest title that fits is shown; the last one also when none does.
+const char* const titles[] = {"Map of the tiles seen (north up)", "Map (north up)"};
+
+// The pen's advance over the text, as the font lays it out on one line.
+float textWidth(const BitmapFont& font, const char* text)
+{
+    int32_t width = 0;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (const Glyph* glyph = font.findGlyph(*c))
+            width += glyph->advance;
+    }
+    return static_cast<float>(width);
+}
 
 }
 
-MapOverlay::MapOverlay(gui::Hud& mapHud, const BitmapFont& font, const game::Dungeon& dungeon)
+MapOverlay::MapOverlay(gui::Hud& mapHud, const BitmapFont& mapFont, const game::Dungeon& dungeon)
     : Control(*mapHud.shadeQuad)
     , hud(mapHud)
-    , title(std::make_unique<gui::TextLabel>(*mapHud.blankQuad, font))
+    , font(mapFont)
+    , backing(std::make_unique<gui::Control>(*mapHud.shadeQuad))
+    , title(std::make_unique<gui::TextLabel>(*mapHud.blankQuad, mapFont))
     , floors(std::make_unique<gui::Control>(*mapHud.blankQuad))
     , walls(std::make_unique<gui::Control>(*mapHud.blankQuad))
 {
@@ -42,34 +58,55 @@ MapOverlay::MapOverlay(gui::Hud& mapHud, const BitmapFont& font, const game::Dun
         lastRow = any ? std::max(lastRow, tile->row) : tile->row;
         any = true;
     }
-    const float columns = static_cast<float>(lastColumn - firstColumn + 1);
-    const float rows = static_cast<float>(lastRow - firstRow + 1);
-    cell = std::min({largestCell, roomWidth / columns, roomHeight / rows});
-    gridWidth = cell * columns;
-    const float gridHeight = cell * rows;
-    panelWidth = gridWidth + 2.0f * margin;
-    panelHeight = gridHeight + 2.0f * margin + titleHeight;
-    title->setText("Map of the tiles seen (north up)", 0, 0);
+    columns = lastColumn - firstColumn + 1;
+    rows = lastRow - firstRow + 1;
 
     floors->quadDrawn = false;
     walls->quadDrawn = false;
     arrowShaft = std::make_unique<gui::Control>(*hud.redQuad);
     arrowLeft = std::make_unique<gui::Control>(*hud.redQuad);
     arrowRight = std::make_unique<gui::Control>(*hud.redQuad);
-    children = {title.get(), floors.get(), walls.get(), arrowShaft.get(), arrowLeft.get(), arrowRight.get()};
-    centreOn(static_cast<float>(platform::windowWidth) * 0.5f, static_cast<float>(platform::windowHeight) * 0.5f);
+    children = {backing.get(), title.get(), floors.get(), walls.get(), arrowShaft.get(), arrowLeft.get(),
+                arrowRight.get()};
+    const float width = static_cast<float>(platform::windowWidth);
+    const float height = static_cast<float>(platform::windowHeight);
+    fitTo(width * 0.5f, height * 0.5f, width, height);
 }
 
 MapOverlay::~MapOverlay() = default;
 
-void MapOverlay::centreOn(float x, float y)
+MapOverlay::DrawnTile MapOverlay::drawnFrom(const game::Tile& tile)
 {
+    // The facts the walk's rules refuse a step by, read where they read them.
+    return {tile.column, tile.row, tile.walls, tile.gates, tile.filled};
+}
+
+void MapOverlay::fitTo(float x, float y, float width, float height)
+{
+    // The largest whole-pixel cell, up to the largest, with which the grid, its title and the margins fit the room.
+    const float roomCell = std::min((width - 2.0f * margin) / static_cast<float>(columns),
+                                    (height - 2.0f * margin - titleHeight) / static_cast<float>(rows));
+    cell = std::max(smallestCell, std::floor(std::min(largestCell, roomCell)));
+    wallThickness = std::clamp(std::round(cell / 16.0f), 1.0f, 3.0f);
+    gridWidth = cell * static_cast<float>(columns);
+    const float gridHeight = cell * static_cast<float>(rows);
+    const char* chosen = titles[std::size(titles) - 1];
+    for (const char* candidate : titles) {
+        if (textWidth(font, candidate) + 2.0f * margin <= width) {
+            chosen = candidate;
+            break;
+        }
+    }
+    // A title wider than the grid widens the panel, and the grid stands in its middle.
+    const float panelWidth = std::max(gridWidth, textWidth(font, chosen)) + 2.0f * margin;
+    const float panelHeight = gridHeight + 2.0f * margin + titleHeight;
     const float panelLeft = std::round(x - panelWidth * 0.5f);
     const float panelTop = std::round(y - panelHeight * 0.5f);
     gui::OverlayPlacement::placeBox(*this, panelLeft, panelTop, panelWidth, panelHeight);
-    gridLeft = panelLeft + margin;
+    gui::OverlayPlacement::placeBox(*backing, panelLeft, panelTop, panelWidth, panelHeight);
+    gridLeft = panelLeft + std::round((panelWidth - gridWidth) * 0.5f);
     gridTop = panelTop + margin + titleHeight;
-    title->setText(title->getText(), static_cast<int32_t>(gridLeft), static_cast<int32_t>(panelTop + margin * 0.5f));
+    title->setText(chosen, static_cast<int32_t>(panelLeft + margin), static_cast<int32_t>(panelTop + margin * 0.5f));
     floors->children.clear();
     walls->children.clear();
     pieces.clear();
@@ -89,38 +126,63 @@ float MapOverlay::tileCentreY(float row) const
     return gridTop + (static_cast<float>(lastRow) - row + 0.5f) * cell;
 }
 
+void MapOverlay::addPiece(const Mesh& quad, gui::Control& layer)
+{
+    pieces.push_back(std::make_unique<gui::Control>(quad));
+    layer.children.push_back(pieces.back().get());
+}
+
 void MapOverlay::addTile(const DrawnTile& tile)
 {
     const float x = tileCentreX(static_cast<float>(tile.column)) - cell * 0.5f;
     const float y = tileCentreY(static_cast<float>(tile.row)) - cell * 0.5f;
-    pieces.push_back(std::make_unique<gui::Control>(*hud.floorQuad));
+    addPiece(*hud.floorQuad, *floors);
     gui::OverlayPlacement::placeBox(*pieces.back(), x + 1.0f, y + 1.0f, cell - 2.0f, cell - 2.0f);
-    floors->children.push_back(pieces.back().get());
 
+    // Each side as a band along the inside of the cell's edge, from its first corner.
     struct Edge {
         uint8_t side;
-        float left, top, width, height;
+        float left, top;
+        bool alongX;
     };
+    const float far = cell - wallThickness;
     const Edge edges[4] = {
-        {game::Tile::sidePlusX, x, y, wallThickness, cell},
-        {game::Tile::sideMinusX, x + cell - wallThickness, y, wallThickness, cell},
-        {game::Tile::sidePlusZ, x, y, cell, wallThickness},
-        {game::Tile::sideMinusZ, x, y + cell - wallThickness, cell, wallThickness},
+        {game::Tile::sidePlusX, x, y, false},
+        {game::Tile::sideMinusX, x + far, y, false},
+        {game::Tile::sidePlusZ, x, y, true},
+        {game::Tile::sideMinusZ, x, y + far, true},
     };
+    const auto band = [&](const Edge& edge, float from, float length) {
+        addPiece(*hud.yellowQuad, *walls);
+        if (edge.alongX)
+            gui::OverlayPlacement::placeBox(*pieces.back(), edge.left + from, edge.top, length, wallThickness);
+        else
+            gui::OverlayPlacement::placeBox(*pieces.back(), edge.left, edge.top + from, wallThickness, length);
+    };
+    const float dash = cell / static_cast<float>(2 * gateDashes - 1);
     for (const Edge& edge : edges) {
-        if (!(tile.walls & edge.side))
-            continue;
-        pieces.push_back(std::make_unique<gui::Control>(*hud.yellowQuad));
-        gui::OverlayPlacement::placeBox(*pieces.back(), edge.left, edge.top, edge.width, edge.height);
-        walls->children.push_back(pieces.back().get());
+        if (tile.walls & edge.side) {
+            band(edge, 0.0f, cell);
+        } else if (tile.gates & edge.side) {
+            for (int i = 0; i < gateDashes; ++i)
+                band(edge, static_cast<float>(2 * i) * dash, dash);
+        }
+    }
+    // A prop that fills the tile, which nobody can stand on, crosses out the middle three fifths of its square.
+    if (tile.filled) {
+        const float length = cell * 0.6f * std::sqrt(2.0f);
+        for (const float degrees : {45.0f, -45.0f}) {
+            addPiece(*hud.yellowQuad, *walls);
+            gui::OverlayPlacement::placeTurnedBar(*pieces.back(), x + cell * 0.5f, y + cell * 0.5f, wallThickness,
+                                                  length, degrees);
+        }
     }
 }
 
 void MapOverlay::update(const game::SeenTiles& seen, float eyeX, float eyeZ, float yawDegrees)
 {
     while (drawn.size() < seen.tiles().size()) {
-        const game::Tile& tile = *seen.tiles()[drawn.size()];
-        drawn.push_back({tile.column, tile.row, tile.walls});
+        drawn.push_back(drawnFrom(*seen.tiles()[drawn.size()]));
         addTile(drawn.back());
     }
     arrowX = eyeX;

@@ -68,7 +68,7 @@ void SceneOverlays::fitTo(int32_t width, int32_t height)
         compass->moveTo(right - edge - compassSide, top + edge);
     if (lightBar)
         lightBar->moveTo(right - edge - barWidth, bottom - edge - barHeight);
-    map->centreOn(middleX, middleY);
+    map->fitTo(middleX, middleY, right - 2.0f * edge, static_cast<float>(height) - 2.0f * edge);
     help->centreOn(middleX, middleY);
     pauseLabel->setText(pauseLabel->getText(), static_cast<int32_t>(middleX) - 80, static_cast<int32_t>(top) + 40);
 }

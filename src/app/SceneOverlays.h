@@ -39,7 +39,8 @@ public:
     SceneOverlays& operator=(const SceneOverlays&) = delete;
 
     // Places the overlays for a drawable of this size: the compass and the bar in its right-hand corners, the map,
-    // the help and the pause notice about its middle. Until then they are placed for the start size.
+    // sized to fit within its edges, the help and the pause notice about its middle. Until then they are placed for
+    // the start size.
     void fitTo(int32_t width, int32_t height);
     // M, F1 and P; true when the key was one of them.
     bool handleKeyUp(const SDL_Event& event);

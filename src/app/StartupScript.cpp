@@ -5,6 +5,7 @@
 #include "app/ScriptWatchdog.h"
 #include "assets/AssetFile.h"
 #include "base/LuaBudget.h"
+#include "base/PrintableText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,9 +30,23 @@ constexpr int stuckSeconds = 2 * scriptSeconds;
 const char stuck[] = "the start-up script was still running after 10 seconds, in a finalizer where it cannot be "
                      "stopped; the program ends";
 
+// One line of the script's report; the texts in it come from the script, which may hold what a terminal acts on.
+void report(const std::string& text)
+{
+    fprintf(stderr, "-- %s\n", printableText(text).c_str());
+}
+
+// The error value on top of the stack as text, NUL bytes and all; "" when it is no text.
+std::string errorText(lua_State* state)
+{
+    size_t length = 0;
+    const char* text = lua_tolstring(state, -1, &length);
+    return text ? std::string(text, length) : std::string();
+}
+
 int panic(lua_State* state)
 {
-    fprintf(stderr, "-- the start-up script failed outside any protected call: %s\n", lua_tostring(state, -1));
+    report("the start-up script failed outside any protected call: " + errorText(state));
     fflush(stderr);
     return 0;
 }
@@ -102,12 +117,11 @@ void StartupScript::run()
         lua_settop(luaState, -2);
         lua_pushstring(luaState, overMemory);
     }
-    const char* message = lua_tostring(luaState, -1);
     // A table or nil raised with error() has no text of its own; its type is all there is to tell.
-    if (message)
-        fprintf(stderr, "-- %s\n", message);
+    if (lua_isstring(luaState, -1))
+        report(errorText(luaState));
     else
-        fprintf(stderr, "-- (error object is a %s value)\n", luaL_typename(luaState, -1));
+        report(std::string("(error object is a ") + luaL_typename(luaState, -1) + " value)");
     fflush(stderr);
     lua_settop(luaState, -2);
 }
@@ -137,7 +151,8 @@ void StartupScript::readKeys()
     std::vector<std::string> reports;
     if (lua_istable(luaState, -1)) {
         std::vector<game::KeyBindings::Request> requests;
-        for (const char* action : game::KeyBindings::actionNames) {
+        for (size_t place = 0; place < game::KeyBindings::actionCount; ++place) {
+            const char* action = game::KeyBindings::actionName(place);
             lua_pushstring(luaState, action);
             lua_rawget(luaState, -2);
             if (lua_type(luaState, -1) == LUA_TSTRING)
@@ -157,8 +172,8 @@ void StartupScript::readKeys()
                           ", not a table; every action keeps its key");
     }
     lua_pop(luaState, 1);
-    for (const std::string& report : reports)
-        fprintf(stderr, "-- %s\n", report.c_str());
+    for (const std::string& line : reports)
+        report(line);
     fflush(stderr);
 }
 
@@ -183,7 +198,7 @@ void StartupScript::readBrightness()
     }
     lua_pop(luaState, 1);
     if (!problem.empty()) {
-        fprintf(stderr, "-- brightness: %s; the picture keeps brightness 1\n", problem.c_str());
+        report("brightness: " + problem + "; the picture keeps brightness 1");
         fflush(stderr);
     }
 }
@@ -217,8 +232,8 @@ void StartupScript::readSound()
         reports.push_back(std::string("sound is a ") + luaL_typename(luaState, -1) + ", not a table" + keeps);
     }
     lua_pop(luaState, 1);
-    for (const std::string& report : reports)
-        fprintf(stderr, "-- %s\n", report.c_str());
+    for (const std::string& line : reports)
+        report(line);
     fflush(stderr);
 }
 

@@ -1,6 +1,8 @@
 // Reads the walk recording format line by line; the format is described in docs/walk-recording.md.
 #include "app/WalkRecording.h"
 
+#include "base/PrintableText.h"
+
 #include <SDL.h>
 #include <algorithm>
 #include <cerrno>
@@ -80,7 +82,7 @@ bool readKeys(const std::vector<std::string>& line, game::KeyBindings& keys)
     if (line.size() != 1 + game::KeyBindings::actionCount || line[0] != "keys")
         return false;
     for (size_t action = 0; action < game::KeyBindings::actionCount; ++action) {
-        const std::string prefix = std::string(game::KeyBindings::actionNames[action]) + "=";
+        const std::string prefix = std::string(game::KeyBindings::actionName(action)) + "=";
         const std::string& entry = line[1 + action];
         if (entry.compare(0, prefix.size(), prefix) != 0 || !readKey(entry.substr(prefix.size()), keys.keys[action]))
             return false;
@@ -93,12 +95,12 @@ std::string keysLineProblem(const game::KeyBindings& keys)
 {
     for (size_t action = 0; action < game::KeyBindings::actionCount; ++action) {
         if (keys.keys[action] == SDLK_F12)
-            return std::string("binds ") + game::KeyBindings::actionNames[action] +
+            return std::string("binds ") + game::KeyBindings::actionName(action) +
                    " to F12, which takes screenshots";
         for (size_t other = 0; other < action; ++other) {
             if (keys.keys[other] == keys.keys[action])
-                return std::string("binds both ") + game::KeyBindings::actionNames[other] + " and " +
-                       game::KeyBindings::actionNames[action] + " to key " + std::to_string(keys.keys[action]);
+                return std::string("binds both ") + game::KeyBindings::actionName(other) + " and " +
+                       game::KeyBindings::actionName(action) + " to key " + std::to_string(keys.keys[action]);
         }
     }
     return "";
@@ -226,12 +228,21 @@ WalkRecording::Reading WalkRecording::read(const std::string& text)
 
 std::string WalkRecording::levelProblem(const std::string& name, const std::string& hash) const
 {
-    if (levelHash.empty())
-        return name == levelName ? ""
-                                 : "was recorded on the built-in level \"" + levelName + "\", not on \"" + name +
-                                       "\"; replay it without --level";
+    // Both names come from files, the recording's and the level's, and go to a terminal.
+    const std::string recorded = printableText(levelName);
+    const std::string given = printableText(name);
+    if (levelHash.empty()) {
+        if (name != levelName)
+            return "was recorded on the built-in level \"" + recorded + "\", not on \"" + given +
+                   "\"; replay it without --level";
+        if (hash == formatOneLevelHash)
+            return "";
+        return std::string("is of format 1, which keeps no level hash, and was recorded on the built-in level, ") +
+               "whose text hash is " + formatOneLevelHash + ", not on this \"" + given + "\" with text hash " +
+               printableText(hash) + "; replay it on the built-in level as the program ships it";
+    }
     if (name == levelName && hash == levelHash)
         return "";
-    return "was recorded on the level \"" + levelName + "\" with text hash " + levelHash + ", not on \"" + name +
-           "\" with text hash " + hash + "; replay it with the level it was recorded on";
+    return "was recorded on the level \"" + recorded + "\" with text hash " + levelHash + ", not on \"" + given +
+           "\" with text hash " + printableText(hash) + "; replay it with the level it was recorded on";
 }

@@ -15,6 +15,9 @@ public:
     // The first line of every recording is the magic word and this number.
     static constexpr unsigned formatVersion = 3;
     static const char* const magic;
+    // The text hash of the built-in level that walks of format 1 were made on, which keep no hash of their own: a
+    // level of that name with another text would replay them with every frame different.
+    static constexpr const char* formatOneLevelHash = "1048a4b6cc204038";
 
     // What reached the scene in a frame's event drain; a loss of the keyboard focus has no key.
     struct KeyEvent {

@@ -7,6 +7,23 @@
 
 namespace audio {
 
+namespace {
+
+bool finite(const glm::vec3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Defined for every value: NaN is silence, and infinities and values past the range clip to its ends.
+int16_t toSample(float value)
+{
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int16_t>(std::clamp(std::nearbyint(value), -32768.0f, 32767.0f));
+}
+
+} // namespace
+
 Mixer::StereoGain Mixer::placedGain(const glm::vec3& listener, const glm::vec3& right, const glm::vec3& source)
 {
     const glm::vec3 offset = source - listener;
@@ -48,6 +65,10 @@ void Mixer::place(int voice, const glm::vec3& source)
     if (!playing(voice))
         return;
     Voice& placed = voices[static_cast<size_t>(voice)];
+    if (!finite(source)) {
+        silence(placed);
+        return;
+    }
     placed.placed = true;
     placed.source = source;
     aim(placed);
@@ -69,6 +90,9 @@ bool Mixer::playing(int voice) const
 
 void Mixer::setListener(const glm::vec3& position, const glm::vec3& right)
 {
+    // A listener that is nowhere would silence every source; the sources stay heard from where it was.
+    if (!finite(position) || !finite(right))
+        return;
     listener = position;
     listenerRight = right;
     for (Voice& voice : voices)
@@ -81,7 +105,27 @@ void Mixer::aim(Voice& voice) const
     if (voice.stopping)
         return;
     const float middle = std::sqrt(0.5f);
-    voice.target = voice.placed ? placedGain(listener, listenerRight, voice.source) : StereoGain{middle, middle};
+    const StereoGain target =
+        voice.placed ? placedGain(listener, listenerRight, voice.source) : StereoGain{middle, middle};
+    // Far enough apart, finite places give an infinite distance and a gain that is no number, which would enter
+    // the block shared by every voice.
+    if (!std::isfinite(target.left) || !std::isfinite(target.right)) {
+        silence(voice);
+        return;
+    }
+    voice.target = target;
+}
+
+void Mixer::silence(Voice& voice) const
+{
+    // A voice that was never mixed ends before a sample of it is heard; one that was fades out from the gain it
+    // had, so that it does not click.
+    if (voice.frame == 0) {
+        voice = Voice();
+        return;
+    }
+    voice.stopping = true;
+    voice.target = StereoGain();
 }
 
 void Mixer::mixVoice(Voice& voice, float* into, size_t frames)
@@ -121,10 +165,8 @@ void Mixer::mix(int16_t* out, size_t frames)
         for (Voice& voice : voices)
             if (voice.sound)
                 mixVoice(voice, block.data(), count);
-        for (size_t i = 0; i < 2 * count; ++i) {
-            const float sample = std::nearbyint(block[i] * masterVolume);
-            out[i] = static_cast<int16_t>(std::clamp(sample, -32768.0f, 32767.0f));
-        }
+        for (size_t i = 0; i < 2 * count; ++i)
+            out[i] = toSample(block[i] * masterVolume);
         out += 2 * count;
         frames -= count;
     }

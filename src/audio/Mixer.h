@@ -32,11 +32,13 @@ public:
     // Starts the sound at full loudness in the middle; the voice's number, or -1 when every voice is busy or the sound
     // is not at our rate in one or two channels. The sound must outlive the voice.
     int play(const Sound& sound, bool looping);
-    // Where the voice's source is heard from; stays there until placed again or the listener moves.
+    // Where the voice's source is heard from; stays there until placed again or the listener moves. A place that is
+    // no finite point, or one too far to give a gain, silences the voice for good and leaves the others as they are.
     void place(int voice, const glm::vec3& source);
     // The voice fades out and ends.
     void stop(int voice);
     bool playing(int voice) const;
+    // A listener that is not finite is refused: the last one stays.
     void setListener(const glm::vec3& position, const glm::vec3& right);
 
     // Mixes the next frames into out, two samples a frame, left first. Allocates nothing; the result does not depend
@@ -58,6 +60,7 @@ private:
     };
 
     void aim(Voice& voice) const;
+    void silence(Voice& voice) const;
     void mixVoice(Voice& voice, float* into, size_t frames);
 
     static constexpr size_t blockFrames = 256;

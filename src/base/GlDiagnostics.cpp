@@ -3,14 +3,31 @@
 
 #include <GL/glew.h>
 #include <cstdio>
+#include <cstring>
 
-void reportGlError(int line)
+// The path from the tree's top folder on, however the compiler was handed it: absolute, or relative to a build folder
+// (as a compiler cache rewrites it).
+static const char* treePath(const char* file)
+{
+    static const char* const tops[] = {"src/", "tests/", "tools/", "fuzz/"};
+    const char* from = file;
+    for (const char* top : tops)
+        for (const char* at = file; (at = strstr(at, top)) != nullptr; ++at)
+            if ((at == file || at[-1] == '/') && at > from)
+                from = at;
+    return from;
+}
+
+void reportGlError(int line, const char* file)
 {
     const GLenum error = glGetError();
     if (error == GL_NO_ERROR)
         return;
-    // Every caller reports under the renderer's source path.
-    printf("File: src\\render\\GameRenderer.cpp Line: %d Error: %u\n", line, static_cast<unsigned>(error));
+    // The line has always named its file with backslashes, so the renderer's lines read as they always have.
+    fputs("File: ", stdout);
+    for (const char* c = treePath(file); *c != '\0'; ++c)
+        fputc(*c == '/' ? '\\' : *c, stdout);
+    printf(" Line: %d Error: %u\n", line, static_cast<unsigned>(error));
     fflush(stdout);
 }
 

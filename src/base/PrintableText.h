@@ -1,10 +1,10 @@
-// Text from a file made safe to print on a terminal, whatever bytes the file holds.
+// Text from a file made safe to print on a terminal.
 #pragma once
 
 #include <string>
+#include <string_view>
 
-// The text with every control character written as an escape, a line end as \n and the others as \xNN, so that a
-// line stays one line and nothing in it reaches the terminal as a command (ESC, BEL, NUL, the C1 controls). Bytes
-// that are no UTF-8 are escaped as \xNN too, so that a terminal that takes another encoding sees no controls either;
-// everything else, UTF-8 letters among them, is kept as it is.
-std::string printableText(const std::string& text);
+// The text with every control character (C0, DEL and the C1 range of U+0080 to U+009F) written as an escape (\n for a
+// line end, \xNN for the others' bytes) and every byte that is not part of valid UTF-8 as \xNN; valid UTF-8 is kept.
+// Backslashes stay as they are, so the result is printable and escaping it again changes nothing.
+std::string printableText(std::string_view text);

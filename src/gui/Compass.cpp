@@ -52,15 +52,17 @@ void Compass::setHeading(float yawDegrees)
     const float letterDistance = side * 0.36f;
     north->setText("N", static_cast<int32_t>(std::lround(centreX + towardsX * letterDistance - 6.0f)),
                    static_cast<int32_t>(std::lround(centreY + towardsY * letterDistance - 10.0f)));
-    facing->setText(facingLetter(yawDegrees), static_cast<int32_t>(std::lround(left + side * 0.5f - 6.0f)),
-                    static_cast<int32_t>(std::lround(top + side + 2.0f)));
+    // A lone letter centred under the box read as one word with the needle's N when N stood at the bottom ("NS");
+    // as a caption from the box's left edge, the letter stands at its far end, clear of N wherever the needle turns.
+    facing->setText(facingCaption(yawDegrees), static_cast<int32_t>(std::lround(left)),
+                    static_cast<int32_t>(std::lround(top + side + 4.0f)));
 }
 
-const char* Compass::facingLetter(float yawDegrees)
+const char* Compass::facingCaption(float yawDegrees)
 {
-    static const char* const letters[4] = {"N", "E", "S", "W"};
+    static const char* const captions[4] = {"facing N", "facing E", "facing S", "facing W"};
     const long quarter = std::lround(yawDegrees / 90.0f);
-    return letters[((quarter % 4) + 4) % 4];
+    return captions[((quarter % 4) + 4) % 4];
 }
 
 }

@@ -1,4 +1,4 @@
-// The HUD's compass: a needle that points north as the eye turns, and the letter of the way the eye faces.
+// The HUD's compass: a needle that points north as the eye turns, and a caption under it with the way the eye faces.
 #pragma once
 
 #include "gui/Control.h"
@@ -22,8 +22,9 @@ public:
     void moveTo(float left, float top);
     // The eye's yaw in degrees, growing as it turns right; yaw 0 faces north, +Z.
     void setHeading(float yawDegrees);
-    // "N", "E", "S" or "W": the nearest of the four ways to the yaw.
-    static const char* facingLetter(float yawDegrees);
+    // "facing N", "facing E", "facing S" or "facing W": the nearest of the four ways to the yaw.
+    static const char* facingCaption(float yawDegrees);
+    const TextLabel& getNorth() const { return *north; }
     const TextLabel& getFacing() const { return *facing; }
 
 private:

@@ -43,7 +43,7 @@ bool LevelFile::readText(const std::string& name, const std::string& text, Level
     return errors.size() == before;
 }
 
-bool LevelFile::load(const std::string& path, LevelDescription& description)
+bool LevelFile::load(const std::string& path, LevelDescription& description, LevelCheck::WalkWarnings walkWarnings)
 {
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
@@ -55,7 +55,7 @@ bool LevelFile::load(const std::string& path, LevelDescription& description)
     const bool taken = carried ? readText(path, std::string(builtInLevelText, builtInLevelTextSize), description, errors)
                                : read(path, description, errors);
     if (taken)
-        LevelCheck::check(description, errors, warnings);
+        LevelCheck::check(description, errors, warnings, walkWarnings);
     for (const std::string& line : errors)
         fprintf(stderr, "%s\n", line.c_str());
     for (const std::string& line : warnings)

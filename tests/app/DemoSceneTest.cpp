@@ -19,6 +19,7 @@
 #include "render/GameRenderer.h"
 #include "RunTreeCopy.h"
 #include "support/GlTest.h"
+#include "support/LabelInk.h"
 #include "support/PictureFiles.h"
 
 #include <glm/geometric.hpp>
@@ -75,30 +76,6 @@ double meanDifference(const Picture& a, const Picture& b)
         for (size_t c = 0; c < 3; ++c)
             sum += std::abs(static_cast<int>(a.rgba[i + c]) - static_cast<int>(b.rgba[i + c]));
     return sum / (a.rgba.size() / 4 * 3);
-}
-
-// Glyphs of the label whose box on screen holds no bright ink: what the text lost between the label and the window.
-std::vector<size_t> glyphsWithoutInk(const gui::TextLabel& label, const Picture& picture)
-{
-    std::vector<size_t> missing;
-    size_t index = 0;
-    for (gui::Control* glyph : label.children) {
-        const glm::mat4& placement = glyph->getMesh()->modelMatrix;
-        const glm::vec4 low = placement * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
-        const glm::vec4 high = placement * glm::vec4(1.0f, 1.0f, 0.0f, 1.0f);
-        const int left = static_cast<int>(std::floor((low.x + 1.0f) * 0.5f * picture.width));
-        const int right = static_cast<int>(std::ceil((high.x + 1.0f) * 0.5f * picture.width));
-        const int top = static_cast<int>(std::floor((1.0f - high.y) * 0.5f * picture.height));
-        const int bottom = static_cast<int>(std::ceil((1.0f - low.y) * 0.5f * picture.height));
-        bool inked = false;
-        for (int y = std::max(top, 0); y < std::min(bottom, picture.height) && !inked; ++y)
-            for (int x = std::max(left, 0); x < std::min(right, picture.width) && !inked; ++x)
-                inked = picture.at(x, y, 0) > 180 && picture.at(x, y, 1) > 180 && picture.at(x, y, 2) > 180;
-        if (!inked)
-            missing.push_back(index);
-        ++index;
-    }
-    return missing;
 }
 
 // The first line of a label's text.
@@ -298,7 +275,7 @@ TEST_F(DemoSceneTest, RouteWalksItsPathAndTheSpellLightComesOnAfterTheCast)
         seconds += frameTime;
         const game::Player& player = scene->getPlayer();
         const Camera& camera = *scene->getCamera();
-        const size_t quadsOnScreen = scene->getRenderer().overlayText.size();
+        const size_t quadsOnScreen = scene->getRenderer().overlayTextList().size();
         const std::pair<long, long> cell(std::lround(camera.position.x / 3.0f), std::lround(camera.position.z / 3.0f));
         if (!player.moving && cell != lastCell) {
             lastCell = cell;
@@ -310,7 +287,7 @@ TEST_F(DemoSceneTest, RouteWalksItsPathAndTheSpellLightComesOnAfterTheCast)
                 messageAwaitsDismissal = true;
             }
         }
-        if (codesTaken() > before && nextCode == game::Player::DismissMessage && messageAwaitsDismissal) {
+        if (codesTaken() > before && nextCode == level::Command::Dismiss && messageAwaitsDismissal) {
             EXPECT_EQ(quadsOnScreen, 0u) << "after the dismissal that follows code " << before;
             messageAwaitsDismissal = false;
         }
@@ -425,15 +402,15 @@ TEST_F(DemoSceneTest, SpellKeyPutsGlitterInFrontOfTheEye)
 TEST_F(DemoSceneTest, EnterDismissesTheMessageOnScreen)
 {
     // The route's first step reaches the first message; the route itself dismisses it in the next frame.
-    while (scene->getRenderer().overlayText.empty() && codesTaken() < 8)
+    while (scene->getRenderer().overlayTextList().empty() && codesTaken() < 8)
         scene->update(frameTime);
-    ASSERT_FALSE(scene->getRenderer().overlayText.empty());
+    ASSERT_FALSE(scene->getRenderer().overlayTextList().empty());
     EXPECT_TRUE(scene->getPlayer().blocked);
     const Picture withMessage = drawnPicture(*scene, *window);
     saveArtefact(withMessage, "scene_message");
 
     scene->handleKeyUp(keyRelease(SDLK_RETURN, SDL_SCANCODE_RETURN));
-    EXPECT_TRUE(scene->getRenderer().overlayText.empty());
+    EXPECT_TRUE(scene->getRenderer().overlayTextList().empty());
     EXPECT_FALSE(scene->getPlayer().blocked);
     const Picture dismissed = drawnPicture(*scene, *window);
     saveArtefact(dismissed, "scene_message_dismissed");
@@ -451,14 +428,14 @@ TEST_F(DemoSceneTest, WithoutTheRouteOnlyKeysWalkAndAMessageStaysUntilEnter)
     for (int i = 0; i < 120; ++i)
         scene->update(frameTime);
     EXPECT_EQ(scene->getCamera()->position, start);
-    EXPECT_TRUE(scene->getRenderer().overlayText.empty());
+    EXPECT_TRUE(scene->getRenderer().overlayTextList().empty());
 
     // One step forward reaches the first message, which nothing but Enter takes away.
     scene->handleKeyUp(keyRelease(SDLK_w, SDL_SCANCODE_W));
     for (int i = 0; i < 600; ++i)
         scene->update(frameTime);
     EXPECT_NEAR(scene->getCamera()->position.z, start.z + 3.0f, 1e-4f);
-    EXPECT_FALSE(scene->getRenderer().overlayText.empty());
+    EXPECT_FALSE(scene->getRenderer().overlayTextList().empty());
     EXPECT_TRUE(scene->getPlayer().blocked);
     EXPECT_TRUE(scene->getPlayer().commandQueue.empty());
     saveArtefact(drawnPicture(*scene, *window), "scene_without_route_message");
@@ -469,7 +446,7 @@ TEST_F(DemoSceneTest, WithoutTheRouteOnlyKeysWalkAndAMessageStaysUntilEnter)
     // A free walk's releases act in the update after the drain, as the frame loop runs them.
     scene->handleKeyUp(keyRelease(SDLK_RETURN, SDL_SCANCODE_RETURN));
     scene->update(frameTime);
-    EXPECT_TRUE(scene->getRenderer().overlayText.empty());
+    EXPECT_TRUE(scene->getRenderer().overlayTextList().empty());
     scene->handleKeyUp(keyRelease(SDLK_w, SDL_SCANCODE_W));
     scene->update(frameTime);
     EXPECT_TRUE(scene->getPlayer().moving);
@@ -479,7 +456,7 @@ TEST_F(DemoSceneTest, KeysOfTheStartUpScriptReachTheBindings)
 {
     const std::string err = sceneWithScript(scene, window, false, "keys = { forward = 'i', quit = 'f12' }\n");
     EXPECT_EQ(err, "-- keys.quit: f12 takes screenshots; quit keeps escape\n\n");
-    EXPECT_EQ(scene->boundKeys().keys[game::KeyBindings::Forward], SDLK_i);
+    EXPECT_EQ(scene->boundKeys().key(level::Command::Forward), SDLK_i);
     // A free walk's releases act in the update after the drain, as the frame loop runs them.
     scene->handleKeyUp(keyRelease(SDLK_w, SDL_SCANCODE_W));
     scene->update(frameTime);
@@ -546,9 +523,9 @@ TEST_F(DemoSceneTest, MapShowsTheSeenTilesWithTheirWallsAndTheArrowOnM)
         } sides[4] = {{game::Tile::sidePlusX, -0.5f, 0.0f}, {game::Tile::sideMinusX, 0.5f, 0.0f},
                       {game::Tile::sidePlusZ, 0.0f, -0.5f}, {game::Tile::sideMinusZ, 0.0f, 0.5f}};
         for (const auto& side : sides) {
-            // The middle of the 3-pixel band along the inside of the cell's edge, where its wall would lie.
-            const float edgeX = x + side.dx * (cell - 3.0f);
-            const float edgeY = y + side.dy * (cell - 3.0f);
+            // The middle of the band along the inside of the cell's edge, where its wall would lie.
+            const float edgeX = x + side.dx * (cell - overlay.getWallThickness());
+            const float edgeY = y + side.dy * (cell - overlay.getWallThickness());
             EXPECT_EQ(isWall(edgeX, edgeY), (tile->walls & side.side) != 0) << "side " << int(side.side);
         }
         const bool underfoot = tile->column == scene->getPlayer().column && tile->row == scene->getPlayer().row;
@@ -579,6 +556,60 @@ TEST_F(DemoSceneTest, MapShowsTheSeenTilesWithTheirWallsAndTheArrowOnM)
     EXPECT_GT(differingPixels(withoutMap, map), 100000u);
 }
 
+TEST_F(DemoSceneTest, MapDrawsTheClosedGateAndTheTileThatThePropFillsApartFromWallsAndFloors)
+{
+    scene.reset();
+    srand(1);
+    scene = std::make_unique<DemoScene>(window, false);
+    // Four steps north, a turn to the west, seven steps along the hall and a turn back north: the gate of (1, 4) was
+    // seen on the way, and the dragon's tile, (7, 8), lies ahead.
+    const auto walk = [&](SDL_Keycode key, SDL_Scancode scancode, int times) {
+        for (int i = 0; i < times; ++i) {
+            scene->handleKeyUp(keyRelease(key, scancode));
+            settle(*scene);
+            scene->handleKeyUp(keyRelease(SDLK_RETURN, SDL_SCANCODE_RETURN));
+        }
+    };
+    walk(SDLK_w, SDL_SCANCODE_W, 4);
+    walk(SDLK_a, SDL_SCANCODE_A, 1);
+    walk(SDLK_w, SDL_SCANCODE_W, 7);
+    walk(SDLK_d, SDL_SCANCODE_D, 1);
+    ASSERT_EQ(scene->getPlayer().column, 7);
+    ASSERT_EQ(scene->getPlayer().row, 4);
+    const game::SeenTiles& seen = scene->getOverlays().getSeenTiles();
+    ASSERT_TRUE(seen.hasSeen(1, 4));
+    ASSERT_TRUE(seen.hasSeen(7, 8));
+    scene->handleKeyUp(keyRelease(SDLK_m, SDL_SCANCODE_M));
+    scene->update(frameTime);
+    const Picture map = drawnPicture(*scene, *window);
+    saveArtefact(map, "scene_map_gate_and_statue");
+
+    const MapOverlay& overlay = scene->getOverlays().getMap();
+    const float cell = overlay.getCellSize();
+    const float band = overlay.getWallThickness();
+    const auto isYellow = [&](float x, float y) {
+        const int px = static_cast<int>(x), py = static_cast<int>(y);
+        return map.at(px, py, 0) > 200 && map.at(px, py, 1) > 200 && map.at(px, py, 2) < 90;
+    };
+    // The portcullis closes the north side of (1, 4), which has no wall: four dashes with gaps between them, not the
+    // whole band of a wall and not the open gap it was drawn as.
+    const float gateLeft = overlay.tileCentreX(1.0f) - cell * 0.5f;
+    const float gateY = overlay.tileCentreY(4.0f) - cell * 0.5f + band * 0.5f;
+    for (int part = 0; part < 7; ++part) {
+        SCOPED_TRACE(part);
+        EXPECT_EQ(isYellow(gateLeft + (static_cast<float>(part) + 0.5f) * cell / 7.0f, gateY), part % 2 == 0);
+    }
+    // The dragon's tile is crossed out through its middle, its open sides stay open, and a plain floor is not.
+    const float statueX = overlay.tileCentreX(7.0f);
+    const float statueY = overlay.tileCentreY(8.0f);
+    EXPECT_TRUE(isYellow(statueX, statueY));
+    EXPECT_TRUE(isYellow(statueX + cell * 0.2f, statueY + cell * 0.2f));
+    EXPECT_TRUE(isYellow(statueX - cell * 0.2f, statueY + cell * 0.2f));
+    EXPECT_FALSE(isYellow(statueX, statueY - cell * 0.5f + band * 0.5f));
+    EXPECT_FALSE(isYellow(statueX + cell * 0.3f, statueY));
+    EXPECT_FALSE(isYellow(overlay.tileCentreX(7.0f), overlay.tileCentreY(7.0f)));
+}
+
 TEST_F(DemoSceneTest, HelpListsTheKeysAsBoundAndFollowsARebinding)
 {
     const std::string err = sceneWithScript(scene, window, false, "keys = { forward = 'i', back = 'm' }\n");
@@ -591,8 +622,10 @@ TEST_F(DemoSceneTest, HelpListsTheKeysAsBoundAndFollowsARebinding)
 
     const HelpOverlay& overlay = scene->getOverlays().getHelp();
     EXPECT_EQ(overlay.getTitle().getText().rfind("dungeon ", 0), 0u) << overlay.getTitle().getText();
-    EXPECT_EQ(overlay.getUses().getText(), "forward\nback\nleft\nright\nturn left\nturn right\ndismiss\ncast\n"
-                                           "end light\nquit\n\nscreenshot\nmap\nhelp\npause\nfullscreen\n");
+    // The moves say that they step, apart from the turns, whatever the script calls them.
+    EXPECT_EQ(overlay.getUses().getText(),
+              "step forward\nstep back\nstep left\nstep right\nturn left\nturn right\ndismiss\ncast\nend light\n"
+              "quit\n\nscreenshot\nmap\nhelp\npause\nfullscreen\n");
     EXPECT_EQ(overlay.getKeys().getText(),
               "i\ns\nq\ne\na\nd\nreturn\nl\nk\nescape\n\nf12\nm\nf1\np\nf11 or alt+return\n");
     for (const gui::TextLabel* label : {&overlay.getTitle(), &overlay.getUses(), &overlay.getKeys()})
@@ -600,7 +633,7 @@ TEST_F(DemoSceneTest, HelpListsTheKeysAsBoundAndFollowsARebinding)
 
     // A replay puts back the keys of its recording; the list shows those.
     game::KeyBindings recorded;
-    recorded.keys[game::KeyBindings::Forward] = SDLK_UP;
+    recorded.key(level::Command::Forward) = SDLK_UP;
     scene->bindKeys(recorded);
     EXPECT_EQ(firstLine(overlay.getKeys()), "up");
     scene->update(frameTime);
@@ -671,7 +704,7 @@ TEST_F(DemoSceneTest, BrightnessOneLeavesEveryPixelAndOtherValuesScaleThePicture
     srand(1);
     scene = std::make_unique<DemoScene>(window);
     const Picture byDefault = pictureAfterSteps();
-    EXPECT_EQ(scene->getRenderer().brightness, 1.0f);
+    EXPECT_EQ(scene->getRenderer().getBrightness(), 1.0f);
 
     EXPECT_EQ(sceneWithScript(scene, window, true, "brightness = 1\n"), "\n");
     EXPECT_EQ(differingPixels(pictureAfterSteps(), byDefault), 0u);
@@ -715,19 +748,33 @@ TEST_F(DemoSceneTest, CompassShowsTheWayTheEyeFacesOnlyInTheFreeWalk)
         {SDLK_d, SDL_SCANCODE_D, "N", 0, -8},
         {SDLK_a, SDL_SCANCODE_A, "W", 8, 0},
     };
+    // The needle's N and the caption's letter, at every frame of the turns: never near enough to read as one word.
+    const auto lettersApart = [&]() {
+        const PixelBox north = overlayBox(*compass->getNorth().children.front(), window->height);
+        const PixelBox letter = overlayBox(*compass->getFacing().children.back(), window->height);
+        return north.apartFrom(letter, 8);
+    };
     for (const auto& turn : turns) {
+        SCOPED_TRACE(turn.facing);
         if (turn.key != SDLK_UNKNOWN)
             scene->handleKeyUp(keyRelease(turn.key, turn.scancode));
-        settle(*scene);
+        scene->update(frameTime);
+        for (int i = 0; i < 120 && scene->getPlayer().moving; ++i) {
+            scene->update(frameTime);
+            EXPECT_TRUE(lettersApart()) << "yaw " << scene->getCamera()->rotation.y;
+        }
         scene->update(frameTime);
         const Picture picture = drawnPicture(*scene, *window);
-        SCOPED_TRACE(turn.facing);
-        EXPECT_EQ(compass->getFacing().getText(), turn.facing);
+        EXPECT_EQ(compass->getFacing().getText(), std::string("facing ") + turn.facing);
         EXPECT_EQ(glyphsWithoutInk(compass->getFacing(), picture), std::vector<size_t>{});
+        EXPECT_EQ(glyphsWithoutInk(compass->getNorth(), picture), std::vector<size_t>{});
+        EXPECT_TRUE(lettersApart());
         EXPECT_TRUE(redAt(picture, centreX + turn.northX, centreY + turn.northY));
         EXPECT_FALSE(redAt(picture, centreX - turn.northX, centreY - turn.northY));
         if (std::string(turn.facing) == "E")
             saveArtefact(picture, "scene_compass_east");
+        if (std::string(turn.facing) == "S")
+            saveArtefact(picture, "scene_compass_south");
     }
 }
 

@@ -108,6 +108,9 @@ const ScriptCase scriptCases[] = {
     {"RaisedTable", "error({})\n", "-- (error object is a table value)", "table"},
     {"RaisedNil", "error()\n", "-- (error object is a nil value)", "nil"},
     {"MissingFile", nullptr, "-- cannot open assets/lua/sample_script.lua", "sample_script.lua"},
+    // What a terminal would act on (a clear-screen, a title change, a bell, a NUL, a line end) arrives escaped.
+    {"RaisedTextWithControls", "error('\\27[2J\\27]0;owned\\7 and \\0 too\\n', 0)\n",
+     "-- \\x1b[2J\\x1b]0;owned\\x07 and \\x00 too\\n", "owned"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scripts, StartupScriptCases, testing::ValuesIn(scriptCases),
@@ -158,8 +161,8 @@ TEST_P(StartupScriptKeys, TableLeftByTheScriptRebindsAndBadEntriesAreReportedBef
     EXPECT_EQ(output.err, c.err);
     const game::KeyBindings defaults;
     for (size_t action = 0; action < game::KeyBindings::actionCount; ++action) {
-        SCOPED_TRACE(game::KeyBindings::actionNames[action]);
-        const auto change = c.changed.find(game::KeyBindings::actionNames[action]);
+        SCOPED_TRACE(game::KeyBindings::actionName(action));
+        const auto change = c.changed.find(game::KeyBindings::actionName(action));
         EXPECT_EQ(keys.keys[action], change == c.changed.end() ? defaults.keys[action] : change->second);
     }
 }
@@ -189,6 +192,11 @@ const KeysCase keysCases[] = {
      "-- keys.quit: i is forward's key too; quit keeps escape\n"
      "\n"},
     {"NotATable", "keys = 'wasd'\n", {}, "-- keys is a string, not a table; every action keeps its key\n\n"},
+    {"NamesWithControls", "keys = { ['\\27[2J'] = 'x', forward = '\\27]0;owned\\7' }\n", {},
+     "-- keys.forward: no key is named \"\\x1b]0;owned\\x07\"; forward keeps w\n"
+     "-- keys.\\x1b[2J: no such action (the actions are forward, back, left, right, turn_left, turn_right, dismiss, "
+     "cast, end_light, quit)\n"
+     "\n"},
     // Reading the table must not run the script's metamethods, which could raise errors outside any protection.
     {"StrictGlobalsAndATableThatRaises",
      "keys = setmetatable({ forward = 'i' }, { __index = function() error('no such key') end })\n"

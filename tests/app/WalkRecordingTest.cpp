@@ -3,12 +3,14 @@
 #include "app/WalkRecording.h"
 #include "level/LevelFile.h"
 #include "level/LevelTexts.h"
+#include "support/BuildPaths.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -49,7 +51,7 @@ std::string recordThreeFrames(const std::string& path, bool finished)
     std::string problem;
     EXPECT_TRUE(recorder.open(path, false, problem)) << problem;
     game::KeyBindings keys;
-    keys.keys[game::KeyBindings::Forward] = SDLK_i;
+    keys.key(level::Command::Forward) = SDLK_i;
     recorder.writeHeader(4000000000u, false, keys, "crypt", "00ff00ff00ff00ff",
                          game::WalkRules(game::WalkRules::Walls, game::WalkRules::Eased));
     recorder.beginFrame(timeSteps[0]);
@@ -85,7 +87,7 @@ TEST(WalkRecording, WhatTheRecorderWritesReadsBackExactly)
     EXPECT_EQ(recording.levelName, "crypt");
     EXPECT_EQ(recording.levelHash, "00ff00ff00ff00ff");
     game::KeyBindings expectedKeys;
-    expectedKeys.keys[game::KeyBindings::Forward] = SDLK_i;
+    expectedKeys.key(level::Command::Forward) = SDLK_i;
     for (size_t action = 0; action < game::KeyBindings::actionCount; ++action)
         EXPECT_EQ(recording.keys.keys[action], expectedKeys.keys[action]) << action;
     ASSERT_EQ(recording.frames.size(), 3u);
@@ -297,11 +299,39 @@ TEST(WalkRecording, ReplaysOnlyOnTheLevelItWasRecordedOn)
               "00ff00ff00ff00fe; replay it with the level it was recorded on");
     EXPECT_NE(recording.levelProblem("dungeon", "00ff00ff00ff00ff"), "");
 
+    // Format 1 keeps no hash: a level called "dungeon" is the built-in one only with the built-in level's text.
     WalkRecording old;
     ASSERT_EQ(old.read(whole), WalkRecording::Reading::Whole) << old.problem;
-    EXPECT_EQ(old.levelProblem("dungeon", "0123456789abcdef"), "");
-    EXPECT_EQ(old.levelProblem("crypt", "0123456789abcdef"),
+    EXPECT_EQ(old.levelProblem("dungeon", WalkRecording::formatOneLevelHash), "");
+    EXPECT_EQ(old.levelProblem("dungeon", "0123456789abcdef"),
+              "is of format 1, which keeps no level hash, and was recorded on the built-in level, whose text hash is "
+              "1048a4b6cc204038, not on this \"dungeon\" with text hash 0123456789abcdef; replay it on the built-in "
+              "level as the program ships it");
+    EXPECT_EQ(old.levelProblem("crypt", WalkRecording::formatOneLevelHash),
               "was recorded on the built-in level \"dungeon\", not on \"crypt\"; replay it without --level");
+}
+
+// Walks of format 1 were made on the built-in level as it ships. A change to its text, even one that leaves every
+// frame as it is, refuses them from then on; this fails first, so that the change is made knowingly.
+TEST(WalkRecording, FormatOneWalksWereMadeOnTheShippedBuiltInLevel)
+{
+    std::ifstream file(std::string(DUNGEON_RUN_DIR) + "/" + level::LevelFile::builtInPath, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(level::LevelFile::hashText(text), WalkRecording::formatOneLevelHash);
+}
+
+// The level's name in a recording is a word of the file, which may hold what a terminal acts on.
+TEST(WalkRecording, NamesInItsLinesReachTheTerminalEscaped)
+{
+    WalkRecording recording;
+    ASSERT_EQ(recording.read("dungeon-walk 2" + std::string(header).substr(14) +
+                             "level \x1b]0;owned\x07\x1b[2J 00ff00ff00ff00ff\nrules open\nend 0\n"),
+              WalkRecording::Reading::Whole)
+        << recording.problem;
+    EXPECT_EQ(recording.levelProblem("dungeon\x07", "0123456789abcdef"),
+              "was recorded on the level \"\\x1b]0;owned\\x07\\x1b[2J\" with text hash 00ff00ff00ff00ff, not on "
+              "\"dungeon\\x07\" with text hash 0123456789abcdef; replay it with the level it was recorded on");
 }
 
 // A level without a level entry takes its file's name, written in the characters a recording keeps as one word, so

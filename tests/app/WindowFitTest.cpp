@@ -1,12 +1,19 @@
 // A scene whose window changed size draws, and F12 reads, exactly what a scene made at that size does: the view, the
 // scene and bloom targets and the overlay all follow the drawable, the free walk's compass and light bar keep to the
-// window's right-hand corners, and its map, help and pause notice to its middle.
+// window's right-hand corners, with the compass's letters apart, and its map, help and pause notice to its middle.
 #include "app/DemoScene.h"
 #include "app/Screenshot.h"
+#include "app/MapOverlay.h"
+#include "app/SceneOverlays.h"
 #include "game/Player.h"
+#include "game/WalkCheck.h"
+#include "gui/Compass.h"
+#include "level/LevelFile.h"
+#include "gui/TextLabel.h"
 #include "render/GameRenderer.h"
 
 #include "support/GlTest.h"
+#include "support/LabelInk.h"
 #include "support/PictureFiles.h"
 
 #include <SDL.h>
@@ -78,6 +85,51 @@ Box boxOfChange(const Picture& before, const Picture& after)
     });
 }
 
+// The map, shown over the walk, lies whole in the window: its panel, its whole title within the panel, and the
+// square of the tile underfoot.
+void expectMapFits(const DemoScene& scene, const Picture& withMap)
+{
+    const MapOverlay& map = scene.getOverlays().getMap();
+    const PixelBox panel = overlayBox(map, withMap.height);
+    EXPECT_GE(panel.left, 0);
+    EXPECT_GE(panel.top, 0);
+    EXPECT_LE(panel.right, withMap.width);
+    EXPECT_LE(panel.bottom, withMap.height);
+    EXPECT_EQ(glyphsWithoutInk(map.getTitle(), withMap), std::vector<size_t>{}) << map.getTitle().getText();
+    for (const gui::Control* glyph : map.getTitle().children) {
+        const PixelBox box = overlayBox(*glyph, withMap.height);
+        EXPECT_TRUE(box.left >= panel.left && box.right <= panel.right) << map.getTitle().getText();
+    }
+    const float half = map.getCellSize() * 0.5f;
+    const float x = map.tileCentreX(static_cast<float>(scene.getPlayer().column));
+    const float y = pictureRow(map.tileCentreY(static_cast<float>(scene.getPlayer().row)), withMap.height);
+    EXPECT_TRUE(x - half >= panel.left && x + half <= panel.right && y - half >= panel.top && y + half <= panel.bottom)
+        << "the tile underfoot at " << x << ", " << y;
+}
+
+// The map's panel darkens the lit walk behind it to a sixteenth, so that the map stays readable over a fireball.
+void expectMapPanelDarkens(const DemoScene& scene, const Picture& walk, const Picture& withMap)
+{
+    const MapOverlay& map = scene.getOverlays().getMap();
+    const PixelBox panel = overlayBox(map, withMap.height);
+    // The strip of the panel left of the title's first letter, below its top margin, holds only the panel.
+    const PixelBox first = overlayBox(*map.getTitle().children.front(), withMap.height);
+    int brightest = 0;
+    size_t washedOut = 0;
+    for (int py = first.bottom; py < panel.bottom - 2; ++py) {
+        for (int px = panel.left + 2; px < first.left - 4; ++px) {
+            for (int channel = 0; channel < 3; ++channel) {
+                const int behind = walk.at(px, py, channel);
+                brightest = std::max(brightest, behind);
+                washedOut += withMap.at(px, py, channel) > behind / 16 + 3;
+            }
+        }
+    }
+    EXPECT_EQ(washedOut, 0u);
+    // Else the walk behind is too dark for the panel's darkening to show.
+    EXPECT_GT(brightest, 40);
+}
+
 class WindowFit : public GlTest, public testing::WithParamInterface<SizeCase> {
 protected:
     void TearDown() override
@@ -131,8 +183,8 @@ TEST_P(WindowFit, ResizedSceneDrawsAsOneMadeAtThatSize)
     shoot(*resized);
     ASSERT_TRUE(resizeWindow(c.width, c.height));
     resized->fitWindow();
-    EXPECT_EQ(resized->getRenderer().targetWidth, c.width);
-    EXPECT_EQ(resized->getRenderer().targetHeight, c.height);
+    EXPECT_EQ(resized->getRenderer().getTargetWidth(), c.width);
+    EXPECT_EQ(resized->getRenderer().getTargetHeight(), c.height);
     const Picture fitted = shoot(*resized);
     resized.reset();
     saveArtefact(fitted, std::string("window_fit_") + c.name + "_resized");
@@ -178,7 +230,7 @@ TEST_P(OverlayFit, CompassAndBarKeepToTheCornersAndThePanelsToTheMiddle)
     ASSERT_LT(scene.getPlayer().lightClock, game::Player::spellLightSeconds);
     ASSERT_TRUE(resizeWindow(c.width, c.height));
     scene.fitWindow();
-    ASSERT_EQ(scene.getRenderer().targetWidth, c.width);
+    ASSERT_EQ(scene.getRenderer().getTargetWidth(), c.width);
     const std::string prefix = std::string("overlay_fit_") + c.name;
     const Picture walk = shoot(scene);
     saveArtefact(walk, prefix + "_walk");
@@ -220,6 +272,10 @@ TEST_P(OverlayFit, CompassAndBarKeepToTheCornersAndThePanelsToTheMiddle)
         EXPECT_GT(shown.right - shown.left, panel.least) << shown;
         EXPECT_GE(shown.left, 0);
         EXPECT_GE(shown.top, 0);
+        if (panel.key == SDLK_m) {
+            expectMapFits(scene, withPanel);
+            expectMapPanelDarkens(scene, walk, withPanel);
+        }
     }
     // The pause notice stands near the top, about the middle.
     release(scene, SDLK_p);
@@ -230,6 +286,25 @@ TEST_P(OverlayFit, CompassAndBarKeepToTheCornersAndThePanelsToTheMiddle)
     EXPECT_NEAR(notice.centreX(), c.width * 0.5, 40.0) << notice;
     EXPECT_GE(notice.top, 30) << notice;
     EXPECT_LE(notice.bottom, 80) << notice;
+
+    // Turned to the south, the needle's N stands at the foot of the compass, over its caption: both show, apart.
+    release(scene, SDLK_p);
+    for (int turn = 0; turn < 2; ++turn) {
+        release(scene, SDLK_d);
+        scene.update(1.0f / 60.0f);
+        for (int i = 0; i < 120 && scene.getPlayer().moving; ++i)
+            scene.update(1.0f / 60.0f);
+    }
+    const gui::Compass& compass = *scene.getOverlays().getCompass();
+    ASSERT_EQ(compass.getFacing().getText(), "facing S");
+    const Picture south = shoot(scene);
+    saveArtefact(south, prefix + "_compass_south");
+    EXPECT_EQ(glyphsWithoutInk(compass.getNorth(), south), std::vector<size_t>{});
+    EXPECT_EQ(glyphsWithoutInk(compass.getFacing(), south), std::vector<size_t>{});
+    const PixelBox north = overlayBox(*compass.getNorth().children.front(), south.height);
+    const PixelBox letter = overlayBox(*compass.getFacing().children.back(), south.height);
+    EXPECT_TRUE(north.apartFrom(letter, 8));
+    EXPECT_LE(letter.right, c.width);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -242,6 +317,29 @@ const SizeCase overlaySizeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Sizes, OverlayFit, testing::ValuesIn(overlaySizeCases),
+                         [](const testing::TestParamInfo<SizeCase>& test) { return std::string(test.param.name); });
+
+class MapFit : public WindowFit {};
+
+TEST_P(MapFit, TheLoopsMapAndItsTitleFitThePanelAndTheWindow)
+{
+    const SizeCase& c = GetParam();
+    level::LevelDescription loop;
+    ASSERT_TRUE(level::LevelFile::load("assets/levels/loop.lua", loop, game::WalkCheck::warn));
+    srand(1);
+    DemoScene scene(window, false, &loop);
+    ASSERT_TRUE(resizeWindow(c.width, c.height));
+    scene.fitWindow();
+    scene.update(1.0f / 60.0f);
+    release(scene, SDLK_m);
+    scene.update(1.0f / 60.0f);
+    const Picture withMap = shoot(scene);
+    saveArtefact(withMap, std::string("map_fit_loop_") + c.name);
+    ASSERT_EQ(withMap.width, c.width);
+    expectMapFits(scene, withMap);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, MapFit, testing::ValuesIn(overlaySizeCases, overlaySizeCases + 2),
                          [](const testing::TestParamInfo<SizeCase>& test) { return std::string(test.param.name); });
 
 }

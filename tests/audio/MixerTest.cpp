@@ -216,3 +216,92 @@ TEST(Mixer, StereoSoundKeepsItsChannels)
     EXPECT_EQ(out[0], static_cast<int16_t>(std::lround(1000 * half)));
     EXPECT_EQ(out[1], static_cast<int16_t>(std::lround(-1000 * half)));
 }
+
+namespace {
+
+struct UnplaceableCase {
+    const char* name;
+    glm::vec3 source;
+    glm::vec3 listener = eye;
+};
+
+const float inf = INFINITY;
+const float huge = 3e38f;
+const UnplaceableCase unplaceableCases[] = {
+    {"NaN", glm::vec3(NAN, 0.0f, 0.0f)},
+    {"Infinity", glm::vec3(0.0f, inf, 0.0f)},
+    {"MinusInfinity", glm::vec3(0.0f, 0.0f, -inf)},
+    // Finite places so far apart that the distance between them is not.
+    {"TooFarForAGain", glm::vec3(huge, 0.0f, huge), glm::vec3(-huge, 0.0f, -huge)},
+};
+
+} // namespace
+
+// A place that is no number, before the voice was heard or while it is: that voice goes silent and ends, and the
+// other voice is heard exactly as if it had played alone.
+TEST(Mixer, AnUnplaceableSourceFallsSilentAndTheOthersPlayOn)
+{
+    const Sound torch = constant(8000, 5000);
+    const Sound fire = constant(-6000, 5000);
+    for (const UnplaceableCase& c : unplaceableCases) {
+        for (const size_t heardFor : {size_t{0}, size_t{100}}) {
+            SCOPED_TRACE(std::string(c.name) + (heardFor ? ", while heard" : ", before heard"));
+            Mixer alone;
+            Mixer both;
+            for (Mixer* mixer : {&alone, &both}) {
+                mixer->setListener(c.listener, east);
+                mixer->place(mixer->play(torch, true), c.listener + glm::vec3(-2.0f, 0.0f, 0.0f));
+            }
+            const int voice = both.play(fire, true);
+            both.place(voice, c.listener + glm::vec3(1.0f, 0.0f, 1.0f));
+            mixed(alone, heardFor);
+            mixed(both, heardFor);
+            both.place(voice, c.source);
+            // A fade takes at most a gain step per frame from a gain of at most one.
+            const std::vector<int16_t> fading = mixed(both, 300);
+            EXPECT_FALSE(both.playing(voice));
+            if (heardFor == 0)
+                EXPECT_EQ(fading, mixed(alone, 300));
+            else
+                mixed(alone, 300);
+            // Placed again, or stopped, the voice that ended stays silent.
+            both.place(voice, c.listener);
+            both.stop(voice);
+            EXPECT_EQ(mixed(both, 500), mixed(alone, 500));
+        }
+    }
+}
+
+TEST(Mixer, AListenerThatIsNoNumberIsRefused)
+{
+    const Sound torch = constant(8000, 5000);
+    Mixer kept;
+    Mixer refusing;
+    for (Mixer* mixer : {&kept, &refusing}) {
+        mixer->setListener(eye, east);
+        mixer->place(mixer->play(torch, true), eye + glm::vec3(2.0f, 0.0f, 0.0f));
+    }
+    refusing.setListener(glm::vec3(NAN), east);
+    refusing.setListener(eye, glm::vec3(0.0f, 0.0f, INFINITY));
+    EXPECT_EQ(mixed(refusing, 300), mixed(kept, 300));
+}
+
+// Whatever the master volume makes of a sample, its conversion to 16 bits is defined: NaN is silence, the rest clips.
+TEST(Mixer, EveryValueConvertsToASample)
+{
+    const Sound sound = constant(20000, 10);
+    const struct {
+        float volume;
+        int16_t sample;
+    } cases[] = {{NAN, 0}, {INFINITY, 32767}, {-INFINITY, -32768}, {1e30f, 32767}, {-1e30f, -32768}};
+    for (const auto& c : cases) {
+        Mixer mixer;
+        mixer.masterVolume = c.volume;
+        mixer.play(sound, false);
+        const std::vector<int16_t> out = mixed(mixer, 12);
+        EXPECT_EQ(out[0], c.sample) << c.volume;
+        EXPECT_EQ(out[1], c.sample) << c.volume;
+        // Past the sound's end the block holds zeros, which an infinite volume makes NaN.
+        EXPECT_EQ(out[22], 0) << c.volume;
+    }
+}

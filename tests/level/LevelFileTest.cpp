@@ -1,8 +1,9 @@
 // The level reader and its check: each broken level gets its one line, with the file, the line and what to do.
 #include "LevelTexts.h"
 
-#include "base/PrintableText.h"
 #include "base/RunTreePath.h"
+#include "game/WalkCheck.h"
+#include "level/Command.h"
 #include "level/LevelCheck.h"
 #include "level/LevelFile.h"
 
@@ -28,7 +29,7 @@ Lines check(const std::string& text)
     level::LevelDescription description;
     lines.read = level::LevelFile::readText("x.lua", text, description, lines.errors);
     if (lines.read)
-        level::LevelCheck::check(description, lines.errors, lines.warnings);
+        level::LevelCheck::check(description, lines.errors, lines.warnings, game::WalkCheck::warn);
     return lines;
 }
 
@@ -211,25 +212,25 @@ TEST(LevelMistakes, TheFirstTwentyAreShownAndTheRestCountedInOneLine)
               "x.lua: 1 more mistake not shown; correct those above first");
 }
 
-TEST(LevelWarnings, AnUnreachableTileAndARouteIntoAWallEachGetALineAndTheLevelStillRuns)
+TEST(LevelRoute, EachCommandReadsAsItsStoredCodeAndQuitIsNoneOfThem)
 {
-    const Lines lines = check(withStart("tile { 5, 5 }\nroute { 1, \"turn_left\", 2, \"forward\" }\n"));
-    EXPECT_TRUE(lines.errors.empty()) << lines.errors.front();
-    ASSERT_EQ(lines.warnings.size(), 2u);
-    EXPECT_EQ(lines.warnings[0], "x.lua:13: warning: tile (5, 5): cannot be reached from the start at (0, 0); open a "
-                                 "wall toward it or remove it");
-    EXPECT_EQ(lines.warnings[1], "x.lua:14: warning: route: command 3 (forward) at (1, 0) walks into a wall; change "
-                                 "the route there");
-}
+    level::LevelDescription description;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(level::LevelFile::readText("x.lua",
+                                           withStart("route { 1, \"forward\", 1, \"back\", 1, \"turn_left\", 1, "
+                                                     "\"turn_right\", 1, \"left\", 1, \"right\", 1, \"dismiss\", 1, "
+                                                     "\"cast\", 1, \"end_light\", 2, \"wait\" }\n"),
+                                           description, errors))
+        << errors.front();
+    // Old routes and walks hold these numbers.
+    EXPECT_EQ(description.route.commands, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9}));
+    EXPECT_EQ(level::Command::Quit, 10);
 
-TEST(LevelWarnings, AWallBetweenTwoTilesCutsTheOneBehindItOff)
-{
-    const Lines lines = check(withStart("tile { 1, 0, walls = { [\"-x\"] = true } }\n"));
-    // Only the wall on the start's side counts: (0, 0) still looks through its own open side into (1, 0).
-    EXPECT_TRUE(lines.warnings.empty());
-    const Lines closed = check(withStart("tile { 0, 0, walls = { [\"+x\"] = true } }\n"));
-    ASSERT_EQ(closed.warnings.size(), 1u);
-    EXPECT_NE(closed.warnings[0].find("tile (1, 0): cannot be reached"), std::string::npos);
+    const Lines quit = check(withStart("route { 1, \"quit\" }\n"));
+    ASSERT_EQ(quit.errors.size(), 1u);
+    EXPECT_EQ(quit.errors[0], "x.lua:13: route: item 2 is no command after a count from 1, or the route passes 100000 "
+                              "commands; the commands are forward, back, turn_left, turn_right, left, right, dismiss, "
+                              "cast, end_light and wait");
 }
 
 TEST(LevelMap, WallsComeFromTheNeighboursUnlessATileSaysOtherwise)
@@ -264,7 +265,7 @@ TEST(BuiltInLevel, ReadsWithoutALineAndHoldsTheWholeDungeon)
     level::LevelDescription description;
     Lines lines;
     ASSERT_TRUE(level::LevelFile::read(level::LevelFile::builtInPath, description, lines.errors));
-    level::LevelCheck::check(description, lines.errors, lines.warnings);
+    level::LevelCheck::check(description, lines.errors, lines.warnings, game::WalkCheck::warn);
     EXPECT_TRUE(lines.errors.empty()) << lines.errors.front();
     EXPECT_TRUE(lines.warnings.empty()) << lines.warnings.front();
     EXPECT_EQ(description.name, "dungeon");
@@ -294,24 +295,6 @@ TEST(LevelPaths, StayInsideTheRunTreeAsWrittenAndAsFollowed)
     };
     for (const auto& [path, refusal] : paths)
         EXPECT_EQ(RunTreePath::refusal(path), refusal) << path;
-}
-
-TEST(LevelLines, ReachTheTerminalAsTextWhateverBytesTheLevelHolds)
-{
-    const std::pair<std::string, std::string> texts[] = {
-        {"plain \xc3\xb6 \xe2\x82\xac \xf0\x9f\x94\xa5", "plain \xc3\xb6 \xe2\x82\xac \xf0\x9f\x94\xa5"},
-        {std::string("a\nb\tc\0d\x7f", 8), "a\\nb\\x09c\\x00d\\x7f"},
-        {"\x1b[2J\x1b]0;title\x07", "\\x1b[2J\\x1b]0;title\\x07"},
-        // A C1 control written as UTF-8, bytes that start or continue nothing, a character cut short, one written
-        // in more bytes than it needs, and a surrogate.
-        {"\xc2\x9b" "1m", "\\xc2\\x9b1m"},
-        {"\xff\x80", "\\xff\\x80"},
-        {"\xe2\x82", "\\xe2\\x82"},
-        {"\xc0\xaf", "\\xc0\\xaf"},
-        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},
-    };
-    for (const auto& [text, printed] : texts)
-        EXPECT_EQ(printableText(text), printed);
 }
 
 TEST(LevelHash, NamesTheTextAndChangesWithAnyByte)

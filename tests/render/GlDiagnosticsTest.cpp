@@ -1,8 +1,11 @@
 // GL error and framebuffer reports on a real context.
 #include "base/GlDiagnostics.h"
+#include "base/GlHandle.h"
 #include "support/GlTest.h"
 
 #include <GL/glew.h>
+#include <string>
+#include <utility>
 
 using GlDiagnostics = GlTest;
 
@@ -25,37 +28,50 @@ TEST_F(GlDiagnostics, EachCallPrintsOneError)
     reportGlError(-3);
     reportGlError(4);
     const std::string second = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(first, "File: src\\render\\GameRenderer.cpp Line: 7 Error: 1280\n");
-    EXPECT_EQ(second, "File: src\\render\\GameRenderer.cpp Line: -3 Error: 1281\n");
+    EXPECT_EQ(first, "File: tests\\render\\GlDiagnosticsTest.cpp Line: 7 Error: 1280\n");
+    EXPECT_EQ(second, "File: tests\\render\\GlDiagnosticsTest.cpp Line: -3 Error: 1281\n");
+}
+
+// The compiler hands over the caller's path absolute, or relative to its build folder when a cache rewrote it; the
+// line names it from the tree's top folder either way.
+TEST_F(GlDiagnostics, TheLineNamesTheCallersFileFromTheTreesTop)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"/home/someone/dungeon/src/render/GameRenderer.cpp", "src\\render\\GameRenderer.cpp"},
+        {"../../../src/assets/Mesh.cpp", "src\\assets\\Mesh.cpp"},
+        {"/srv/src/checkout/tools/bench/QuadFloor.cpp", "tools\\bench\\QuadFloor.cpp"},
+        {"/home/resrc/src/assets/Texture.cpp", "src\\assets\\Texture.cpp"},
+        {"Elsewhere.cpp", "Elsewhere.cpp"},
+    };
+    for (const auto& [given, named] : cases) {
+        glEnable(0xFFFF);
+        testing::internal::CaptureStdout();
+        reportGlError(350, given);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("File: ") + named + " Line: 350 Error: 1280\n");
+    }
 }
 
 TEST_F(GlDiagnostics, FramebufferWithoutAttachments)
 {
-    GLuint framebuffer = 0;
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    const GlFramebuffer framebuffer = GlFramebuffer::generate();
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.get());
     testing::internal::CaptureStdout();
     EXPECT_FALSE(checkFramebuffer());
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "ERROR: Framebuffer Status returned INCOMPLETE MISSING ATTACHMENT\n");
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &framebuffer);
 }
 
 TEST_F(GlDiagnostics, CompleteFramebufferPrintsNothing)
 {
-    GLuint texture = 0;
-    GLuint framebuffer = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    const GlTexture texture = GlTexture::generate();
+    glBindTexture(GL_TEXTURE_2D, texture.get());
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 16, 16, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    const GlFramebuffer framebuffer = GlFramebuffer::generate();
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.get());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.get(), 0);
     testing::internal::CaptureStdout();
     EXPECT_TRUE(checkFramebuffer());
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &framebuffer);
-    glDeleteTextures(1, &texture);
 }

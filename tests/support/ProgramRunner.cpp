@@ -6,6 +6,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -177,6 +178,11 @@ void ProgramRunner::limitMemory(long mebibytes)
     memoryLimitMiB = mebibytes;
 }
 
+void ProgramRunner::limitChildMemory(long mebibytes)
+{
+    childMemoryLimitMiB = mebibytes;
+}
+
 void ProgramRunner::limitFileSize(long bytes)
 {
     fileSizeLimit = bytes;
@@ -237,7 +243,10 @@ bool ProgramRunner::finished(ProgramResult& result, std::chrono::steady_clock::t
     int status = 0;
     struct rusage usage = {};
     if (wait4(pid, &status, WNOHANG, &usage) != pid) {
-        result.overMemory = memoryLimitMiB > 0 && residentPeakMiB(pid) > memoryLimitMiB;
+        if (childMemoryLimitMiB > 0)
+            result.childPeakMiB = std::max(result.childPeakMiB, childrenPeakMiB(pid));
+        result.overMemory = (memoryLimitMiB > 0 && residentPeakMiB(pid) > memoryLimitMiB) ||
+                            (childMemoryLimitMiB > 0 && result.childPeakMiB > childMemoryLimitMiB);
         result.timedOut = !result.overMemory && std::chrono::steady_clock::now() > deadline;
         if (!result.overMemory && !result.timedOut)
             return false;

@@ -14,8 +14,9 @@ struct ProgramResult {
     int signal = 0;         // the signal that ended it, if any
     bool timedOut = false;  // it had to be killed
     bool overMemory = false; // it was killed for passing its memory limit
+    long childPeakMiB = 0;   // the most that one child of the program was seen to hold, where limitChildMemory asked
     double seconds = 0.0;   // from its start to its end, as the wall clock goes
-    long peakMiB = 0;       // the most resident memory it held, as the kernel counted it at its end
+    long peakMiB = 0;       // the most resident memory it or a child it waited for held, as the kernel counted
     std::string out;
     std::string err;
 };
@@ -38,6 +39,9 @@ public:
     // The program is killed once its resident memory passes this; a limit on the address space would stop the
     // sanitizers and the GL driver, which reserve far more than they use.
     void limitMemory(long mebibytes);
+    // The program's children are watched too, each held to this on its own; a sample every turn of the watch, so a
+    // child that grows fast can pass it by what it takes in one turn.
+    void limitChildMemory(long mebibytes);
     // Files the program writes cannot grow past this, as on a disk that fills; the write fails with EFBIG.
     void limitFileSize(long bytes);
     // Sends a signal to the running program.
@@ -92,6 +96,7 @@ private:
     pid_t pid = -1;
     std::chrono::steady_clock::time_point started;
     long memoryLimitMiB = 0;
+    long childMemoryLimitMiB = 0;
     long fileSizeLimit = 0;
 };
 

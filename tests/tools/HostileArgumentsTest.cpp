@@ -2,6 +2,7 @@
 // memory, and no file it was given is lost.
 #include "support/BuildPaths.h"
 #include "support/ProgramRunner.h"
+#include "support/RawControls.h"
 #include "RunTreeCopy.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,14 @@ std::string withKeys(const std::string& keys)
     return "dungeon-walk 1\nseed 7\nroute yes\n" + keys + "f 0.1\nend 1\n";
 }
 
+std::string repeated(const std::string& line, int times)
+{
+    std::string lines;
+    for (int i = 0; i < times; ++i)
+        lines += line;
+    return lines;
+}
+
 const std::string cubeObj = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 0 1\nv 1 0 1\nv 1 1 1\nv 0 1 1\n"
                             "f 1 2 3 4\nf 5 8 7 6\nf 1 5 6 2\nf 2 6 7 3\nf 3 7 8 4\nf 5 1 4 8\n";
 
@@ -68,6 +77,14 @@ std::vector<HostileCase> allCases()
     const std::string texture = "assets/texture/gold_normal.png";
     const std::string levelPath = "assets/levels/dungeon.lua";
     const std::string level = readFile(std::string(DUNGEON_RUN_DIR) + "/" + levelPath);
+    // Texts that a terminal acts on: a clear-screen, a title change, a bell, a NUL (as the Lua escapes write them).
+    const std::string cell = readFile(std::string(DUNGEON_RUN_DIR) + "/assets/levels/cell.lua");
+    const std::string hostileTexts =
+        cell + "model { \"gold\\27]0;t\\7\", path = \"assets/model/gold.model\", material = \"torch\" }\n"
+               "prop { \"gold\\27]0;t\\7\", 0, 0, at = { 0, 0, 0 } }\n"
+               "message { 0, 0, \"\\27[2J\\27]0;owned\\7 and \\0 too\" }\n";
+    const std::string hostileName = "m\x1b]0;owned\x07\x1b[2J";
+    const std::string shownName = "m\\x1b]0;owned\\x07\\x1b[2J";
     return {
         {"film_sheet_over_the_replay", "dungeon-film", {"--replay", "walk.rec", "--sheet", "walk.rec"},
          {{"walk.rec", recording}}, 1, "--sheet walk.rec is the recording being replayed; give another file"},
@@ -85,6 +102,10 @@ std::vector<HostileCase> allCases()
          "cannot make the directory /proc/frames for --out"},
         {"film_out_dev_full", "dungeon-film", {"--seconds", "0.1", "--every", "1", "--out", "/dev/full"}, {}, 1,
          "cannot make the directory /dev/full for --out"},
+        // 722 frames of half a second put 722 frames on the sheet, 91 rows, which take two pages; none is drawn.
+        {"film_sheet_page_over_the_replay", "dungeon-film", {"--replay", "walk-1.png", "--sheet", "walk.png"},
+         {{"walk-1.png", "dungeon-walk 1\nseed 7\nroute yes\n" + keysLine + repeated("f 0.5\n", 722) + "end 722\n"}},
+         1, "walk-1.png, page 1 of --sheet walk.png, is the recording being replayed; give another file"},
         {"film_sheet_interval_1e-9", "dungeon-film", {"--seconds", "0.1", "--sheet", "s.png", "--sheet-interval", "1e-9"},
          {}, 1, "--sheet-interval 1e-09 puts more than 10000 frames on the sheet"},
         {"film_sheet_interval_1e-30", "dungeon-film",
@@ -105,6 +126,13 @@ std::vector<HostileCase> allCases()
          {{"walk.rec", withKeys("keys forward=119 back=115 left=113 right=101 turn_left=97 turn_right=100 dismiss=13 "
                                 "cast=1073741893 end_light=107 quit=27\n")}},
          1, "walk.rec has a keys line, line 4, that binds cast to F12, which takes screenshots"},
+        {"film_replay_level_name_with_controls", "dungeon-film", {"--replay", "walk.rec"},
+         {{"walk.rec", "dungeon-walk 2\nseed 7\nroute yes\n" + keysLine + "level " + hostileName +
+                           " 0123456789abcdef\nrules open\nf 0.1\nend 1\n"}},
+         1, "walk.rec was recorded on the level \"" + shownName + "\" with text hash 0123456789abcdef"},
+        {"film_replay_format_one_on_another_dungeon", "dungeon-film", {"--replay", "walk.rec", "--level", "mine.lua"},
+         {{"walk.rec", recording}, {"mine.lua", level + "-- the same level, but another text\n"}}, 1,
+         "walk.rec is of format 1, which keeps no level hash, and was recorded on the built-in level"},
         {"film_script_exit_0", "dungeon-film", {"--seconds", "0.1"}, {{script, "os.exit(0)\n"}}, 1,
          "-- os.exit in the start-up script ended the program before its start-up was done"},
         {"film_wav_empty_name", "dungeon-film", {"--seconds", "0.1", "--wav", ""}, {}, 2, "--wav needs a file name"},
@@ -155,11 +183,17 @@ std::vector<HostileCase> allCases()
          "cannot write " + texture + ": it is there and is no walk recording; --overwrite replaces it"},
         // Random bytes give a mesh count of either sign, so the report may be either of two; never an abort.
         {"model_info_of_a_device", "model-info", {"/dev/urandom"}, {}, 1, "/dev/urandom: "},
+        {"model_info_name_with_controls", "model-info", {hostileName + ".model"}, {{hostileName + ".model", "junk"}},
+         1, shownName + ".model: not a model file the program can read"},
+        {"model_import_names_with_controls", "model-import", {hostileName + ".obj", hostileName + ".model"}, {}, 1,
+         "model-import: " + shownName + ".obj: cannot be opened (No such file or directory)"},
         {"model_import_over_a_model_on_a_full_disk", "model-import", {"cube.obj", "old.model"},
          {{"cube.obj", cubeObj}, {"old.model", std::string(500, 'm')}}, 1, "model-import: cannot write old.model",
          nullptr, 1000},
         {"level_info_missing_level", "level-info", {"nowhere.lua"}, {}, 1,
          "nowhere.lua: cannot read the level: No such file or directory"},
+        {"level_info_texts_with_controls", "level-info", {"texts.lua"}, {{"texts.lua", hostileTexts}}, 0,
+         "message on (0, 0): \"\\x1b[2J\\x1b]0;owned\\x07 and \\x00 too\" at y 640"},
         {"level_info_level_is_a_directory", "level-info", {"assets"}, {}, 1,
          "assets: cannot read the level: is a directory"},
         {"level_info_level_is_a_device", "level-info", {"/dev/zero"}, {}, 1,
@@ -220,6 +254,8 @@ TEST_P(HostileArguments, EndWithTheirLineAndLoseNoFile)
     EXPECT_EQ(result.signal, 0) << "the program crashed";
     EXPECT_EQ(result.exitStatus, c.status) << result.out << result.err;
     EXPECT_NE((result.err + result.out).find(c.linePart), std::string::npos) << result.err << result.out;
+    // Whatever a file held, no line hands the terminal a control character.
+    EXPECT_EQ(firstRawControl(result.err + result.out), std::string::npos) << result.err << result.out;
     for (const GivenFile& file : c.given) {
         EXPECT_EQ(readFile(tree.directory() + "/" + file.path), file.bytes) << file.path << " was lost";
         // Nor is a half-written file, as one renamed into place is first written, left beside it.

@@ -260,7 +260,7 @@ def webgl_complaints(browser):
     """Everything the console holds that tells of a GL fault: WebGL's warnings and the program's error lines."""
     lines = [text for _, text in browser.console] + [text for _, _, text in browser.browser_log]
     return [line for line in lines if line.startswith("WebGL:") or "[.WebGL" in line or "GL_INVALID" in line
-            or line.startswith("File: src\\render")]
+            or line.startswith("File: ")]
 
 
 def compare(page_path, native_path):

@@ -9,7 +9,8 @@
 #include "TwoThreadRerun.h"
 
 #include "app/CommandLine.h"
-#include "level/LevelFile.h"
+#include "game/WalkCheck.h"
+#include "level/ContainedLevel.h"
 #include "platform/Window.h"
 #include "render/GameRenderer.h"
 
@@ -92,7 +93,7 @@ SceneMeasure measureScene(SceneRun& run, const BenchOptions& options, Clock::tim
         }
         measure.updateMs.push_back(updated);
         for (int pass = 0; pass < renderPassCount; ++pass)
-            measure.passDraws[pass].push_back(run.scene().getRenderer().passDraws[pass]);
+            measure.passDraws[pass].push_back(run.scene().getRenderer().getPassDraws(static_cast<RenderPass>(pass)));
         if (passesTimed) {
             timer.endFrame();
             measure.timedFrameMs.push_back(whole);
@@ -241,26 +242,91 @@ double ratio(double part, double whole)
     return whole > 0 ? part / whole : 0.0;
 }
 
+// A time of the report, under its name in the table and its key in the JSON.
+struct TimeFigure {
+    const char* label;
+    const char* key;
+    FrameStatistics BenchFigures::*statistics;
+};
+
+// The scene's own times and the floors': the table shows the GPU passes between the two, the JSON after both.
+const TimeFigure sceneTimes[] = {
+    {"frame", "frame", &BenchFigures::frame},
+    {"frame with passes timed", "frame_passes_timed", &BenchFigures::timed},
+    {"  cpu: per-frame updates", "cpu_updates", &BenchFigures::update},
+};
+const TimeFigure floorTimes[] = {
+    {"floor: clear and swap", "floor_clear_and_swap", &BenchFigures::clearSwap},
+    {"floor: pass-through shaders", "floor_pass_through", &BenchFigures::passThrough},
+    {"floor: quad passes", "floor_quad_passes", &BenchFigures::quadFloor},
+};
+
+// One number of the summary: the table shows it with its unit, the JSON under its key, and either says so when it was
+// not measured.
+struct SummaryFigure {
+    const char* label;
+    const char* key;
+    int tableDecimals;
+    const char* unit;
+    int jsonDecimals;
+    std::optional<double> (*value)(const BenchFigures&);
+};
+
+// The run's measures, which the JSON gives first, and the ratios to the floors, which it gives last.
+const SummaryFigure measures[] = {
+    {"frames per second", "frames_per_second", 1, "", 3,
+     [](const BenchFigures& f) -> std::optional<double> { return f.frame.mean > 0 ? 1000.0 / f.frame.mean : 0.0; }},
+    {"start to first frame", "start_to_first_frame_ms", 1, " ms", 3,
+     [](const BenchFigures& f) -> std::optional<double> { return f.firstFrameMs; }},
+    {"mixer cpu per route second", "mixer_ms_per_route_second", 3, " ms", 4,
+     [](const BenchFigures& f) -> std::optional<double> {
+         return f.mixMsPerSecond >= 0 ? std::optional<double>(f.mixMsPerSecond) : std::nullopt;
+     }},
+};
+const SummaryFigure ratios[] = {
+    {"frame / clear and swap", "ratio_to_clear_and_swap", 2, " x", 4,
+     [](const BenchFigures& f) -> std::optional<double> { return ratio(f.frame.mean, f.clearSwap.mean); }},
+    {"frame / pass-through", "ratio_to_pass_through", 2, " x", 4,
+     [](const BenchFigures& f) -> std::optional<double> { return ratio(f.frame.mean, f.passThrough.mean); }},
+    {"median / floor median", "median_to_floor_median", 2, " x", 4,
+     [](const BenchFigures& f) -> std::optional<double> { return ratio(f.frame.median, f.passThrough.median); }},
+    {"median / quad floor median", "median_to_quad_floor_median", 2, " x", 4,
+     [](const BenchFigures& f) -> std::optional<double> { return ratio(f.frame.median, f.quadFloor.median); }},
+    {"p95 / floor p95", "p95_to_floor_p95", 2, " x", 4,
+     [](const BenchFigures& f) -> std::optional<double> {
+         return ratio(f.frame.percentile95, f.passThrough.percentile95);
+     }},
+};
+
+void printTimeRows(const BenchFigures& f, const TimeFigure* first, const TimeFigure* end)
+{
+    for (const TimeFigure* row = first; row != end; ++row) {
+        const FrameStatistics& s = f.*row->statistics;
+        printf("%-28s %10.3f %10.3f %10.3f\n", row->label, s.mean, s.median, s.percentile95);
+    }
+}
+
+void printSummaryRows(const BenchFigures& f, const SummaryFigure* first, const SummaryFigure* end)
+{
+    for (const SummaryFigure* row = first; row != end; ++row) {
+        if (const std::optional<double> value = row->value(f))
+            printf("%-28s%10.*f%s\n", row->label, row->tableDecimals, *value, row->unit);
+        else
+            printf("%-28snot measured (--mute)\n", row->label);
+    }
+}
+
 void printTable(const BenchFigures& f)
 {
     printf("dungeon-bench: %zu frames at a fixed step of %.4f s, vsync off; every second frame has its passes timed\n\n",
            f.frame.count + f.timed.count, f.dt);
     printf("%-28s %10s %10s %10s\n", "", "mean ms", "median ms", "p95 ms");
-    printf("%-28s %10.3f %10.3f %10.3f\n", "frame", f.frame.mean, f.frame.median, f.frame.percentile95);
-    printf("%-28s %10.3f %10.3f %10.3f\n", "frame with passes timed", f.timed.mean, f.timed.median,
-           f.timed.percentile95);
-    printf("%-28s %10.3f %10.3f %10.3f\n", "  cpu: per-frame updates", f.update.mean, f.update.median,
-           f.update.percentile95);
+    printTimeRows(f, std::begin(sceneTimes), std::end(sceneTimes));
     for (int pass = 0; pass < renderPassCount; ++pass) {
         const FrameStatistics& s = f.passes[pass];
         printf("  gpu: %-22s %10.3f %10.3f %10.3f\n", passNames[pass], s.mean, s.median, s.percentile95);
     }
-    printf("%-28s %10.3f %10.3f %10.3f\n", "floor: clear and swap", f.clearSwap.mean, f.clearSwap.median,
-           f.clearSwap.percentile95);
-    printf("%-28s %10.3f %10.3f %10.3f\n", "floor: pass-through shaders", f.passThrough.mean, f.passThrough.median,
-           f.passThrough.percentile95);
-    printf("%-28s %10.3f %10.3f %10.3f\n", "floor: quad passes", f.quadFloor.mean, f.quadFloor.median,
-           f.quadFloor.percentile95);
+    printTimeRows(f, std::begin(floorTimes), std::end(floorTimes));
 
     printf("\n%-28s %10s %10s\n", "draws per frame", "median", "maximum");
     for (int pass = 0; pass < renderPassCount; ++pass)
@@ -286,17 +352,9 @@ void printTable(const BenchFigures& f)
                heaviestOverQuads.ratio());
     }
 
-    printf("\nframes per second           %10.1f\n", f.frame.mean > 0 ? 1000.0 / f.frame.mean : 0.0);
-    printf("start to first frame        %10.1f ms\n", f.firstFrameMs);
-    if (f.mixMsPerSecond >= 0)
-        printf("mixer cpu per route second  %10.3f ms\n", f.mixMsPerSecond);
-    else
-        printf("mixer cpu per route second  not measured (--mute)\n");
-    printf("frame / clear and swap      %10.2f x\n", ratio(f.frame.mean, f.clearSwap.mean));
-    printf("frame / pass-through        %10.2f x\n", ratio(f.frame.mean, f.passThrough.mean));
-    printf("median / floor median       %10.2f x\n", ratio(f.frame.median, f.passThrough.median));
-    printf("median / quad floor median  %10.2f x\n", ratio(f.frame.median, f.quadFloor.median));
-    printf("p95 / floor p95             %10.2f x\n", ratio(f.frame.percentile95, f.passThrough.percentile95));
+    printf("\n");
+    printSummaryRows(f, std::begin(measures), std::end(measures));
+    printSummaryRows(f, std::begin(ratios), std::end(ratios));
     if (f.twoThreads.ran)
         printf("two rasteriser threads: frame median %.3f ms, p95 %.3f ms; floor median %.3f ms; %.2f x\n",
                f.twoThreads.frame.median, f.twoThreads.frame.percentile95, f.twoThreads.passThrough.median,
@@ -309,6 +367,18 @@ void printStatisticsJson(const char* name, const FrameStatistics& s, bool last =
 {
     printf("    \"%s\": {\"count\": %zu, \"mean_ms\": %.4f, \"median_ms\": %.4f, \"p95_ms\": %.4f}%s\n", name, s.count,
            s.mean, s.median, s.percentile95, last ? "" : ",");
+}
+
+// Each figure on its own line, the last one's comma left to the caller.
+void printSummaryJson(const BenchFigures& f, const SummaryFigure* first, const SummaryFigure* end, const char* last)
+{
+    for (const SummaryFigure* row = first; row != end; ++row) {
+        const char* after = row + 1 == end ? last : ",\n";
+        if (const std::optional<double> value = row->value(f))
+            printf("  \"%s\": %.*f%s", row->key, row->jsonDecimals, *value, after);
+        else
+            printf("  \"%s\": null%s", row->key, after);
+    }
 }
 
 void printWindowJson(const RouteWindow& w, const char* end)
@@ -337,19 +407,12 @@ void printWindowsJson(const char* name, const RouteWindows& route, const char* h
 void printJson(const BenchFigures& f)
 {
     printf("{\n  \"frames\": %zu,\n  \"dt\": %.6f,\n", f.frame.count + f.timed.count, f.dt);
-    printf("  \"frames_per_second\": %.3f,\n", f.frame.mean > 0 ? 1000.0 / f.frame.mean : 0.0);
-    printf("  \"start_to_first_frame_ms\": %.3f,\n", f.firstFrameMs);
-    if (f.mixMsPerSecond >= 0)
-        printf("  \"mixer_ms_per_route_second\": %.4f,\n", f.mixMsPerSecond);
-    else
-        printf("  \"mixer_ms_per_route_second\": null,\n");
+    printSummaryJson(f, std::begin(measures), std::end(measures), ",\n");
     printf("  \"times\": {\n");
-    printStatisticsJson("frame", f.frame);
-    printStatisticsJson("frame_passes_timed", f.timed);
-    printStatisticsJson("cpu_updates", f.update);
-    printStatisticsJson("floor_clear_and_swap", f.clearSwap);
-    printStatisticsJson("floor_pass_through", f.passThrough);
-    printStatisticsJson("floor_quad_passes", f.quadFloor, true);
+    for (const TimeFigure& row : sceneTimes)
+        printStatisticsJson(row.key, f.*row.statistics);
+    for (const TimeFigure& row : floorTimes)
+        printStatisticsJson(row.key, f.*row.statistics, &row == std::end(floorTimes) - 1);
     printf("  },\n  \"gpu_passes\": {\n");
     for (int pass = 0; pass < renderPassCount; ++pass)
         printStatisticsJson(passNames[pass], f.passes[pass], pass == renderPassCount - 1);
@@ -366,11 +429,7 @@ void printJson(const BenchFigures& f)
         printStatisticsJson("floor_pass_through", f.twoThreads.passThrough, true);
         printf("  },\n");
     }
-    printf("  \"ratio_to_clear_and_swap\": %.4f,\n", ratio(f.frame.mean, f.clearSwap.mean));
-    printf("  \"ratio_to_pass_through\": %.4f,\n", ratio(f.frame.mean, f.passThrough.mean));
-    printf("  \"median_to_floor_median\": %.4f,\n", ratio(f.frame.median, f.passThrough.median));
-    printf("  \"median_to_quad_floor_median\": %.4f,\n", ratio(f.frame.median, f.quadFloor.median));
-    printf("  \"p95_to_floor_p95\": %.4f\n}\n", ratio(f.frame.percentile95, f.passThrough.percentile95));
+    printSummaryJson(f, std::begin(ratios), std::end(ratios), "\n}\n");
 }
 
 // The child measures the same route, and its JSON is what the parent reads.
@@ -396,7 +455,7 @@ int bench(int argc, char** argv)
         return *answer;
     const long frames = options.frames > 0 ? options.frames : std::lround(routeSeconds / options.dt);
     level::LevelDescription level;
-    if (!level::LevelFile::load(options.levelPath, level))
+    if (!level::ContainedLevel::load(options.levelPath, level, game::WalkCheck::warn))
         return 1;
 
     // The scene's own start-up lines would spoil the JSON on standard output.

@@ -7,6 +7,7 @@
 
 #include "app/SameFile.h"
 #include "audio/WavFile.h"
+#include "platform/Window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,6 +87,17 @@ bool Filming::run(SceneRun& scene, const std::vector<WalkRecording::Frame>& fram
             sheetTimes.push_back(k * sheetInterval);
         sheetFrames = framesNearest(frames, sheetTimes);
     }
+    ContactSheet sheet(8, sheetShrink);
+    // A sheet of one page is the named file, which the request has checked; each of more pages is a file of its own.
+    const int sheetPages = sheet.pagesFor(sheetFrames.size(), scene.window().height);
+    for (int page = 1; sheetPages > 1 && page <= sheetPages && !keptPath.empty(); ++page) {
+        const std::string pagePath = ContactSheet::pagePath(sheetPath, page, sheetPages);
+        if (sameFile(pagePath, keptPath)) {
+            fprintf(stderr, "dungeon-film: %s, page %d of --sheet %s, is the recording being replayed; give another "
+                            "file\n", pagePath.c_str(), page, sheetPath.c_str());
+            return false;
+        }
+    }
     if (every > 0 || !wantedFrames.empty()) {
         std::error_code error;
         std::filesystem::create_directories(outDirectory, error);
@@ -96,7 +108,6 @@ bool Filming::run(SceneRun& scene, const std::vector<WalkRecording::Frame>& fram
         }
     }
 
-    ContactSheet sheet(8, sheetShrink);
     audio::Sound track;
     track.sampleRate = SceneSound::sampleRate;
     track.channels = 2;
@@ -146,10 +157,17 @@ bool Filming::run(SceneRun& scene, const std::vector<WalkRecording::Frame>& fram
             sheet.add(picture, static_cast<float>(seconds));
     }
     progress.finish();
-    if (!sheetPath.empty() && !sheet.write(sheetPath)) {
-        fprintf(stderr, "dungeon-film: cannot write %s\n", sheetPath.c_str());
+    std::string failedPage;
+    if (!sheetPath.empty() && !sheet.write(sheetPath, failedPage)) {
+        fprintf(stderr, "dungeon-film: cannot write %s\n", failedPage.empty() ? sheetPath.c_str() : failedPage.c_str());
         return false;
     }
+    // A run ended early by the quit key may fill fewer pages than it was to.
+    const int pages = sheet.pageCount();
+    sheetWritten = pages > 1 ? ContactSheet::pagePath(sheetPath, 1, pages) + " to " +
+                                   ContactSheet::pagePath(sheetPath, pages, pages) + " (" + std::to_string(pages) +
+                                   " pages)"
+                             : sheetPath;
     std::string problem;
     if (!wavPath.empty() && !audio::WavFile::save(wavPath, track, problem)) {
         fprintf(stderr, "dungeon-film: %s\n", problem.c_str());

@@ -22,7 +22,7 @@ public:
     int every = 0;               // write every nth frame (0: none)
     std::vector<double> times;   // write the frames nearest to these times
     std::string outDirectory = "film";
-    std::string sheetPath;       // a contact sheet of the run ("" for none)
+    std::string sheetPath;       // a contact sheet of the run, on numbered pages when it is tall ("" for none)
     double sheetInterval = 0.5;  // seconds between the sheet's frames
     int shrink = 1;              // written frames are shrunk by this whole factor
     int sheetShrink = 5;         // the sheet's frames are shrunk by this whole factor
@@ -33,6 +33,8 @@ public:
 
     long framesRun = 0;
     int framesWritten = 0;
+    // The sheet's file, or its first and last pages: what the summary names.
+    std::string sheetWritten;
 
 private:
     // Said on standard error and false when the run cannot give what was asked or its sheet would replace keptPath.

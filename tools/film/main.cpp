@@ -1,10 +1,12 @@
 // dungeon-film: runs the demo scene with a fixed time step and seed, or replays a recorded walk, and writes chosen
 // frames and a contact sheet.
+#include "ContactSheet.h"
 #include "Filming.h"
 #include "SceneRun.h"
 #include "app/CommandLine.h"
 #include "app/WalkRecording.h"
-#include "level/LevelFile.h"
+#include "game/WalkCheck.h"
+#include "level/ContainedLevel.h"
 
 #include <cerrno>
 #include <cmath>
@@ -52,7 +54,10 @@ std::optional<int> parse(int argc, char** argv, FilmOptions& options)
         ->delimiter(',')
         ->check(CommandLine::atLeast(0));
     app.add_option("--out", filming.outDirectory, "where frames go")->capture_default_str();
-    app.add_option("--sheet", filming.sheetPath, "write a contact sheet of the run to this PNG file");
+    app.add_option("--sheet", filming.sheetPath,
+                   "write a contact sheet of the run to this PNG file; a sheet taller than " +
+                       std::to_string(ContactSheet::tallestPage) +
+                       " pixels is split into pages beside it, FILE-1.png, FILE-2.png and on");
     app.add_option("--sheet-interval", filming.sheetInterval, "seconds between the sheet's frames")
         ->capture_default_str()
         ->check(CommandLine::positiveNumber());
@@ -136,7 +141,7 @@ int film(int argc, char** argv)
         return *answer;
 
     level::LevelDescription level;
-    if (!level::LevelFile::load(options.levelPath, level))
+    if (!level::ContainedLevel::load(options.levelPath, level, game::WalkCheck::warn))
         return 1;
 
     Filming& filming = options.filming;
@@ -157,7 +162,7 @@ int film(int argc, char** argv)
             return 1;
         printf("dungeon-film: %ld frames of %s replayed, %d written%s%s%s%s\n", filming.framesRun,
                options.replayPath.c_str(), filming.framesWritten, filming.sheetPath.empty() ? "" : ", contact sheet ",
-               filming.sheetPath.c_str(), filming.wavPath.empty() ? "" : ", sound track ", filming.wavPath.c_str());
+               filming.sheetWritten.c_str(), filming.wavPath.empty() ? "" : ", sound track ", filming.wavPath.c_str());
         return 0;
     }
 
@@ -166,7 +171,7 @@ int film(int argc, char** argv)
     if (!filming.run(run, frames))
         return 1;
     printf("dungeon-film: %ld frames of %.4f s, %d written%s%s%s%s\n", static_cast<long>(frames.size()), options.dt,
-           filming.framesWritten, filming.sheetPath.empty() ? "" : ", contact sheet ", filming.sheetPath.c_str(),
+           filming.framesWritten, filming.sheetPath.empty() ? "" : ", contact sheet ", filming.sheetWritten.c_str(),
            filming.wavPath.empty() ? "" : ", sound track ", filming.wavPath.c_str());
     return 0;
 }

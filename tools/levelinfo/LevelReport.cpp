@@ -1,7 +1,9 @@
 // The lines of level-info, in the order of the level's own lists.
 #include "LevelReport.h"
 
-#include "RouteWalk.h"
+#include "game/RouteWalk.h"
+
+#include "base/PrintableText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -64,7 +66,7 @@ void printTiles(const level::LevelDescription& level, std::ostream& out)
 void printProps(const level::LevelDescription& level, std::ostream& out)
 {
     for (const level::PropEntry& prop : level.props) {
-        out << "prop " << prop.model << " on " << LevelReport::cellName(prop.cell) << " at " << point(prop.point);
+        out << "prop " << printableText(prop.model) << " on " << LevelReport::cellName(prop.cell) << " at " << point(prop.point);
         if (prop.correction != level::Correction::none) {
             out << ", placed " << correctionName(prop.correction);
             if (prop.correction == level::Correction::torchHolder || prop.correction == level::Correction::torch)
@@ -114,7 +116,7 @@ void printMessages(const level::LevelDescription& level, std::ostream& out)
             out << " no text; it shows nothing and does not stop the player";
         const char* separator = " ";
         for (const level::MessageText& text : message.texts) {
-            out << separator << "\"" << text.text << "\" at y " << text.y;
+            out << separator << "\"" << printableText(text.text) << "\" at y " << text.y;
             separator = ", ";
         }
         out << "\n";
@@ -132,7 +134,7 @@ void printStartAndRoute(const level::LevelDescription& level, std::ostream& out)
         out << "route: none\n";
         return;
     }
-    const RouteWalk walk(level);
+    const game::RouteWalk walk(level);
     out << "route: " << level.route.commands.size() << " commands"
         << (level.route.runsByDefault ? ", walked unless --no-route" : ", walked only when asked") << "; "
         << walk.steps.size() << " steps, ending on " << LevelReport::cellName(walk.cells.back()) << "\n";
@@ -166,14 +168,14 @@ std::string LevelReport::pieceName(level::Piece piece)
 void LevelReport::print(const level::LevelDescription& level, const std::vector<std::string>& warnings,
                         std::ostream& out)
 {
-    out << "level " << level.name << " (" << level.file << ")\n";
+    out << "level " << printableText(level.name) << " (" << printableText(level.file) << ")\n";
     printTiles(level, out);
     printProps(level, out);
     printLights(level, out);
     printMessages(level, out);
     printStartAndRoute(level, out);
     for (const std::string& warning : warnings)
-        out << warning << "\n";
+        out << printableText(warning) << "\n";
     if (warnings.empty())
         out << "no warnings\n";
 }

@@ -4,8 +4,9 @@
 #include "PlanPicture.h"
 
 #include "app/CommandLine.h"
-#include "level/LevelCheck.h"
-#include "level/LevelFile.h"
+#include "base/PrintableText.h"
+#include "game/WalkCheck.h"
+#include "level/ContainedLevel.h"
 
 #include <cstdio>
 #include <iostream>
@@ -39,11 +40,9 @@ int runLevelInfo(int argc, char** argv)
     level::LevelDescription level;
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
-    if (level::LevelFile::read(levelPath, level, errors))
-        level::LevelCheck::check(level, errors, warnings);
-    if (!errors.empty()) {
+    if (!level::ContainedLevel::read(levelPath, level, errors, warnings, game::WalkCheck::warn)) {
         for (const std::string& error : errors)
-            fprintf(stderr, "%s\n", error.c_str());
+            fprintf(stderr, "%s\n", printableText(error).c_str());
         return 1;
     }
     LevelReport::print(level, warnings, std::cout);

@@ -1,5 +1,6 @@
 // Converts a model from the common formats into a .model file, with every value written checked finite.
 #include "ModelImporter.h"
+#include "TangentFrame.h"
 
 #include <assimp/Importer.hpp>
 #include <assimp/importerdesc.h>
@@ -134,11 +135,6 @@ size_t rebuildNormals(std::vector<ModelVertex>& vertices, const std::vector<uint
     return rebuilt;
 }
 
-glm::vec3 perpendicular(const glm::vec3& n)
-{
-    return glm::normalize(std::abs(n.x) < 0.9f ? glm::cross(n, glm::vec3(1, 0, 0)) : glm::cross(n, glm::vec3(0, 1, 0)));
-}
-
 // Tangent along increasing u and binormal towards the image's top (decreasing v), from each triangle's uv gradient,
 // made orthogonal to the vertex normal; a fixed perpendicular where the uvs give no direction.
 void computeTangentFrames(std::vector<ModelVertex>& vertices, const std::vector<uint32_t>& indices)
@@ -169,9 +165,7 @@ void computeTangentFrames(std::vector<ModelVertex>& vertices, const std::vector<
     }
     for (size_t v = 0; v < vertices.size(); ++v) {
         const glm::vec3 n(vertices[v].normal);
-        glm::vec3 t = tangents[v] - n * glm::dot(n, tangents[v]);
-        const float tLength = glm::length(t);
-        t = tLength > 1e-8f && std::isfinite(tLength) ? t / tLength : perpendicular(n);
+        const glm::vec3 t = orthogonalTangent(n, tangents[v]);
         glm::vec3 up = -(downs[v] - n * glm::dot(n, downs[v]) - t * glm::dot(t, downs[v]));
         const float upLength = glm::length(up);
         up = upLength > 1e-8f && std::isfinite(upLength) ? up / upLength : glm::cross(n, t);

@@ -4,6 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "app/SameFile.h"
+#include "base/PrintableText.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -64,14 +65,17 @@ int runImport(int argc, char** argv)
     Arguments arguments;
     if (const std::optional<int> answer = parse(argc, argv, arguments))
         return *answer;
+    // The files' names, as the lines show them: a name came with its file and may hold what a terminal acts on.
+    const std::string shownInput = printableText(arguments.input);
+    const std::string shownOutput = printableText(arguments.output);
     if (sameFile(arguments.input, arguments.output)) {
-        fprintf(stderr, "model-import: %s is the input; give another file to write\n", arguments.output.c_str());
+        fprintf(stderr, "model-import: %s is the input; give another file to write\n", shownOutput.c_str());
         return 1;
     }
     // The new model is renamed into place, which must never replace a device or a directory.
     struct stat existing = {};
     if (stat(arguments.output.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
-        fprintf(stderr, "model-import: %s is not a regular file; give a file to write\n", arguments.output.c_str());
+        fprintf(stderr, "model-import: %s is not a regular file; give a file to write\n", shownOutput.c_str());
         return 1;
     }
 
@@ -85,7 +89,7 @@ int runImport(int argc, char** argv)
         options.placement = ModelPlacement::find(arguments.placement);
 
     // The import library may believe a file that claims more than it holds; the budget ends such an import.
-    const ImportBudget budget("model-import", arguments.input);
+    const ImportBudget budget("model-import", shownInput);
     // Some of the library's readers print half-lines of their own; what the user reads is our one line.
     fflush(stderr);
     const int keptError = dup(2);
@@ -97,16 +101,16 @@ int runImport(int argc, char** argv)
     dup2(keptError, 2);
     close(keptError);
     if (!model) {
-        fprintf(stderr, "model-import: %s\n", error.c_str());
+        fprintf(stderr, "model-import: %s\n", printableText(error).c_str());
         return 1;
     }
     if (!replaceModel(model->file, arguments.output)) {
-        fprintf(stderr, "model-import: cannot write %s (%s)\n", arguments.output.c_str(), std::strerror(errno));
+        fprintf(stderr, "model-import: cannot write %s (%s)\n", shownOutput.c_str(), std::strerror(errno));
         return 1;
     }
 
     const ModelFileMesh& mesh = model->file.meshes.front();
-    printf("%s: %zu vertices, %zu triangles", arguments.output.c_str(), mesh.vertices.size(), mesh.indices.size() / 3);
+    printf("%s: %zu vertices, %zu triangles", shownOutput.c_str(), mesh.vertices.size(), mesh.indices.size() / 3);
     if (model->rebuiltNormals > 0)
         printf(", %zu normals made from the faces", model->rebuiltNormals);
     if (model->unitFromFile)

@@ -2,6 +2,7 @@
 #include "ModelInspector.h"
 
 #include "assets/ModelData.h"
+#include "base/PrintableText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,9 +78,11 @@ bool checkIndices(const MeshRecord& mesh, std::ostream& out)
 
 bool ModelInspector::inspect(const std::string& path, std::ostream& out, const ModelPlacement* placement)
 {
+    // A file's name is a text that came with the file, like its content.
+    const std::string shownPath = printableText(path);
     FILE* file = fopen(path.c_str(), "rb");
     if (file == nullptr) {
-        out << path << ": cannot be opened\n";
+        out << shownPath << ": cannot be opened\n";
         return false;
     }
     // The caller's names stand in for the ones the file stores, as in the level.
@@ -88,12 +91,12 @@ bool ModelInspector::inspect(const std::string& path, std::ostream& out, const M
     ModelData model;
     model.meshCount = 0;
     if (!model.read(meshName, materialName, file)) {
-        out << path << ": not a model file the program can read (truncated or malformed)\n";
+        out << shownPath << ": not a model file the program can read (truncated or malformed)\n";
         model.release();
         return false;
     }
 
-    out << path << ": header " << model.header0 << " " << model.header1 << ", " << model.meshes.size()
+    out << shownPath << ": header " << model.header0 << " " << model.header1 << ", " << model.meshes.size()
         << " mesh record(s)\n";
     bool usable = true;
     if (model.meshes.empty()) {

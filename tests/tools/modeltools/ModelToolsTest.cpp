@@ -3,6 +3,8 @@
 #include "ModelImporter.h"
 #include "ModelInspector.h"
 #include "ModelWriter.h"
+#include "TangentFrame.h"
+#include "models/MeshBuilder.h"
 
 #include <cmath>
 #include <filesystem>
@@ -11,6 +13,8 @@
 #include <cstdio>
 #include <glm/matrix.hpp>
 #include <fstream>
+#include <limits>
+#include <utility>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -115,6 +119,44 @@ TEST(ModelImport, TangentFollowsUAndBinormalPointsToTheImageTop)
         EXPECT_NEAR(v.uv1.y, 1.0f - v.position.y, 1e-5f); // v = 0 on the image's top row
     }
     unlink(obj.c_str());
+}
+
+// Where the uvs give no direction, the importer falls back on the generator's tangent rule, so a uv-less import and a
+// generated vertex with no tangent of its own get the same frame.
+TEST(ModelImport, WithoutUvsTheFrameIsTheGeneratorsOne)
+{
+    const std::string obj = writeText("bare.obj", "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n");
+    std::string error;
+    const std::optional<ImportedModel> imported = ModelImporter::import(obj, ImportOptions(), error);
+    ASSERT_TRUE(imported) << error;
+    MeshBuilder generated;
+    generated.addVertex(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 1.0f), glm::vec3(0.0f), glm::vec2(0.0f));
+    const ModelVertex& expected = generated.vertices[0];
+    for (const ModelVertex& v : imported->file.meshes[0].vertices) {
+        EXPECT_NEAR(glm::distance(glm::vec3(v.normal), glm::vec3(expected.normal)), 0.0f, 1e-5f);
+        EXPECT_NEAR(glm::distance(glm::vec3(v.tangent), glm::vec3(expected.tangent)), 0.0f, 1e-5f);
+        EXPECT_NEAR(glm::distance(glm::vec3(v.binormal), glm::vec3(expected.binormal)), 0.0f, 1e-5f);
+    }
+    unlink(obj.c_str());
+}
+
+// A tangent that has no direction apart from the normal, or none that can be measured, still gives a unit tangent
+// at right angles to the normal.
+TEST(TangentFrame, EveryTangentGivesAUnitPerpendicular)
+{
+    const float huge = std::numeric_limits<float>::max();
+    const std::pair<glm::vec3, glm::vec3> cases[] = {
+        {glm::vec3(0, 0, 1), glm::vec3(2, 0, 0)},         {glm::vec3(0, 0, 1), glm::vec3(0, 0, 3)},
+        {glm::vec3(1, 0, 0), glm::vec3(-1, 0, 0)},        {glm::vec3(0, 1, 0), glm::vec3(0)},
+        {glm::vec3(0, 0, 1), glm::vec3(huge, huge, 0)},   {glm::vec3(0, 0, 1), glm::vec3(NAN, 0, 0)},
+        {glm::vec3(0, 0, 1), glm::vec3(1e-9f, 0, 0)},
+    };
+    for (const auto& [normal, tangent] : cases) {
+        const glm::vec3 t = orthogonalTangent(normal, tangent);
+        EXPECT_NEAR(glm::length(t), 1.0f, 1e-5f) << tangent.x;
+        EXPECT_NEAR(glm::dot(t, normal), 0.0f, 1e-5f) << tangent.x;
+    }
+    EXPECT_EQ(orthogonalTangent(glm::vec3(0, 0, 1), glm::vec3(2, 0, 5)), glm::vec3(1, 0, 0));
 }
 
 TEST(ModelImport, PlacementUndoesTheLevelsCorrection)

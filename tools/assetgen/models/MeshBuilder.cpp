@@ -1,27 +1,12 @@
 // Vertex and index bookkeeping shared by every shape of the model kit.
 #include "models/MeshBuilder.h"
+#include "TangentFrame.h"
 
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 
-#include <cmath>
-
 namespace {
-
-glm::vec3 anyPerpendicular(const glm::vec3& n)
-{
-    const glm::vec3 axis = std::fabs(n.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
-    return glm::normalize(glm::cross(axis, n));
-}
-
-// The tangent with its normal component removed; a tangent along the normal gives way to any perpendicular.
-glm::vec3 orthogonalTangent(const glm::vec3& normal, const glm::vec3& tangent)
-{
-    const glm::vec3 t = tangent - normal * glm::dot(normal, tangent);
-    const float length = glm::length(t);
-    return length > 1e-7f ? t / length : anyPerpendicular(normal);
-}
 
 void setFrame(ModelVertex& vertex, const glm::vec3& normal, const glm::vec3& tangent)
 {
