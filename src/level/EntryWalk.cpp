@@ -294,7 +294,8 @@ void EntryWalk::readTile(int value, int line)
         // Each piece is at least one instance, so a longer list is never drawn.
         if (count > static_cast<size_t>(LevelCheck::tileInstances)) {
             fail(line, named, std::to_string(count) + " pieces, more than the " +
-                                  std::to_string(LevelCheck::tileInstances) + " instances a tile holds; list each piece once");
+                                  std::to_string(LevelCheck::tileInstances) +
+                                  " instances a tile holds; list each piece once");
             lua_settop(state, pieces - 1);
             return;
         }

@@ -19,8 +19,6 @@ public:
     void add(std::string line);
     // Whether a line added now would only be counted, so that a long line need not be made.
     bool full() const { return kept == shown; }
-    // The number of mistakes added, shown or not.
-    size_t count() const { return kept + hidden; }
     // Appends the line that counts the mistakes not shown, if there were any.
     void finish();
 

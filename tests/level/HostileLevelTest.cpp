@@ -1,5 +1,5 @@
-// Levels written to hurt whoever reads them, each read by level-info in a child process of its own, all at once:
-// each ends with its one line and status 1, within the stated time and memory, and leaves every file as it was.
+// Levels written to hurt whoever reads them, each read by level-info in a process of its own, many side by side:
+// each ends with its line and status 1, within the stated time and memory, and leaves every file as it was.
 #include "LevelTexts.h"
 #include "support/BuildPaths.h"
 #include "support/ProgramRunner.h"
@@ -79,7 +79,8 @@ std::vector<HostileLevel> hostileLevels()
         {"maxn_without_end", endlessly(list, "table.maxn(t)"), overTime},
         {"foreach_without_end", endlessly(list, "table.foreach(t, rawequal)"), overTime},
         {"unpack_of_a_hundred_million", withStart("unpack({}, 1, 1e8)\n"), ":13: too many results to unpack"},
-        {"byte_of_a_long_string", endlessly(text, "string.byte(s, 1, -1)"), ":13: stack overflow (string slice too long)"},
+        {"byte_of_a_long_string", endlessly(text, "string.byte(s, 1, -1)"),
+         ":13: stack overflow (string slice too long)"},
         {"char_without_end", endlessly("local t = {} for i = 1, 7000 do t[i] = 65 end", "string.char(unpack(t))"),
          overTime},
         {"format_without_end", endlessly("local s = string.rep('x', 2^20)", "string.format('%s%s', s, s)"), overTime},
@@ -147,7 +148,8 @@ std::vector<HostileLevel> hostileLevels()
          withStart("model { 'passwd', path = 'assets/model/../../../../../../etc/passwd', material = 'wall' }\n"),
          ":13: model \"passwd\": path \"assets/model/../../../../../../etc/passwd\" climbs out of the run tree "
          "with .."},
-        {"model_through_a_link_out", withStart("model { 'passwd', path = 'assets/model/out.model', material = 'wall' }\n"),
+        {"model_through_a_link_out",
+         withStart("model { 'passwd', path = 'assets/model/out.model', material = 'wall' }\n"),
          ":13: model \"passwd\": path \"assets/model/out.model\" leads out of the run tree through a link"},
         // Texts that would drive the terminal reach it escaped: ESC, an OSC title, BEL, NUL, a C1 control as UTF-8
         // and a byte that is no UTF-8.

@@ -281,7 +281,8 @@ ProgramResult ProgramRunner::run(double timeoutSeconds)
     return wait(timeoutSeconds);
 }
 
-std::vector<ProgramResult> ProgramRunner::runTogether(const std::vector<std::unique_ptr<ProgramRunner>>& runners, double timeoutSeconds)
+std::vector<ProgramResult> ProgramRunner::runTogether(const std::vector<std::unique_ptr<ProgramRunner>>& runners,
+                                                      double timeoutSeconds)
 {
     for (const std::unique_ptr<ProgramRunner>& runner : runners)
         runner->start();
