@@ -261,16 +261,4 @@ void Dungeon::registerMeshes(std::vector<Mesh*>& drawnMeshes) const
     }
 }
 
-Tile* findTile(Tile* first, int32_t column, int32_t row)
-{
-    Tile* tile = first;
-    while (tile != nullptr && tile->row < row)
-        tile = tile->nextRow;
-    while (tile != nullptr && tile->column < column)
-        tile = tile->next;
-    if (tile != nullptr && tile->column == column && tile->row == row)
-        return tile;
-    return nullptr;
-}
-
 }

@@ -1,6 +1,7 @@
 // The whole demo scene on a real GL context, driven with a fixed time step: the route, the choreography, the keys and the pictures.
-#include "support/BuildPaths.h"
 #include "app/DemoScene.h"
+#include "readback/FrameReadback.h"
+#include "support/BuildPaths.h"
 
 #include "app/HelpOverlay.h"
 #include "app/MapOverlay.h"
@@ -68,7 +69,7 @@ Picture drawnPicture(DemoScene& scene, const Window& window)
 {
     scene.render();
     scene.render();
-    return Picture::readBackBuffer(window.width, window.height);
+    return readback::backBuffer(window.width, window.height);
 }
 
 double meanDifference(const Picture& a, const Picture& b)

@@ -5,6 +5,7 @@
 // look at the frames it leaves in the artefact folder beside the old ones, and commit the list with the README's
 // pictures (`make docs-pictures`) in the same change.
 #include "app/DemoScene.h"
+#include "readback/FrameReadback.h"
 #include "render/PassObserver.h"
 #include "support/BuildPaths.h"
 #include "support/GlTest.h"
@@ -35,7 +36,7 @@ public:
     void passEnds(RenderPass pass) override
     {
         if (pass == RenderPass::Overlay)
-            picture = Picture::readBackBuffer(window.width, window.height);
+            picture = readback::backBuffer(window.width, window.height);
     }
 
     Picture picture;

@@ -1,5 +1,6 @@
 // Frames of the filmed route, fixed step and seed: the unlit corridor is dim but readable, the torch-lit room keeps its contrast.
 #include "app/DemoScene.h"
+#include "readback/FrameReadback.h"
 #include "render/PassObserver.h"
 #include "support/GlTest.h"
 #include "support/PictureFiles.h"
@@ -22,7 +23,7 @@ public:
     void passEnds(RenderPass pass) override
     {
         if (pass == RenderPass::Overlay)
-            picture = Picture::readFramebuffer(window.width, window.height);
+            picture = readback::framebuffer(window.width, window.height);
     }
 
     Picture picture;
