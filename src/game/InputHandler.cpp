@@ -43,11 +43,12 @@ void InputHandler::handleKeyUp(const SDL_Event& event)
         return;
 
     const int32_t key = event.key.keysym.sym;
+    const bool mayAct = !paused || key == keyQuit;
     // Walks played under the original rules lost every release in a pause but the quit key's.
-    if (paused && key != keyQuit && !player->rules.pauseEndsHolds())
+    if (!mayAct && !player->rules.pauseEndsHolds())
         return;
     if (!player->rules.keysWait()) {
-        if (!paused || key == keyQuit)
+        if (mayAct)
             act(key);
         return;
     }
@@ -63,7 +64,8 @@ void InputHandler::handleKeyUp(const SDL_Event& event)
     }
     // A release whose press was never seen is a tap; with no room left to keep it, it acts at once.
     if (heldCount == maxHeldKeys) {
-        act(key);
+        if (mayAct)
+            act(key);
         return;
     }
     held[heldCount++] = HeldKey{key, 0.0f, false, true, false};

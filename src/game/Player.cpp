@@ -10,6 +10,7 @@
 #include <cmath>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
 
 namespace game {
 
@@ -19,7 +20,6 @@ const float stepSeconds = 0.4f;
 const float turnSeconds = 0.2f;
 const int32_t quarterTurn = 90;
 const float spellCastSeconds = 3.5f;
-const float pi = 3.14159265f;
 // The glitter hangs this far in front of the eye.
 const float glitterDistance = 0.8f;
 // A cell's messages and the hint, a dismissal and the spell's start and end: room for the events of a frame, so
@@ -271,7 +271,7 @@ void Player::advanceNudge(float dt)
         return;
     nudgeElapsed = std::min(nudgeSeconds, nudgeElapsed + dt);
     // Half a sine wave: out and back, at rest at both ends, and exactly home when it is over.
-    const float reach = std::sin(pi * nudgeElapsed / nudgeSeconds) * nudgeDepth;
+    const float reach = std::sin(glm::pi<float>() * nudgeElapsed / nudgeSeconds) * nudgeDepth;
     camera->viewOffset = nudgeElapsed < nudgeSeconds ? nudgeToward * reach : glm::vec3(0.0f);
     camera->viewDirty = true;
 }

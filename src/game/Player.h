@@ -103,7 +103,6 @@ public:
     glm::vec3 nudgeToward = glm::vec3(0.0f);
     // The tiles whose messages have shown in this walk; where the rules show messages once, they stay quiet after.
     std::vector<const Tile*> readTiles;
-    bool startEntered = false;
 
 private:
     // Runs the operation of a command code as the queue dispatches it.
@@ -123,6 +122,8 @@ private:
     // Carry the eye dt further through the action, at an even pace or eased; true when the action ended in it.
     bool advanceLinear(float dt);
     bool advanceEased(float dt);
+
+    bool startEntered = false;
 };
 
 }
