@@ -45,7 +45,7 @@ public:
     game::WalkRules walkRules() const;
 
     // The frame's work without its drawing: the updates and the choreography, unless the walk is paused, and the
-    // overlays, which follow the walk paused or not.
+    // keys and the overlays, which follow the walk paused or not.
     void update(float dt);
     // P pauses the walk and P again goes on.
     bool isPaused() const;
