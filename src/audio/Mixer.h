@@ -17,6 +17,11 @@ public:
     static constexpr int voiceCount = 32;
     // Within this distance a source is at full loudness; beyond it, it fades with the inverse of the distance.
     static constexpr float fullDistance = 1.5f;
+    // Nearer than this across the floor, a source drifts towards the middle, so that one passing through the
+    // listener crosses from ear to ear smoothly.
+    static constexpr float nearPanDistance = 1.5f;
+    // The far ear of a source straight to one side still hears it at this fraction of the near ear's gain.
+    static constexpr float farEarFloor = 0.3f;
     // How far a gain moves per output frame towards its target, so a source that moves or stops does not click.
     static constexpr float gainStep = 1.0f / 256.0f;
 
@@ -25,9 +30,18 @@ public:
         float right = 0.0f;
     };
 
-    // The equal-power pan of a source by its angle to the listener's right, faded by its distance; a source on the
-    // listener is heard in the middle at full loudness.
+    // How a placed source reaches the ears: the gain of each, and how much of the highs each keeps, as the
+    // coefficient of a one-pole low pass (1 keeps everything).
+    struct Hearing {
+        StereoGain gain;
+        StereoGain brightness{1.0f, 1.0f};
+    };
+
+    // The equal-power pan of a source by its angle to the listener's right, faded by its distance, with the far ear
+    // above its floor; a source on the listener is heard in the middle at full loudness.
     static StereoGain placedGain(const glm::vec3& listener, const glm::vec3& right, const glm::vec3& source);
+    // The pan and the shade of the head: the far ear of a source to one side hears it darker.
+    static Hearing placedHearing(const glm::vec3& listener, const glm::vec3& right, const glm::vec3& source);
 
     // Starts the sound at full loudness in the middle; the voice's number, or -1 when every voice is busy or the sound
     // is not at our rate in one or two channels. The sound must outlive the voice.
@@ -54,9 +68,13 @@ private:
         bool looping = false;
         bool placed = false;
         bool stopping = false;
+        // Once a sample of it is mixed, a change glides and an end fades.
+        bool heard = false;
         glm::vec3 source{0.0f};
-        StereoGain gain;
-        StereoGain target;
+        Hearing now;
+        Hearing target;
+        // Each ear's low pass, as it was after the last frame.
+        StereoGain filtered;
     };
 
     void aim(Voice& voice) const;

@@ -58,24 +58,125 @@ TEST_P(MixerPlacing, PansByTheAngleToTheRightAndFadesByDistance)
 }
 
 const float half = std::sqrt(0.5f);
+const float pi = 3.14159265f;
+// The widest pan, which leaves the far ear its floor of the near ear's gain.
+const float widest = 4.0f / pi * std::atan(1.0f / Mixer::farEarFloor) - 1.0f;
+float leftOf(float pan, float fade)
+{
+    return fade * std::cos((pan * widest + 1.0f) * pi / 4.0f);
+}
+float rightOf(float pan, float fade)
+{
+    return fade * std::sin((pan * widest + 1.0f) * pi / 4.0f);
+}
+
 const PlacedCase placedCases[] = {
-    {"RightEarOnly", east, eye + glm::vec3(1.0f, 0.0f, 0.0f), 0.0f, 1.0f},
-    {"LeftEarOnly", east, eye + glm::vec3(-1.0f, 0.0f, 0.0f), 1.0f, 0.0f},
+    // Twice the full-loudness distance away is half the amplitude; straight to one side the far ear keeps its floor.
+    {"FarRight", east, eye + glm::vec3(3.0f, 0.0f, 0.0f), leftOf(1.0f, 0.5f), rightOf(1.0f, 0.5f)},
+    {"FarLeft", east, eye + glm::vec3(-3.0f, 0.0f, 0.0f), rightOf(1.0f, 0.5f), leftOf(1.0f, 0.5f)},
     {"AheadInTheMiddle", east, eye + glm::vec3(0.0f, 0.0f, -1.0f), half, half},
     // The same source after a half turn: the ears swap.
-    {"TurnedAround", -east, eye + glm::vec3(1.0f, 0.0f, 0.0f), 1.0f, 0.0f},
-    // Twice the full-loudness distance is half the amplitude, still only in the right ear.
-    {"FadedByDistance", east, eye + glm::vec3(3.0f, 0.0f, 0.0f), 0.0f, 0.5f},
+    {"TurnedAround", -east, eye + glm::vec3(3.0f, 0.0f, 0.0f), rightOf(1.0f, 0.5f), leftOf(1.0f, 0.5f)},
+    {"FadedByDistance", east, eye + glm::vec3(6.0f, 0.0f, 0.0f), leftOf(1.0f, 0.25f), rightOf(1.0f, 0.25f)},
+    // Within the near distance the pan drifts to the middle with the offset to the side, at full loudness.
+    {"NearRight", east, eye + glm::vec3(0.75f, 0.0f, 0.0f), leftOf(0.5f, 1.0f), rightOf(0.5f, 1.0f)},
+    {"NearFrontLeft", east, eye + glm::vec3(-0.3f, 0.0f, -0.4f), leftOf(-0.2f, 1.0f), rightOf(-0.2f, 1.0f)},
     // Height changes the distance but not the side: straight above is the middle.
     {"AboveIsTheMiddle", east, eye + glm::vec3(0.0f, 3.0f, 0.0f), 0.5f * half, 0.5f * half},
     {"OnTheListener", east, eye, half, half},
-    // Half way round to the right: the pan is the cosine to the right, and equal power keeps the squares' sum at one.
-    {"FrontRight", east, eye + glm::vec3(half, 0.0f, -half), std::cos((1.0f + half) * 3.14159265f / 4.0f),
-     std::sin((1.0f + half) * 3.14159265f / 4.0f)},
+    // Half way round to the right, far off: the pan is the cosine to the right.
+    {"FrontRight", east, eye + glm::vec3(3.0f * half, 0.0f, -3.0f * half), leftOf(half, 0.5f), rightOf(half, 0.5f)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sources, MixerPlacing, testing::ValuesIn(placedCases),
                          [](const testing::TestParamInfo<PlacedCase>& test) { return std::string(test.param.name); });
+
+namespace {
+
+// A sine of whole cycles in the sound's length, so that it loops without a step.
+Sound sine(float hz, int16_t amplitude, size_t frames = 22050)
+{
+    std::vector<int16_t> samples(frames);
+    const float cycles = std::round(hz * frames / Mixer::sampleRate);
+    for (size_t i = 0; i < frames; ++i)
+        samples[i] = static_cast<int16_t>(std::lround(amplitude * std::sin(2.0 * 3.14159265358979 * cycles * i / frames)));
+    return monoSound(std::move(samples));
+}
+
+double earLevel(const std::vector<int16_t>& out, int ear, size_t from, size_t to)
+{
+    double sum = 0.0;
+    for (size_t i = from; i < to; ++i)
+        sum += static_cast<double>(out[2 * i + static_cast<size_t>(ear)]) * out[2 * i + static_cast<size_t>(ear)];
+    return std::sqrt(sum / static_cast<double>(to - from));
+}
+
+} // namespace
+
+// A source that flies through the listener, straight through or just beside, at a fireball's speed of six units a
+// second, placed anew every frame of 60 a second: no ear's gain moves by more than 0.06 between two 10 ms blocks.
+TEST(Mixer, ASourcePassingThroughTheListenerCrossesSmoothly)
+{
+    const Sound held = constant(10000, 22050);
+    for (const float beside : {0.0f, 0.3f, 1.0f}) {
+        Mixer mixer;
+        mixer.setListener(eye, east);
+        const int voice = mixer.play(held, true);
+        std::vector<int16_t> out;
+        for (int n = 0; n < 120; ++n) {
+            mixer.place(voice, eye + glm::vec3(-6.0f + 0.1f * n, 0.0f, beside));
+            const size_t start = out.size();
+            out.resize(start + 2 * 368);
+            mixer.mix(out.data() + start, 368);
+        }
+        const size_t block = Mixer::sampleRate / 100;
+        for (int ear = 0; ear < 2; ++ear) {
+            double previous = -1.0;
+            for (size_t from = 0; from + block <= out.size() / 2; from += block) {
+                double sum = 0.0;
+                for (size_t i = from; i < from + block; ++i)
+                    sum += out[2 * i + static_cast<size_t>(ear)] / 10000.0;
+                const double gain = sum / static_cast<double>(block);
+                if (previous >= 0.0) {
+                    ASSERT_LE(std::fabs(gain - previous), 0.06)
+                        << "ear " << ear << ", " << beside << " beside, block at " << from;
+                }
+                previous = gain;
+            }
+        }
+    }
+}
+
+// All round the listener, near and far, the far ear of a low tone never falls below its floor of the near ear; and
+// the far ear of a high tone to one side is darker than its low tone.
+TEST(Mixer, TheFarEarKeepsItsFloorAndHearsTheHighsShaded)
+{
+    const Sound low = sine(200.0f, 10000);
+    const Sound high = sine(5000.0f, 10000);
+    for (const float distance : {0.5f, 2.0f, 6.0f, 15.0f, 40.0f}) {
+        for (int degrees = 0; degrees < 360; degrees += 30) {
+            const float radians = degrees * 3.14159265f / 180.0f;
+            const glm::vec3 source = eye + distance * glm::vec3(std::cos(radians), 0.0f, std::sin(radians));
+            double levels[2][2];
+            for (const Sound* tone : {&low, &high}) {
+                Mixer mixer;
+                mixer.setListener(eye, east);
+                mixer.place(mixer.play(*tone, true), source);
+                const std::vector<int16_t> out = mixed(mixer, 2000);
+                for (int ear = 0; ear < 2; ++ear)
+                    levels[tone == &high][ear] = earLevel(out, ear, 1000, 2000);
+            }
+            SCOPED_TRACE(std::to_string(distance) + " away at " + std::to_string(degrees) + " degrees");
+            const double far = std::min(levels[0][0], levels[0][1]);
+            const double near = std::max(levels[0][0], levels[0][1]);
+            EXPECT_GE(far, 0.98 * Mixer::farEarFloor * near);
+            if (degrees == 0 && distance >= Mixer::nearPanDistance) {
+                EXPECT_LT(levels[1][0] / levels[0][0], 0.6) << "the left ear of a source on the right is not shaded";
+                EXPECT_GT(levels[1][1] / levels[0][1], 0.97) << "the near ear is shaded";
+            }
+        }
+    }
+}
 
 TEST(Mixer, OneShotStartsAtOnceAndEndsWithItsLastSample)
 {
