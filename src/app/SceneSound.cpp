@@ -104,9 +104,11 @@ bool SceneSound::loadSounds(std::string& problem)
 
 void SceneSound::startLoops()
 {
-    // The ambience is all around, so it stays in the middle wherever the eye goes.
-    mixer.play(sounds[AmbienceLoop], true);
-    torchVoice = mixer.play(sounds[TorchLoop], true);
+    // The ambience is all around, so it stays in the middle wherever the eye goes; the loops give way to the events.
+    audio::Mixer::Voicing ambient;
+    ambient.kind = audio::Mixer::Kind::Ambient;
+    mixer.play(sounds[AmbienceLoop], true, ambient);
+    torchVoice = mixer.play(sounds[TorchLoop], true, ambient);
 }
 
 void SceneSound::frame(const Camera& camera, const game::Player& player, const glm::vec3& torch,
@@ -124,8 +126,11 @@ void SceneSound::frame(const Camera& camera, const game::Player& player, const g
     playback.lock();
     mixer.setListener(camera.position, right);
     mixer.place(torchVoice, torch);
-    if (fireballBurning && !mixer.playing(fireballVoice))
-        fireballVoice = mixer.play(sounds[FireballLoop], true);
+    if (fireballBurning && !mixer.playing(fireballVoice)) {
+        audio::Mixer::Voicing roar;
+        roar.kind = audio::Mixer::Kind::Place;
+        fireballVoice = mixer.play(sounds[FireballLoop], true, roar);
+    }
     else if (!fireballBurning && mixer.playing(fireballVoice)) {
         mixer.stop(fireballVoice);
         fireballVoice = -1;

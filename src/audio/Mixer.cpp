@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <glm/geometric.hpp>
 
 namespace audio {
@@ -67,47 +68,115 @@ Mixer::Hearing Mixer::placedHearing(const glm::vec3& listener, const glm::vec3& 
 
 int Mixer::play(const Sound& sound, bool looping)
 {
+    return play(sound, looping, Voicing());
+}
+
+int Mixer::play(const Sound& sound, bool looping, const Voicing& voicing)
+{
     if (sound.sampleRate != sampleRate || (sound.channels != 1 && sound.channels != 2) || sound.frameCount() == 0)
         return -1;
+    if (!std::isfinite(voicing.level) || voicing.level < 0.0f || !(voicing.pitch >= 0.25f && voicing.pitch <= 4.0f))
+        return -1;
+    if (voicing.placed && !finite(voicing.source))
+        return -1;
+    Voice voice;
+    voice.sound = &sound;
+    voice.looping = looping;
+    voice.kind = voicing.kind;
+    voice.level = voicing.level;
+    voice.position = static_cast<uint64_t>(voicing.startFrame % sound.frameCount()) << 32;
+    voice.step = static_cast<uint64_t>(std::llround(static_cast<double>(voicing.pitch) * 4294967296.0));
+    voice.placed = voicing.placed;
+    voice.source = voicing.source;
+    aim(voice);
+    if (!voice.sound)
+        return -1;
+    const int slot = slotFor(worth(voice));
+    if (slot < 0)
+        return -1;
+    Voice& taken = voices[static_cast<size_t>(slot)];
+    voice.generation = taken.generation + 1 < std::numeric_limits<int>::max() / voiceCount ? taken.generation + 1 : 0;
+    taken = voice;
+    return slot + voiceCount * taken.generation;
+}
+
+int Mixer::slotFor(float newWorth)
+{
+    int least = -1;
     for (int i = 0; i < voiceCount; ++i) {
-        Voice& voice = voices[static_cast<size_t>(i)];
-        if (voice.sound)
-            continue;
-        voice = Voice();
-        voice.sound = &sound;
-        voice.looping = looping;
-        aim(voice);
-        return i;
+        const Voice& voice = voices[static_cast<size_t>(i)];
+        if (!voice.sound)
+            return i;
+        if (least < 0 || worth(voice) < worth(voices[static_cast<size_t>(least)]))
+            least = i;
     }
-    return -1;
+    Voice& given = voices[static_cast<size_t>(least)];
+    if (worth(given) >= newWorth)
+        return -1;
+    // A sound never heard goes at once; one that was heard fades out in a slot of its own, in place of the fading
+    // sound that is quietest by now.
+    if (given.heard) {
+        auto louder = [](const Voice& voice) { return std::max(voice.now.gain.left, voice.now.gain.right); };
+        Voice* into = nullptr;
+        for (Voice& other : fading)
+            if (!into || !other.sound || (into->sound && louder(other) < louder(*into)))
+                into = &other;
+        *into = given;
+        into->stopping = true;
+        into->target.gain = StereoGain();
+    }
+    given.sound = nullptr;
+    return least;
+}
+
+float Mixer::worth(const Voice& voice)
+{
+    static const float weights[] = {1.0f, 2.0f, 4.0f};
+    if (voice.stopping)
+        return 0.0f;
+    return voice.level * std::max(voice.target.gain.left, voice.target.gain.right) *
+           weights[static_cast<size_t>(voice.kind)];
+}
+
+Mixer::Voice* Mixer::find(int voice)
+{
+    return const_cast<Voice*>(static_cast<const Mixer*>(this)->find(voice));
+}
+
+const Mixer::Voice* Mixer::find(int voice) const
+{
+    if (voice < 0)
+        return nullptr;
+    const Voice& found = voices[static_cast<size_t>(voice % voiceCount)];
+    return found.sound && found.generation == voice / voiceCount ? &found : nullptr;
 }
 
 void Mixer::place(int voice, const glm::vec3& source)
 {
-    if (!playing(voice))
+    Voice* placed = find(voice);
+    if (!placed)
         return;
-    Voice& placed = voices[static_cast<size_t>(voice)];
     if (!finite(source)) {
-        silence(placed);
+        silence(*placed);
         return;
     }
-    placed.placed = true;
-    placed.source = source;
-    aim(placed);
+    placed->placed = true;
+    placed->source = source;
+    aim(*placed);
 }
 
 void Mixer::stop(int voice)
 {
-    if (!playing(voice))
+    Voice* stopped = find(voice);
+    if (!stopped)
         return;
-    Voice& stopped = voices[static_cast<size_t>(voice)];
-    stopped.stopping = true;
-    stopped.target.gain = StereoGain();
+    stopped->stopping = true;
+    stopped->target.gain = StereoGain();
 }
 
 bool Mixer::playing(int voice) const
 {
-    return voice >= 0 && voice < voiceCount && voices[static_cast<size_t>(voice)].sound != nullptr;
+    return find(voice) != nullptr;
 }
 
 void Mixer::setListener(const glm::vec3& position, const glm::vec3& right)
@@ -136,9 +205,11 @@ void Mixer::aim(Voice& voice) const
         return;
     }
     voice.target = target;
+    voice.target.gain.left *= voice.level;
+    voice.target.gain.right *= voice.level;
     // A sound starts at once at its loudness, from where it is placed before it is heard; only later changes glide.
     if (!voice.heard)
-        voice.now = target;
+        voice.now = voice.target;
 }
 
 void Mixer::silence(Voice& voice) const
@@ -146,40 +217,51 @@ void Mixer::silence(Voice& voice) const
     // A voice that was never mixed ends before a sample of it is heard; one that was fades out from the gain it
     // had, so that it does not click.
     if (!voice.heard) {
-        voice = Voice();
+        voice.sound = nullptr;
         return;
     }
     voice.stopping = true;
     voice.target.gain = StereoGain();
 }
 
-void Mixer::mixVoice(Voice& voice, float* into, size_t frames)
+void Mixer::mixVoice(Voice& voice, float* into, size_t frames, float step)
 {
     const Sound& sound = *voice.sound;
-    const size_t length = sound.frameCount();
-    const bool stereo = sound.channels == 2;
+    const uint64_t length = sound.frameCount();
+    const size_t channels = static_cast<size_t>(sound.channels);
     const int16_t* samples = sound.samples.data();
     voice.heard = voice.heard || frames > 0;
     for (size_t i = 0; i < frames; ++i) {
-        if (voice.frame == length) {
+        uint64_t frame = voice.position >> 32;
+        if (frame >= length) {
             if (!voice.looping) {
                 voice.sound = nullptr;
                 return;
             }
-            voice.frame = 0;
+            voice.position -= length << 32;
+            frame -= length;
         }
         Hearing& now = voice.now;
         const Hearing& target = voice.target;
-        now.gain.left += std::clamp(target.gain.left - now.gain.left, -gainStep, gainStep);
-        now.gain.right += std::clamp(target.gain.right - now.gain.right, -gainStep, gainStep);
+        now.gain.left += std::clamp(target.gain.left - now.gain.left, -step, step);
+        now.gain.right += std::clamp(target.gain.right - now.gain.right, -step, step);
         now.brightness.left += std::clamp(target.brightness.left - now.brightness.left, -gainStep, gainStep);
         now.brightness.right += std::clamp(target.brightness.right - now.brightness.right, -gainStep, gainStep);
-        const size_t at = voice.frame * static_cast<size_t>(sound.channels);
-        const float left = samples[at];
-        const float right = stereo ? samples[at + 1] : left;
+        const size_t at = static_cast<size_t>(frame) * channels;
+        float left = samples[at];
+        float right = samples[at + channels - 1];
+        // Between two frames at another pitch, the line between them; the next of a loop's last is its first.
+        const uint32_t fraction = static_cast<uint32_t>(voice.position);
+        if (fraction != 0) {
+            const uint64_t next = frame + 1 < length ? frame + 1 : voice.looping ? 0 : frame;
+            const size_t nextAt = static_cast<size_t>(next) * channels;
+            const float weight = fraction * (1.0f / 4294967296.0f);
+            left += weight * (samples[nextAt] - left);
+            right += weight * (samples[nextAt + channels - 1] - right);
+        }
         into[2 * i] += lowPass(voice.filtered.left, left, now.brightness.left) * now.gain.left;
         into[2 * i + 1] += lowPass(voice.filtered.right, right, now.brightness.right) * now.gain.right;
-        ++voice.frame;
+        voice.position += voice.step;
         if (voice.stopping && now.gain.left == 0.0f && now.gain.right == 0.0f) {
             voice.sound = nullptr;
             return;
@@ -187,14 +269,36 @@ void Mixer::mixVoice(Voice& voice, float* into, size_t frames)
     }
 }
 
+void Mixer::limit(float* frames, size_t count)
+{
+    const float ceiling = limitLevel * 32767.0f;
+    // A time constant of about 50 ms.
+    const float release = 1.0f / (0.05f * sampleRate);
+    for (size_t i = 0; i < count; ++i) {
+        float* frame = frames + 2 * i;
+        const float peak = std::max(std::fabs(frame[0]), std::fabs(frame[1]));
+        if (peak * limiterGain > ceiling)
+            limiterGain = ceiling / peak;
+        frame[0] *= limiterGain;
+        frame[1] *= limiterGain;
+        limiterGain = std::min(1.0f, limiterGain + release * (1.0f - limiterGain) + 1e-7f);
+    }
+}
+
 void Mixer::mix(int16_t* out, size_t frames)
 {
+    // A sound that makes room fades out in about a millisecond and a half.
+    const float fadingStep = 1.0f / 32.0f;
     while (frames > 0) {
         const size_t count = std::min(frames, blockFrames);
         std::fill(block.begin(), block.begin() + 2 * count, 0.0f);
         for (Voice& voice : voices)
             if (voice.sound)
-                mixVoice(voice, block.data(), count);
+                mixVoice(voice, block.data(), count, gainStep);
+        for (Voice& voice : fading)
+            if (voice.sound)
+                mixVoice(voice, block.data(), count, fadingStep);
+        limit(block.data(), count);
         for (size_t i = 0; i < 2 * count; ++i)
             out[i] = toSample(block[i] * masterVolume);
         out += 2 * count;

@@ -24,6 +24,12 @@ public:
     static constexpr float farEarFloor = 0.3f;
     // How far a gain moves per output frame towards its target, so a source that moves or stops does not click.
     static constexpr float gainStep = 1.0f / 256.0f;
+    // The limiter holds every sample of the sum within this share of full scale.
+    static constexpr float limitLevel = 0.9f;
+
+    // What a voice is, for the choice of which to keep when every voice is busy: the player's own sounds and the
+    // messages before the sounds of the places, and those before the loops that fill the air.
+    enum class Kind : uint8_t { Ambient, Place, Event };
 
     struct StereoGain {
         float left = 0.0f;
@@ -37,15 +43,29 @@ public:
         StereoGain brightness{1.0f, 1.0f};
     };
 
+    // How a sound is played: its level and pitch (1 as it was made), the frame a loop starts at, its kind, and
+    // where it is heard from from its first sample, if it is placed.
+    struct Voicing {
+        float level = 1.0f;
+        float pitch = 1.0f;
+        size_t startFrame = 0;
+        Kind kind = Kind::Event;
+        bool placed = false;
+        glm::vec3 source{0.0f};
+    };
+
     // The equal-power pan of a source by its angle to the listener's right, faded by its distance, with the far ear
     // above its floor; a source on the listener is heard in the middle at full loudness.
     static StereoGain placedGain(const glm::vec3& listener, const glm::vec3& right, const glm::vec3& source);
     // The pan and the shade of the head: the far ear of a source to one side hears it darker.
     static Hearing placedHearing(const glm::vec3& listener, const glm::vec3& right, const glm::vec3& source);
 
-    // Starts the sound at full loudness in the middle; the voice's number, or -1 when every voice is busy or the sound
-    // is not at our rate in one or two channels. The sound must outlive the voice.
+    // Starts the sound, at full loudness in the middle unless voiced otherwise; the voice's number, or -1 when the
+    // sound is not at our rate in one or two channels, the voicing is no number or its pitch beyond a quarter or four
+    // times, or every voice is busy with a sound that counts for more. When every voice is busy, the one that counts
+    // for least, by its loudness and its kind, fades out fast to make room. The sound must outlive the voice.
     int play(const Sound& sound, bool looping);
+    int play(const Sound& sound, bool looping, const Voicing& voicing);
     // Where the voice's source is heard from; stays there until placed again or the listener moves. A place that is
     // no finite point, or one too far to give a gain, silences the voice for good and leaves the others as they are.
     void place(int voice, const glm::vec3& source);
@@ -64,7 +84,13 @@ public:
 private:
     struct Voice {
         const Sound* sound = nullptr;
-        size_t frame = 0;
+        // Frames into the sound in 32.32 fixed point, so that a pitch steps alike in every run, and the step a frame.
+        uint64_t position = 0;
+        uint64_t step = uint64_t{1} << 32;
+        // Counts the slot's sounds, so that the number of a voice given up no longer reaches the slot.
+        int generation = -1;
+        Kind kind = Kind::Event;
+        float level = 1.0f;
         bool looping = false;
         bool placed = false;
         bool stopping = false;
@@ -77,12 +103,25 @@ private:
         StereoGain filtered;
     };
 
+    Voice* find(int voice);
+    const Voice* find(int voice) const;
     void aim(Voice& voice) const;
     void silence(Voice& voice) const;
-    void mixVoice(Voice& voice, float* into, size_t frames);
+    // What a voice counts for when one must make room: its louder ear, weighed by its kind.
+    static float worth(const Voice& voice);
+    // The slot for a new sound of the given worth: a free one, or the one that counts for least when the new sound
+    // counts for more, its sound moved to fade out; -1 when there is none.
+    int slotFor(float newWorth);
+    void mixVoice(Voice& voice, float* into, size_t frames, float step);
+    // Holds the block's peaks under the limit: the gain falls at once and climbs back over about 50 ms.
+    void limit(float* frames, size_t count);
 
     static constexpr size_t blockFrames = 256;
+    static constexpr size_t fadingCount = 4;
     std::array<Voice, voiceCount> voices;
+    // Sounds that made room for others, fading out fast so that they end without a click.
+    std::array<Voice, fadingCount> fading;
+    float limiterGain = 1.0f;
     std::array<float, 2 * blockFrames> block{};
     glm::vec3 listener{0.0f};
     glm::vec3 listenerRight{1.0f, 0.0f, 0.0f};

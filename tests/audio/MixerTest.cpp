@@ -271,17 +271,135 @@ TEST(Mixer, MasterVolumeScalesAndZeroIsSilence)
     }
 }
 
-TEST(Mixer, LoudSourcesTogetherClipInsteadOfWrapping)
+TEST(Mixer, LoudSourcesTogetherAreLimitedUnderFullScale)
 {
-    const Sound high = constant(32767, 10);
-    const Sound low = constant(-32768, 10);
+    const Sound high = constant(32767, 2000);
+    const Sound low = constant(-32768, 2000);
+    const int ceiling = static_cast<int>(Mixer::limitLevel * 32767.0f);
     for (const Sound* sound : {&high, &low}) {
         Mixer mixer;
         for (int i = 0; i < 4; ++i)
             mixer.play(*sound, false);
-        const std::vector<int16_t> out = mixed(mixer, 10);
-        EXPECT_EQ(out[0], sound == &high ? 32767 : -32768);
+        const std::vector<int16_t> out = mixed(mixer, 2000);
+        for (const int16_t sample : out)
+            ASSERT_LE(std::abs(sample), ceiling);
+        EXPECT_EQ(out[0], sound == &high ? ceiling : -ceiling);
     }
+}
+
+// Fifty one-shots of fifty loudnesses at once, in a shuffled order: the 32 loudest play and the quietest are dropped
+// or make room, nothing clips, and the sum is held only while the crowd is loud.
+TEST(Mixer, ACrowdKeepsItsLoudestAndNeverClips)
+{
+    std::vector<Sound> shots;
+    for (int i = 0; i < 50; ++i)
+        shots.push_back(sine(300.0f + 37.0f * i, 20000, 4000));
+    Mixer mixer;
+    mixer.setListener(eye, east);
+    std::vector<int> order(50);
+    for (int i = 0; i < 50; ++i)
+        order[static_cast<size_t>(i)] = (i * 17) % 50;
+    std::vector<int> voices(50, -1);
+    for (const int i : order) {
+        Mixer::Voicing voicing;
+        voicing.level = 0.02f * static_cast<float>(i + 1);
+        voices[static_cast<size_t>(i)] = mixer.play(shots[static_cast<size_t>(i)], false, voicing);
+    }
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(mixer.playing(voices[static_cast<size_t>(i)]), i >= 50 - Mixer::voiceCount) << "shot " << i;
+    const std::vector<int16_t> out = mixed(mixer, 20000);
+    const int ceiling = static_cast<int>(Mixer::limitLevel * 32767.0f);
+    int loudest = 0;
+    for (const int16_t sample : out)
+        loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
+    EXPECT_LE(loudest, ceiling);
+    EXPECT_GT(loudest, ceiling * 9 / 10);
+    // Once the shots have ended the limiter lets go: a quiet sound is heard as it is.
+    const Sound quiet = constant(1000, 100);
+    mixer.play(quiet, false);
+    const std::vector<int16_t> after = mixed(mixer, 10);
+    EXPECT_EQ(after[0], static_cast<int16_t>(std::lround(1000 * half)));
+}
+
+// The player's sounds before the air: with every voice busy with full loops of the ambience, a quieter step still
+// gets a voice, while another loop does not; a voice that made room no longer answers to its number.
+TEST(Mixer, EventsTakeTheRoomOfAmbientLoops)
+{
+    const Sound air = constant(300, 1000);
+    const Sound step = constant(6000, 200);
+    Mixer mixer;
+    Mixer::Voicing ambient;
+    ambient.kind = Mixer::Kind::Ambient;
+    std::vector<int> loops;
+    for (int i = 0; i < Mixer::voiceCount; ++i) {
+        ambient.level = 1.0f - 0.01f * i;
+        loops.push_back(mixer.play(air, true, ambient));
+    }
+    mixed(mixer, 100);
+    ambient.level = 0.5f;
+    EXPECT_EQ(mixer.play(air, true, ambient), -1);
+    Mixer::Voicing quietStep;
+    quietStep.level = 0.5f;
+    const int voice = mixer.play(step, false, quietStep);
+    ASSERT_GE(voice, 0);
+    EXPECT_TRUE(mixer.playing(voice));
+    // The quietest loop made room; it fades out without a click and its number no longer reaches the slot.
+    EXPECT_FALSE(mixer.playing(loops.back()));
+    mixer.stop(loops.back());
+    EXPECT_TRUE(mixer.playing(voice));
+    // After the step's first frame, the sound only changes as the loop fades, by a fast gain step a frame.
+    const std::vector<int16_t> out = mixed(mixer, 150);
+    for (size_t i = 4; i < out.size(); ++i)
+        ASSERT_LE(std::abs(out[i] - out[i - 2]), 300 / 32 + 2) << "sample " << i;
+}
+
+// A voicing's level scales, its pitch steps through the sound faster or slower (between two frames on the line
+// between them), a loop starts at its start frame; a voicing that is no number, or a pitch past a quarter or four
+// times, is refused.
+TEST(Mixer, PlaysAsVoiced)
+{
+    const Sound ramp = monoSound({0, 1000, 2000, 3000, 4000, 5000});
+    auto played = [&](Mixer::Voicing voicing, bool looping) {
+        Mixer mixer;
+        EXPECT_GE(mixer.play(ramp, looping, voicing), 0);
+        // The left ear's samples to the nearest ten, the middle's gain taken off.
+        std::vector<int> left;
+        const std::vector<int16_t> out = mixed(mixer, 6);
+        for (size_t i = 0; i < 6; ++i)
+            left.push_back(10 * static_cast<int>(std::lround(out[2 * i] / half / 10.0f)));
+        return left;
+    };
+    Mixer::Voicing voicing;
+    voicing.level = 0.5f;
+    EXPECT_EQ(played(voicing, false), (std::vector<int>{0, 500, 1000, 1500, 2000, 2500}));
+    voicing = Mixer::Voicing();
+    voicing.pitch = 2.0f;
+    EXPECT_EQ(played(voicing, false), (std::vector<int>{0, 2000, 4000, 0, 0, 0}));
+    voicing.pitch = 0.5f;
+    EXPECT_EQ(played(voicing, false), (std::vector<int>{0, 500, 1000, 1500, 2000, 2500}));
+    voicing = Mixer::Voicing();
+    voicing.startFrame = 4 + 6;
+    EXPECT_EQ(played(voicing, true), (std::vector<int>{4000, 5000, 0, 1000, 2000, 3000}));
+    // Played at 1.5 round a loop, the frame after the last is the first.
+    voicing.startFrame = 4;
+    voicing.pitch = 1.5f;
+    EXPECT_EQ(played(voicing, true), (std::vector<int>{4000, 2500, 1000, 2500, 4000, 2500}));
+
+    Mixer mixer;
+    for (const float pitch : {0.2f, 4.5f, NAN, INFINITY}) {
+        voicing = Mixer::Voicing();
+        voicing.pitch = pitch;
+        EXPECT_EQ(mixer.play(ramp, false, voicing), -1) << pitch;
+    }
+    for (const float level : {-0.5f, NAN, INFINITY}) {
+        voicing = Mixer::Voicing();
+        voicing.level = level;
+        EXPECT_EQ(mixer.play(ramp, false, voicing), -1) << level;
+    }
+    voicing = Mixer::Voicing();
+    voicing.placed = true;
+    voicing.source = glm::vec3(NAN);
+    EXPECT_EQ(mixer.play(ramp, false, voicing), -1);
 }
 
 TEST(Mixer, RefusesWhatItCannotPlayAndWhenEveryVoiceIsBusy)
