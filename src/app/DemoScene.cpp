@@ -45,7 +45,7 @@ static_assert(level::LevelCheck::lights == LitProgram::maxLights, "the check mus
 }
 
 DemoScene::DemoScene(Window* targetWindow, bool withRoute, const level::LevelDescription* givenLevel,
-                     SceneSound::Output soundOutput)
+                     SceneSound::Output soundOutput, unsigned seed)
     : window(targetWindow)
 {
     level::LevelDescription builtIn;
@@ -139,8 +139,11 @@ DemoScene::DemoScene(Window* targetWindow, bool withRoute, const level::LevelDes
     overlays->showKeys(inputHandler->boundKeys());
     overlays->fitTo(renderer->targetWidth, renderer->targetHeight);
 
-    // 18. The sound, at the script's volume.
-    sound = std::make_unique<SceneSound>(soundOutput, startupScript->soundVolume);
+    // 18. The sound, at the script's volume, each torch heard from its place.
+    std::vector<glm::vec3> torchPlaces;
+    for (const level::TorchEntry& torch : level.torches)
+        torchPlaces.push_back(torch.position);
+    sound = std::make_unique<SceneSound>(soundOutput, startupScript->soundVolume, torchPlaces, seed);
 }
 
 void DemoScene::loadFont()
@@ -371,11 +374,10 @@ void DemoScene::advance(float dt)
         system->update(dt);
     // 5. The choreography.
     choreograph();
-    // 6. The sound hears the frame as the updates left it: the first torch crackles, the fireball roars while it burns.
-    const glm::vec3 torch = torches.empty() ? camera->position : glm::vec3(torches.front()->position);
+    // 6. The sound hears the frame as the updates left it: the torches crackle, the fireball roars while it burns.
     const bool burning = fireballLight && particleSystem && particleSystem->active;
-    const glm::vec3 fireball = fireballLight ? glm::vec3(fireballLight->position) : torch;
-    sound->frame(*camera, *player, torch, fireball, burning, renderer->overlayText.size());
+    const glm::vec3 fireball = fireballLight ? glm::vec3(fireballLight->position) : camera->position;
+    sound->frame(*camera, *player, fireball, burning, renderer->overlayText.size());
 }
 
 // The glitter draws random numbers as it is placed, so what the player did shows before anything else of the frame

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <glm/geometric.hpp>
 
@@ -46,8 +47,12 @@ SceneSound::Events SceneSound::between(const Moment& before, const Moment& now)
     return events;
 }
 
-SceneSound::SceneSound(Output chosen, float volume) : output(chosen)
+SceneSound::SceneSound(Output chosen, float volume, const std::vector<glm::vec3>& torchPlaces, uint64_t seed)
+    : output(chosen), random(seed)
 {
+    for (const glm::vec3& place : torchPlaces)
+        torches.push_back({place});
+    loudest.reserve(torches.size());
     mixer.masterVolume = volume;
     if (output == Output::Silent)
         return;
@@ -108,11 +113,51 @@ void SceneSound::startLoops()
     audio::Mixer::Voicing ambient;
     ambient.kind = audio::Mixer::Kind::Ambient;
     mixer.play(sounds[AmbienceLoop], true, ambient);
-    torchVoice = mixer.play(sounds[TorchLoop], true, ambient);
 }
 
-void SceneSound::frame(const Camera& camera, const game::Player& player, const glm::vec3& torch,
-                       const glm::vec3& fireball, bool fireballBurning, size_t messageGlyphs)
+size_t SceneSound::torchStart(size_t torch, size_t loopFrames)
+{
+    // A step of the golden ratio round the loop keeps any number of torches apart.
+    return static_cast<size_t>(std::fmod(0.6180339887 * static_cast<double>(torch), 1.0) * loopFrames);
+}
+
+void SceneSound::hearTorches(const glm::vec3& eye)
+{
+    loudest.clear();
+    for (size_t i = 0; i < torches.size(); ++i) {
+        Torch& torch = torches[i];
+        const float distance = glm::length(torch.place - eye);
+        torch.loudness = distance <= torchReach ? audio::Mixer::fullDistance / std::max(distance, 1.0f) : 0.0f;
+        if (torch.loudness > 0.0f)
+            loudest.push_back(i);
+    }
+    std::stable_sort(loudest.begin(), loudest.end(),
+                     [this](size_t a, size_t b) { return torches[a].loudness > torches[b].loudness; });
+    const size_t heard = std::min(loudest.size(), torchBudget);
+    for (size_t rank = heard; rank < loudest.size(); ++rank)
+        torches[loudest[rank]].loudness = 0.0f;
+    const audio::Sound& loop = sounds[TorchLoop];
+    for (size_t i = 0; i < torches.size(); ++i) {
+        Torch& torch = torches[i];
+        if (torch.loudness == 0.0f) {
+            mixer.stop(torch.voice);
+            torch.voice = -1;
+            continue;
+        }
+        if (!mixer.playing(torch.voice)) {
+            audio::Mixer::Voicing voicing;
+            voicing.kind = audio::Mixer::Kind::Ambient;
+            voicing.startFrame = torchStart(i, loop.frameCount());
+            voicing.placed = true;
+            voicing.source = torch.place;
+            torch.voice = mixer.play(loop, true, voicing);
+        }
+        mixer.place(torch.voice, torch.place);
+    }
+}
+
+void SceneSound::frame(const Camera& camera, const game::Player& player, const glm::vec3& fireball,
+                       bool fireballBurning, size_t messageGlyphs)
 {
     const Moment now = Moment::of(camera, player, messageGlyphs);
     const Events events = between(previous, now);
@@ -125,7 +170,7 @@ void SceneSound::frame(const Camera& camera, const game::Player& player, const g
     const glm::vec3 right = glm::cross(forward, glm::vec3(0.0f, 1.0f, 0.0f));
     playback.lock();
     mixer.setListener(camera.position, right);
-    mixer.place(torchVoice, torch);
+    hearTorches(camera.position);
     if (fireballBurning && !mixer.playing(fireballVoice)) {
         audio::Mixer::Voicing roar;
         roar.kind = audio::Mixer::Kind::Place;

@@ -1,16 +1,18 @@
-// The scene's sound: the torch, the fireball and the ambience where the level puts them, and the frame's events
+// The scene's sound: the torches, the fireball and the ambience where the level puts them, and the frame's events
 // heard in the frame they happen, mixed live on the device or offline for a film.
 #pragma once
 
 #include "audio/LivePlayback.h"
 #include "audio/Mixer.h"
 #include "audio/Sound.h"
+#include "base/SeededRandom.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <string>
+#include <vector>
 
 class Camera;
 
@@ -50,9 +52,15 @@ public:
     };
     static Events between(const Moment& before, const Moment& now);
 
+    // A torch farther than this, ten tiles, is not heard.
+    static constexpr float torchReach = 30.0f;
+    // At most this many torches are heard at once: the loudest.
+    static constexpr size_t torchBudget = 4;
+
     // Reads the sounds and, for Live, opens the device; when either cannot be done the sound stays silent and says
-    // why in one line on standard error.
-    SceneSound(Output output, float volume);
+    // why in one line on standard error. Each torch is heard from its place; the sound's own choices are drawn from
+    // the seed, never from the effects' random numbers, so that the sound changes no frame.
+    SceneSound(Output output, float volume, const std::vector<glm::vec3>& torches = {}, uint64_t seed = 1);
 
     // For Deferred: opens the device as Live does, from here on; what happened before is not heard.
     void openDevice();
@@ -62,16 +70,18 @@ public:
     SceneSound(const SceneSound&) = delete;
     SceneSound& operator=(const SceneSound&) = delete;
 
-    // Once a frame, after the update: the eye, where the torch and the fireball are, whether the fireball burns, and
-    // how much message text is on screen.
-    void frame(const Camera& camera, const game::Player& player, const glm::vec3& torch, const glm::vec3& fireball,
-               bool fireballBurning, size_t messageGlyphs);
+    // Once a frame, after the update: the eye, where the fireball is and whether it burns, and how much message
+    // text is on screen.
+    void frame(const Camera& camera, const game::Player& player, const glm::vec3& fireball, bool fireballBurning,
+               size_t messageGlyphs);
 
     // The next frames of the offline mix, two samples a frame; silence unless the output is Offline.
     void mix(int16_t* out, size_t frames);
     bool silent() const { return output == Output::Silent; }
 
     static constexpr int sampleRate = audio::Mixer::sampleRate;
+    // Where the loop of the torch of the given index starts, so that no two torches crackle in step.
+    static size_t torchStart(size_t torch, size_t loopFrames);
 
 private:
     enum Cue {
@@ -95,14 +105,25 @@ private:
     void play();
     void fallSilent(const std::string& problem);
     void startLoops();
+    // Keeps the loudest torches within reach playing, each from its place, and lets the others go.
+    void hearTorches(const glm::vec3& eye);
     void hear(const Events& events);
+
+    struct Torch {
+        glm::vec3 place;
+        int voice = -1;
+        float loudness = 0.0f;
+    };
 
     Output output;
     std::array<audio::Sound, cueCount> sounds;
     audio::Mixer mixer;
     audio::LivePlayback playback;
     Moment previous;
+    SeededRandom random;
     int nextFootstep = 0;
-    int torchVoice = -1;
+    std::vector<Torch> torches;
+    // The torches by loudness, kept at the torches' count so that no frame allocates.
+    std::vector<size_t> loudest;
     int fireballVoice = -1;
 };

@@ -284,8 +284,7 @@ TEST_F(SceneSoundTest, FireballLoopIsHeardOnlyWhileItBurns)
     for (int n = 0; n < 240; ++n) {
         scene->update(frameTime);
         const bool burning = n >= burningFrom && n < burningUntil;
-        sound.frame(eye, scene->getPlayer(), glm::vec3(scene->getWallTorch().position),
-                    glm::vec3(scene->getFireballLight().position), burning, 0);
+        sound.frame(eye, scene->getPlayer(), glm::vec3(scene->getFireballLight().position), burning, 0);
         const size_t start = mixed.size();
         mixed.resize(start + 2 * samplesPerFrame);
         sound.mix(mixed.data() + start, samplesPerFrame);
@@ -305,6 +304,55 @@ TEST_F(SceneSoundTest, FireballLoopIsHeardOnlyWhileItBurns)
     EXPECT_LT(std::fabs(after), 0.05 * during);
 }
 
+// Torches to the left and to the right of a still eye: each torch's loop is heard from its own side, both at once
+// when there are two, and none at all when there are none.
+TEST_F(SceneSoundTest, EachTorchIsHeardFromItsPlaceAndNoneWithoutTorches)
+{
+    Camera eye;
+    eye.position = glm::vec3(21.0f, 1.2f, 24.0f);
+    const glm::vec3 right = glm::cross(-eye.backVector(), glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::vec3 leftTorch = eye.position - 6.0f * right;
+    const glm::vec3 rightTorch = eye.position + 6.0f * right;
+    const audio::Sound torch = loaded("torch_loop");
+    const size_t second = SceneSound::torchStart(1, torch.frameCount());
+    // The gain of the first and of the second torch's loop in each ear.
+    struct Heard {
+        double first[2];
+        double second[2];
+    };
+    auto listen = [&](const std::vector<glm::vec3>& torches) {
+        SceneSound sound(SceneSound::Output::Offline, 1.0f, torches);
+        std::vector<int16_t> mixed;
+        for (int n = 0; n < 60; ++n) {
+            sound.frame(eye, scene->getPlayer(), eye.position, false, 0);
+            const size_t start = mixed.size();
+            mixed.resize(start + 2 * samplesPerFrame);
+            sound.mix(mixed.data() + start, samplesPerFrame);
+        }
+        Heard heard;
+        for (int ear = 0; ear < 2; ++ear) {
+            const std::vector<float> signal = channel(mixed, ear);
+            heard.first[ear] = gainIn(signal, torch, 0, 0, signal.size(), true);
+            heard.second[ear] = gainIn(signal, torch, torch.frameCount() - second, 0, signal.size(), true);
+        }
+        return heard;
+    };
+    const Heard none = listen({});
+    const Heard left = listen({leftTorch});
+    const Heard both = listen({leftTorch, rightTorch});
+    const double full = left.first[0];
+    EXPECT_GT(full, 0.1);
+    for (int ear = 0; ear < 2; ++ear) {
+        EXPECT_LT(std::fabs(none.first[ear]), 0.02 * full) << "a torch is heard in a level without one";
+        EXPECT_LT(std::fabs(none.second[ear]), 0.02 * full);
+    }
+    EXPECT_LT(left.first[1], 0.5 * left.first[0]) << "the left torch is not on the left";
+    // Two torches: the first on the left as it was alone, the second as loud on the right.
+    EXPECT_NEAR(both.first[0], left.first[0], 0.05 * full);
+    EXPECT_NEAR(both.second[1], left.first[0], 0.05 * full);
+    EXPECT_LT(both.second[0], 0.5 * both.second[1]);
+}
+
 // Deferred reads its sounds but plays nothing until asked, then plays as Live does; on SDL's disk driver here.
 TEST_F(SceneSoundTest, DeferredOpensTheDeviceOnlyWhenAsked)
 {
@@ -321,8 +369,8 @@ TEST_F(SceneSoundTest, DeferredOpensTheDeviceOnlyWhenAsked)
         Camera eye;
         for (int n = 0; n < 30; ++n) {
             scene->update(frameTime);
-            sound.frame(eye, scene->getPlayer(), glm::vec3(scene->getWallTorch().position),
-                        glm::vec3(scene->getFireballLight().position), false, static_cast<size_t>(n));
+            sound.frame(eye, scene->getPlayer(), glm::vec3(scene->getFireballLight().position), false,
+                        static_cast<size_t>(n));
         }
         EXPECT_FALSE(std::filesystem::exists(played));
         sound.openDevice();
