@@ -139,11 +139,12 @@ DemoScene::DemoScene(Window* targetWindow, bool withRoute, const level::LevelDes
     overlays->showKeys(inputHandler->boundKeys());
     overlays->fitTo(renderer->targetWidth, renderer->targetHeight);
 
-    // 18. The sound, at the script's volume, each torch heard from its place.
+    // 18. The sound, at the script's volume, each torch heard from its place through the level's walls.
     std::vector<glm::vec3> torchPlaces;
     for (const level::TorchEntry& torch : level.torches)
         torchPlaces.push_back(torch.position);
-    sound = std::make_unique<SceneSound>(soundOutput, startupScript->soundVolume, torchPlaces, seed);
+    sound = std::make_unique<SceneSound>(soundOutput, startupScript->soundVolume, torchPlaces,
+                                         TileOcclusion(dungeon->tiles), seed);
 }
 
 void DemoScene::loadFont()

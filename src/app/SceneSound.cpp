@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <glm/geometric.hpp>
+#include <utility>
 
 const char* const SceneSound::cueFiles[cueCount] = {
     "footstep_1", "footstep_2", "footstep_3", "footstep_4",    "turn",  "bump",
@@ -47,8 +48,9 @@ SceneSound::Events SceneSound::between(const Moment& before, const Moment& now)
     return events;
 }
 
-SceneSound::SceneSound(Output chosen, float volume, const std::vector<glm::vec3>& torchPlaces, uint64_t seed)
-    : output(chosen), random(seed)
+SceneSound::SceneSound(Output chosen, float volume, const std::vector<glm::vec3>& torchPlaces,
+                       TileOcclusion occlusion, uint64_t seed)
+    : output(chosen), stone(std::move(occlusion)), random(seed)
 {
     for (const glm::vec3& place : torchPlaces)
         torches.push_back({place});
@@ -127,7 +129,10 @@ void SceneSound::hearTorches(const glm::vec3& eye)
     for (size_t i = 0; i < torches.size(); ++i) {
         Torch& torch = torches[i];
         const float distance = glm::length(torch.place - eye);
-        torch.loudness = distance <= torchReach ? audio::Mixer::fullDistance / std::max(distance, 1.0f) : 0.0f;
+        torch.walls = stone.between(eye, torch.place);
+        torch.loudness = distance <= torchReach ? audio::Mixer::fullDistance / std::max(distance, 1.0f) *
+                                                      std::pow(audio::Mixer::wallGain, torch.walls)
+                                                : 0.0f;
         if (torch.loudness > 0.0f)
             loudest.push_back(i);
     }
@@ -150,9 +155,10 @@ void SceneSound::hearTorches(const glm::vec3& eye)
             voicing.startFrame = torchStart(i, loop.frameCount());
             voicing.placed = true;
             voicing.source = torch.place;
+            voicing.walls = torch.walls;
             torch.voice = mixer.play(loop, true, voicing);
         }
-        mixer.place(torch.voice, torch.place);
+        mixer.place(torch.voice, torch.place, torch.walls);
     }
 }
 
@@ -180,7 +186,7 @@ void SceneSound::frame(const Camera& camera, const game::Player& player, const g
         mixer.stop(fireballVoice);
         fireballVoice = -1;
     }
-    mixer.place(fireballVoice, fireball);
+    mixer.place(fireballVoice, fireball, stone.between(camera.position, fireball));
     hear(events);
     playback.unlock();
 }

@@ -2,6 +2,7 @@
 // heard in the frame they happen, mixed live on the device or offline for a film.
 #pragma once
 
+#include "app/TileOcclusion.h"
 #include "audio/LivePlayback.h"
 #include "audio/Mixer.h"
 #include "audio/Sound.h"
@@ -58,9 +59,11 @@ public:
     static constexpr size_t torchBudget = 4;
 
     // Reads the sounds and, for Live, opens the device; when either cannot be done the sound stays silent and says
-    // why in one line on standard error. Each torch is heard from its place; the sound's own choices are drawn from
-    // the seed, never from the effects' random numbers, so that the sound changes no frame.
-    SceneSound(Output output, float volume, const std::vector<glm::vec3>& torches = {}, uint64_t seed = 1);
+    // why in one line on standard error. Each torch is heard from its place, through the walls of the grid; the
+    // sound's own choices are drawn from the seed, never from the effects' random numbers, so that the sound changes
+    // no frame.
+    SceneSound(Output output, float volume, const std::vector<glm::vec3>& torches = {},
+               TileOcclusion occlusion = TileOcclusion(), uint64_t seed = 1);
 
     // For Deferred: opens the device as Live does, from here on; what happened before is not heard.
     void openDevice();
@@ -112,6 +115,7 @@ private:
     struct Torch {
         glm::vec3 place;
         int voice = -1;
+        float walls = 0.0f;
         float loudness = 0.0f;
     };
 
@@ -120,6 +124,7 @@ private:
     audio::Mixer mixer;
     audio::LivePlayback playback;
     Moment previous;
+    TileOcclusion stone;
     SeededRandom random;
     int nextFootstep = 0;
     std::vector<Torch> torches;

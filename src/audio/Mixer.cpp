@@ -40,7 +40,8 @@ Mixer::StereoGain Mixer::placedGain(const glm::vec3& listener, const glm::vec3& 
     return placedHearing(listener, right, source).gain;
 }
 
-Mixer::Hearing Mixer::placedHearing(const glm::vec3& listener, const glm::vec3& right, const glm::vec3& source)
+Mixer::Hearing Mixer::placedHearing(const glm::vec3& listener, const glm::vec3& right, const glm::vec3& source,
+                                    float walls)
 {
     const glm::vec3 offset = source - listener;
     const float distance = glm::length(offset);
@@ -63,6 +64,18 @@ Mixer::Hearing Mixer::placedHearing(const glm::vec3& listener, const glm::vec3& 
     hearing.gain = {fade * std::cos(angle), fade * std::sin(angle)};
     const float shade = 1.0f - std::fabs(pan) * (1.0f - shadedBrightness);
     hearing.brightness = pan < 0.0f ? StereoGain{1.0f, shade} : StereoGain{shade, 1.0f};
+    // Stone lets the lows through: the first wall leaves about 1.5 kHz, each further one lowers it.
+    const float stone = std::clamp(walls, 0.0f, mostWalls);
+    if (stone > 0.0f) {
+        const float occluded = std::pow(wallGain, stone);
+        hearing.gain.left *= occluded;
+        hearing.gain.right *= occluded;
+        const float cutoffHz = 1500.0f / std::max(stone, 1.0f);
+        const float walled = 1.0f - std::exp(-2.0f * 3.14159265f * cutoffHz / sampleRate);
+        const float dark = 1.0f - std::min(stone, 1.0f) * (1.0f - walled);
+        hearing.brightness.left = std::min(hearing.brightness.left, dark);
+        hearing.brightness.right = std::min(hearing.brightness.right, dark);
+    }
     return hearing;
 }
 
@@ -77,7 +90,7 @@ int Mixer::play(const Sound& sound, bool looping, const Voicing& voicing)
         return -1;
     if (!std::isfinite(voicing.level) || voicing.level < 0.0f || !(voicing.pitch >= 0.25f && voicing.pitch <= 4.0f))
         return -1;
-    if (voicing.placed && !finite(voicing.source))
+    if (voicing.placed && (!finite(voicing.source) || std::isnan(voicing.walls)))
         return -1;
     Voice voice;
     voice.sound = &sound;
@@ -88,6 +101,7 @@ int Mixer::play(const Sound& sound, bool looping, const Voicing& voicing)
     voice.step = static_cast<uint64_t>(std::llround(static_cast<double>(voicing.pitch) * 4294967296.0));
     voice.placed = voicing.placed;
     voice.source = voicing.source;
+    voice.walls = voicing.walls;
     aim(voice);
     if (!voice.sound)
         return -1;
@@ -151,17 +165,18 @@ const Mixer::Voice* Mixer::find(int voice) const
     return found.sound && found.generation == voice / voiceCount ? &found : nullptr;
 }
 
-void Mixer::place(int voice, const glm::vec3& source)
+void Mixer::place(int voice, const glm::vec3& source, float walls)
 {
     Voice* placed = find(voice);
     if (!placed)
         return;
-    if (!finite(source)) {
+    if (!finite(source) || std::isnan(walls)) {
         silence(*placed);
         return;
     }
     placed->placed = true;
     placed->source = source;
+    placed->walls = walls;
     aim(*placed);
 }
 
@@ -196,7 +211,7 @@ void Mixer::aim(Voice& voice) const
     if (voice.stopping)
         return;
     const float middle = std::sqrt(0.5f);
-    const Hearing target = voice.placed ? placedHearing(listener, listenerRight, voice.source)
+    const Hearing target = voice.placed ? placedHearing(listener, listenerRight, voice.source, voice.walls)
                                         : Hearing{StereoGain{middle, middle}, StereoGain{1.0f, 1.0f}};
     // Far enough apart, finite places give an infinite distance and a gain that is no number, which would enter
     // the block shared by every voice.

@@ -24,6 +24,10 @@ public:
     static constexpr float farEarFloor = 0.3f;
     // How far a gain moves per output frame towards its target, so a source that moves or stops does not click.
     static constexpr float gainStep = 1.0f / 256.0f;
+    // Each wall between a source and the listener leaves this share of its loudness, and darkens it.
+    static constexpr float wallGain = 0.45f;
+    // Past this many walls a source is as quiet and as dark as it gets.
+    static constexpr float mostWalls = 6.0f;
     // The limiter holds every sample of the sum within this share of full scale.
     static constexpr float limitLevel = 0.9f;
 
@@ -44,7 +48,7 @@ public:
     };
 
     // How a sound is played: its level and pitch (1 as it was made), the frame a loop starts at, its kind, and
-    // where it is heard from from its first sample, if it is placed.
+    // where it is heard from from its first sample, and through how many walls, if it is placed.
     struct Voicing {
         float level = 1.0f;
         float pitch = 1.0f;
@@ -52,13 +56,16 @@ public:
         Kind kind = Kind::Event;
         bool placed = false;
         glm::vec3 source{0.0f};
+        float walls = 0.0f;
     };
 
     // The equal-power pan of a source by its angle to the listener's right, faded by its distance, with the far ear
     // above its floor; a source on the listener is heard in the middle at full loudness.
     static StereoGain placedGain(const glm::vec3& listener, const glm::vec3& right, const glm::vec3& source);
-    // The pan and the shade of the head: the far ear of a source to one side hears it darker.
-    static Hearing placedHearing(const glm::vec3& listener, const glm::vec3& right, const glm::vec3& source);
+    // The pan and the shade of the head (the far ear of a source to one side hears it darker), and the walls between
+    // (0 for none, a share of one for a grille), which take loudness and highs away.
+    static Hearing placedHearing(const glm::vec3& listener, const glm::vec3& right, const glm::vec3& source,
+                                 float walls = 0.0f);
 
     // Starts the sound, at full loudness in the middle unless voiced otherwise; the voice's number, or -1 when the
     // sound is not at our rate in one or two channels, the voicing is no number or its pitch beyond a quarter or four
@@ -66,9 +73,10 @@ public:
     // for least, by its loudness and its kind, fades out fast to make room. The sound must outlive the voice.
     int play(const Sound& sound, bool looping);
     int play(const Sound& sound, bool looping, const Voicing& voicing);
-    // Where the voice's source is heard from; stays there until placed again or the listener moves. A place that is
-    // no finite point, or one too far to give a gain, silences the voice for good and leaves the others as they are.
-    void place(int voice, const glm::vec3& source);
+    // Where the voice's source is heard from and through how many walls; stays there until placed again or the
+    // listener moves. A place that is no finite point, or one too far to give a gain, or walls that are no number,
+    // silence the voice for good and leave the others as they are.
+    void place(int voice, const glm::vec3& source, float walls = 0.0f);
     // The voice fades out and ends.
     void stop(int voice);
     bool playing(int voice) const;
@@ -97,6 +105,7 @@ private:
         // Once a sample of it is mixed, a change glides and an end fades.
         bool heard = false;
         glm::vec3 source{0.0f};
+        float walls = 0.0f;
         Hearing now;
         Hearing target;
         // Each ear's low pass, as it was after the last frame.

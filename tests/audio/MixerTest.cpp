@@ -1,5 +1,6 @@
 // The mixer: where a source is heard from, how loud, sample-exact whatever the cut of the calls, and its limits.
 #include "audio/Mixer.h"
+#include "tools/sounds/SoundAnalysis.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,52 @@ TEST(Mixer, TheFarEarKeepsItsFloorAndHearsTheHighsShaded)
             }
         }
     }
+}
+
+// White noise behind no wall, one, two and a grille's share of one: each wall makes it quieter and darker (less of
+// its power above 2 kHz), a grille a little.
+TEST(Mixer, WallsTakeLoudnessAndHighsAway)
+{
+    std::vector<int16_t> noise(8192);
+    uint32_t state = 12345;
+    for (int16_t& sample : noise) {
+        state = state * 1664525u + 1013904223u;
+        sample = static_cast<int16_t>(static_cast<int32_t>(state >> 16) - 32768) / 2;
+    }
+    const Sound source = monoSound(noise);
+    struct Heard {
+        double level;
+        double highShare;
+    };
+    auto heard = [&](float walls) {
+        Mixer mixer;
+        mixer.setListener(eye, east);
+        mixer.place(mixer.play(source, true), eye + glm::vec3(0.0f, 0.0f, -6.0f), walls);
+        const std::vector<int16_t> out = mixed(mixer, 8192);
+        Sound left = monoSound({});
+        for (size_t i = 0; i < out.size(); i += 2)
+            left.samples.push_back(out[i]);
+        const std::vector<double> power = powerSpectrum(left, 512);
+        double total = 0.0;
+        double high = 0.0;
+        for (size_t k = 0; k < power.size(); ++k) {
+            total += power[k];
+            high += k * binHz(left, 512) > 2000.0 ? power[k] : 0.0;
+        }
+        return Heard{earLevel(out, 0, 0, 8192), high / total};
+    };
+    const Heard open = heard(0.0f);
+    const Heard grille = heard(0.3f);
+    const Heard one = heard(1.0f);
+    const Heard two = heard(2.0f);
+    EXPECT_GT(open.highShare, 0.7);
+    EXPECT_LT(grille.level, open.level);
+    EXPECT_GT(grille.level, one.level);
+    EXPECT_LT(one.level, 0.6 * open.level);
+    EXPECT_LT(one.highShare, 0.5 * open.highShare);
+    EXPECT_LT(two.level, 0.7 * one.level);
+    EXPECT_LT(two.highShare, one.highShare);
+    EXPECT_GT(two.level, 0.0);
 }
 
 TEST(Mixer, OneShotStartsAtOnceAndEndsWithItsLastSample)
@@ -442,6 +489,7 @@ struct UnplaceableCase {
     const char* name;
     glm::vec3 source;
     glm::vec3 listener = eye;
+    float walls = 0.0f;
 };
 
 const float inf = INFINITY;
@@ -452,6 +500,7 @@ const UnplaceableCase unplaceableCases[] = {
     {"MinusInfinity", glm::vec3(0.0f, 0.0f, -inf)},
     // Finite places so far apart that the distance between them is not.
     {"TooFarForAGain", glm::vec3(huge, 0.0f, huge), glm::vec3(-huge, 0.0f, -huge)},
+    {"WallsThatAreNoNumber", eye + glm::vec3(1.0f, 0.0f, 0.0f), eye, NAN},
 };
 
 } // namespace
@@ -475,7 +524,7 @@ TEST(Mixer, AnUnplaceableSourceFallsSilentAndTheOthersPlayOn)
             both.place(voice, c.listener + glm::vec3(1.0f, 0.0f, 1.0f));
             mixed(alone, heardFor);
             mixed(both, heardFor);
-            both.place(voice, c.source);
+            both.place(voice, c.source, c.walls);
             // A fade takes at most a gain step per frame from a gain of at most one.
             const std::vector<int16_t> fading = mixed(both, 300);
             EXPECT_FALSE(both.playing(voice));
