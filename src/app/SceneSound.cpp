@@ -176,6 +176,10 @@ void SceneSound::frame(const Camera& camera, const game::Player& player, const g
     const glm::vec3 right = glm::cross(forward, glm::vec3(0.0f, 1.0f, 0.0f));
     playback.lock();
     mixer.setListener(camera.position, right);
+    mixer.reverbLevel = reverbLevel;
+    // The more open tiles round the eye, the longer the room rings: from a cell's 0.6 s to a hall's 1.4 s.
+    const int room = (2 * roomSteps + 1) * (2 * roomSteps + 1);
+    mixer.reverbSeconds = 0.6f + 0.8f * static_cast<float>(stone.openAround(camera.position, roomSteps)) / room;
     hearTorches(camera.position);
     if (fireballBurning && !mixer.playing(fireballVoice)) {
         audio::Mixer::Voicing roar;

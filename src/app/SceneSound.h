@@ -57,6 +57,8 @@ public:
     static constexpr float torchReach = 30.0f;
     // At most this many torches are heard at once: the loudest.
     static constexpr size_t torchBudget = 4;
+    // How many steps round the eye make the room whose size the reverb follows.
+    static constexpr int roomSteps = 2;
 
     // Reads the sounds and, for Live, opens the device; when either cannot be done the sound stays silent and says
     // why in one line on standard error. Each torch is heard from its place, through the walls of the grid; the
@@ -83,6 +85,9 @@ public:
     bool silent() const { return output == Output::Silent; }
 
     static constexpr int sampleRate = audio::Mixer::sampleRate;
+    // How much of the stone's reverb is heard from the next frame on; a test of where the sources are heard from
+    // may leave the room dry.
+    float reverbLevel = 0.5f;
     // Where the loop of the torch of the given index starts, so that no two torches crackle in step.
     static size_t torchStart(size_t torch, size_t loopFrames);
 

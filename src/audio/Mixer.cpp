@@ -26,6 +26,9 @@ int16_t toSample(float value)
 // The far ear's low pass for a source straight to one side: about 2.5 kHz, as a head shades it.
 const float shadedBrightness = 1.0f - std::exp(-2.0f * 3.14159265f * 2500.0f / Mixer::sampleRate);
 
+// The lengths of the reverb's lines, 27 to 65 ms, no two with a common factor, so that their echoes never pile up.
+const size_t lineLengths[] = {601, 691, 797, 907, 1009, 1163, 1277, 1423};
+
 // One ear's one-pole low pass; open, it passes the sample exactly.
 float lowPass(float& state, float in, float brightness)
 {
@@ -76,6 +79,7 @@ Mixer::Hearing Mixer::placedHearing(const glm::vec3& listener, const glm::vec3& 
         hearing.brightness.left = std::min(hearing.brightness.left, dark);
         hearing.brightness.right = std::min(hearing.brightness.right, dark);
     }
+    hearing.send = std::sqrt(fade) * std::pow(wallGain, 0.5f * stone);
     return hearing;
 }
 
@@ -138,6 +142,7 @@ int Mixer::slotFor(float newWorth)
         *into = given;
         into->stopping = true;
         into->target.gain = StereoGain();
+        into->target.send = 0.0f;
     }
     given.sound = nullptr;
     return least;
@@ -187,6 +192,7 @@ void Mixer::stop(int voice)
         return;
     stopped->stopping = true;
     stopped->target.gain = StereoGain();
+    stopped->target.send = 0.0f;
 }
 
 bool Mixer::playing(int voice) const
@@ -212,7 +218,7 @@ void Mixer::aim(Voice& voice) const
         return;
     const float middle = std::sqrt(0.5f);
     const Hearing target = voice.placed ? placedHearing(listener, listenerRight, voice.source, voice.walls)
-                                        : Hearing{StereoGain{middle, middle}, StereoGain{1.0f, 1.0f}};
+                                        : Hearing{StereoGain{middle, middle}, StereoGain{1.0f, 1.0f}, middle};
     // Far enough apart, finite places give an infinite distance and a gain that is no number, which would enter
     // the block shared by every voice.
     if (!std::isfinite(target.gain.left) || !std::isfinite(target.gain.right)) {
@@ -222,6 +228,7 @@ void Mixer::aim(Voice& voice) const
     voice.target = target;
     voice.target.gain.left *= voice.level;
     voice.target.gain.right *= voice.level;
+    voice.target.send *= voice.level;
     // A sound starts at once at its loudness, from where it is placed before it is heard; only later changes glide.
     if (!voice.heard)
         voice.now = voice.target;
@@ -237,9 +244,10 @@ void Mixer::silence(Voice& voice) const
     }
     voice.stopping = true;
     voice.target.gain = StereoGain();
+    voice.target.send = 0.0f;
 }
 
-void Mixer::mixVoice(Voice& voice, float* into, size_t frames, float step)
+void Mixer::mixVoice(Voice& voice, float* into, float* send, size_t frames, float step)
 {
     const Sound& sound = *voice.sound;
     const uint64_t length = sound.frameCount();
@@ -262,6 +270,7 @@ void Mixer::mixVoice(Voice& voice, float* into, size_t frames, float step)
         now.gain.right += std::clamp(target.gain.right - now.gain.right, -step, step);
         now.brightness.left += std::clamp(target.brightness.left - now.brightness.left, -gainStep, gainStep);
         now.brightness.right += std::clamp(target.brightness.right - now.brightness.right, -gainStep, gainStep);
+        now.send += std::clamp(target.send - now.send, -step, step);
         const size_t at = static_cast<size_t>(frame) * channels;
         float left = samples[at];
         float right = samples[at + channels - 1];
@@ -276,11 +285,52 @@ void Mixer::mixVoice(Voice& voice, float* into, size_t frames, float step)
         }
         into[2 * i] += lowPass(voice.filtered.left, left, now.brightness.left) * now.gain.left;
         into[2 * i + 1] += lowPass(voice.filtered.right, right, now.brightness.right) * now.gain.right;
+        send[i] += 0.5f * (voice.filtered.left + voice.filtered.right) * now.send;
         voice.position += voice.step;
-        if (voice.stopping && now.gain.left == 0.0f && now.gain.right == 0.0f) {
+        if (voice.stopping && now.gain.left == 0.0f && now.gain.right == 0.0f && now.send == 0.0f) {
             voice.sound = nullptr;
             return;
         }
+    }
+}
+
+void Mixer::reverberate(float* into, const float* send, size_t frames)
+{
+    if (feedbackSeconds != reverbSeconds) {
+        feedbackSeconds = reverbSeconds;
+        // Each line's gain takes 60 dB off in the reverb's time, whatever its length.
+        const float seconds = std::clamp(reverbSeconds, 0.1f, 10.0f);
+        for (size_t k = 0; k < reverbLines; ++k)
+            feedback[k] = std::pow(10.0f, -3.0f * lineLengths[k] / (seconds * sampleRate));
+    }
+    // Stone is bright, but air takes the highest highs on every pass: about 4 kHz.
+    const float damping = 0.68f;
+    const float level = std::isfinite(reverbLevel) ? reverbLevel * 0.35f : 0.0f;
+    for (size_t i = 0; i < frames; ++i) {
+        std::array<float, reverbLines> passed;
+        float sum = 0.0f;
+        float left = 0.0f;
+        float right = 0.0f;
+        for (size_t k = 0; k < reverbLines; ++k) {
+            const float out = lines[k][cursor[k]];
+            damped[k] += damping * (out - damped[k]);
+            passed[k] = damped[k] * feedback[k];
+            sum += passed[k];
+            // Alternate lines to each ear, half of them turned over, so that the ears hear the room apart.
+            const float signedOut = (k & 2) != 0 ? -out : out;
+            if ((k & 1) != 0)
+                right += signedOut;
+            else
+                left += signedOut;
+        }
+        // A Householder reflection mixes every line into every other without gain or loss.
+        const float reflected = 0.25f * sum;
+        for (size_t k = 0; k < reverbLines; ++k) {
+            lines[k][cursor[k]] = passed[k] - reflected + send[i];
+            cursor[k] = cursor[k] + 1 == lineLengths[k] ? 0 : cursor[k] + 1;
+        }
+        into[2 * i] += level * left;
+        into[2 * i + 1] += level * right;
     }
 }
 
@@ -307,12 +357,16 @@ void Mixer::mix(int16_t* out, size_t frames)
     while (frames > 0) {
         const size_t count = std::min(frames, blockFrames);
         std::fill(block.begin(), block.begin() + 2 * count, 0.0f);
+        std::fill(sendBlock.begin(), sendBlock.begin() + count, 0.0f);
         for (Voice& voice : voices)
             if (voice.sound)
-                mixVoice(voice, block.data(), count, gainStep);
+                mixVoice(voice, block.data(), sendBlock.data(), count, gainStep);
         for (Voice& voice : fading)
             if (voice.sound)
-                mixVoice(voice, block.data(), count, fadingStep);
+                mixVoice(voice, block.data(), sendBlock.data(), count, fadingStep);
+        // A dry mix leaves the room's lines untouched, so that it is exactly the sum of its voices.
+        if (reverbLevel != 0.0f)
+            reverberate(block.data(), sendBlock.data(), count);
         limit(block.data(), count);
         for (size_t i = 0; i < 2 * count; ++i)
             out[i] = toSample(block[i] * masterVolume);

@@ -45,6 +45,9 @@ public:
     struct Hearing {
         StereoGain gain;
         StereoGain brightness{1.0f, 1.0f};
+        // What goes into the room's reverb; it falls more slowly with distance than the gains, so that a far source
+        // sounds farther, and less behind walls, whose sound comes round them.
+        float send = 0.0f;
     };
 
     // How a sound is played: its level and pitch (1 as it was made), the frame a loop starts at, its kind, and
@@ -88,6 +91,10 @@ public:
     void mix(int16_t* out, size_t frames);
 
     float masterVolume = 1.0f;
+    // How much of the room's reverb is heard; 0 leaves the mix dry.
+    float reverbLevel = 0.0f;
+    // The time the reverb takes to fall by 60 dB, which a bigger room makes longer.
+    float reverbSeconds = 1.0f;
 
 private:
     struct Voice {
@@ -121,16 +128,27 @@ private:
     // The slot for a new sound of the given worth: a free one, or the one that counts for least when the new sound
     // counts for more, its sound moved to fade out; -1 when there is none.
     int slotFor(float newWorth);
-    void mixVoice(Voice& voice, float* into, size_t frames, float step);
+    void mixVoice(Voice& voice, float* into, float* send, size_t frames, float step);
+    // The room's answer to what the voices sent, added to the block.
+    void reverberate(float* into, const float* send, size_t frames);
     // Holds the block's peaks under the limit: the gain falls at once and climbs back over about 50 ms.
     void limit(float* frames, size_t count);
 
     static constexpr size_t blockFrames = 256;
     static constexpr size_t fadingCount = 4;
+    static constexpr size_t reverbLines = 8;
+    static constexpr size_t longestLine = 2048;
     std::array<Voice, voiceCount> voices;
     // Sounds that made room for others, fading out fast so that they end without a click.
     std::array<Voice, fadingCount> fading;
     float limiterGain = 1.0f;
+    // The room: a feedback delay network of eight lines of stone, each pass through a line darker than the last.
+    std::array<float, blockFrames> sendBlock{};
+    std::array<std::array<float, longestLine>, reverbLines> lines{};
+    std::array<size_t, reverbLines> cursor{};
+    std::array<float, reverbLines> damped{};
+    std::array<float, reverbLines> feedback{};
+    float feedbackSeconds = 0.0f;
     std::array<float, 2 * blockFrames> block{};
     glm::vec3 listener{0.0f};
     glm::vec3 listenerRight{1.0f, 0.0f, 0.0f};

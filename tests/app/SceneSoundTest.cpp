@@ -129,6 +129,8 @@ protected:
         GlTest::SetUp();
         srand(1);
         scene = std::make_unique<DemoScene>(window, true, nullptr, SceneSound::Output::Offline);
+        // The sources are measured by their direct sound; the room's reverb is the mixer's tests' to hear.
+        scene->getSound().reverbLevel = 0.0f;
     }
     void TearDown() override { scene.reset(); }
 
@@ -274,6 +276,7 @@ TEST_F(SceneSoundTest, FireballLoopIsHeardOnlyWhileItBurns)
 {
     // A sound of its own, fed the scene's player and an eye in the middle of the fireball's square.
     SceneSound sound(SceneSound::Output::Offline, 1.0f);
+    sound.reverbLevel = 0.0f;
     Camera eye;
     eye.position = glm::vec3(21.0f, 1.2f, 24.0f);
     const audio::Sound fireball = loaded("fireball_loop");
@@ -322,6 +325,7 @@ TEST_F(SceneSoundTest, EachTorchIsHeardFromItsPlaceAndNoneWithoutTorches)
     };
     auto listen = [&](const std::vector<glm::vec3>& torches) {
         SceneSound sound(SceneSound::Output::Offline, 1.0f, torches);
+        sound.reverbLevel = 0.0f;
         std::vector<int16_t> mixed;
         for (int n = 0; n < 60; ++n) {
             sound.frame(eye, scene->getPlayer(), eye.position, false, 0);

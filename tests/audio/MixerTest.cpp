@@ -225,6 +225,52 @@ TEST(Mixer, WallsTakeLoudnessAndHighsAway)
     EXPECT_GT(two.level, 0.0);
 }
 
+// An impulse in the room of stone: its tail falls about 25 dB in the first half second, goes on falling and is gone
+// after two, its power spread over the band rather than ringing at one frequency; a far source is wetter than a near
+// one.
+TEST(Mixer, TheRoomsTailDecaysOverASecondWithoutRinging)
+{
+    const Sound click = monoSound({30000});
+    Mixer mixer;
+    mixer.reverbLevel = 1.0f;
+    mixer.reverbSeconds = 1.0f;
+    mixer.play(click, false);
+    const std::vector<int16_t> out = mixed(mixer, 3 * Mixer::sampleRate);
+    auto energy = [&](double from, double to) {
+        const double level = earLevel(out, 0, static_cast<size_t>(from * Mixer::sampleRate),
+                                      static_cast<size_t>(to * Mixer::sampleRate));
+        return 20.0 * std::log10(std::max(level, 1e-6));
+    };
+    const double start = energy(0.05, 0.15);
+    EXPECT_GT(start, 20.0) << "the room gives nothing back";
+    EXPECT_NEAR(energy(0.45, 0.55) - start, -24.0, 8.0);
+    EXPECT_LT(energy(0.7, 0.8), energy(0.45, 0.55) - 8.0) << "the tail stops falling";
+    EXPECT_LT(energy(2.5, 3.0), 0.0);
+    Sound tail = monoSound({});
+    for (size_t i = static_cast<size_t>(0.05 * Mixer::sampleRate); i < static_cast<size_t>(0.6 * Mixer::sampleRate); ++i)
+        tail.samples.push_back(out[2 * i]);
+    const std::vector<double> power = powerSpectrum(tail, 1024);
+    double total = 0.0;
+    double strongest = 0.0;
+    for (const double p : power) {
+        total += p;
+        strongest = std::max(strongest, p);
+    }
+    EXPECT_LT(strongest / total, 0.03) << "the tail rings at one frequency";
+
+    // The share of the tail in what is heard, near and far.
+    auto wetness = [&](float distance) {
+        const Sound burst = constant(20000, 2000);
+        Mixer room;
+        room.reverbLevel = 1.0f;
+        room.setListener(eye, east);
+        room.place(room.play(burst, false), eye + glm::vec3(0.0f, 0.0f, -distance));
+        const std::vector<int16_t> heard = mixed(room, 8000);
+        return earLevel(heard, 0, 3000, 8000) / earLevel(heard, 0, 0, 2000);
+    };
+    EXPECT_GT(wetness(12.0f), 1.5 * wetness(2.0f));
+}
+
 TEST(Mixer, OneShotStartsAtOnceAndEndsWithItsLastSample)
 {
     Mixer mixer;
