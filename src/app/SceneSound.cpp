@@ -13,9 +13,24 @@
 #include <utility>
 
 const char* const SceneSound::cueFiles[cueCount] = {
-    "footstep_1", "footstep_2", "footstep_3", "footstep_4",    "turn",  "bump",
-    "torch_loop", "fireball_loop", "spell_cast", "spell_end", "chime", "ambience_loop",
+    "footstep_1", "footstep_2", "footstep_3", "footstep_4", "footstep_5", "footstep_6",    "footstep_7",
+    "footstep_8", "turn",       "bump",       "torch_loop", "fireball_loop", "spell_cast", "spell_end",
+    "chime",      "ambience_loop", "crackle_1", "crackle_2", "crackle_3", "crackle_4",    "drip_1",
+    "drip_2",     "drip_3",
 };
+
+namespace {
+
+// The events scattered over the loops look this far ahead of the mix, more than a frame, so that each is started
+// on the sample it is due at.
+constexpr uint64_t lookAhead = SceneSound::sampleRate / 20;
+
+uint64_t framesOf(float seconds)
+{
+    return static_cast<uint64_t>(seconds * SceneSound::sampleRate);
+}
+
+} // namespace
 
 SceneSound::Moment SceneSound::Moment::of(const Camera& camera, const game::Player& player, size_t glyphs)
 {
@@ -117,6 +132,50 @@ void SceneSound::startLoops()
     mixer.play(sounds[AmbienceLoop], true, ambient);
 }
 
+SceneSound::Step SceneSound::chooseStep(SeededRandom& random, int previous)
+{
+    Step step;
+    // One of the other seven, so that no step sounds twice in a row.
+    step.variant = random.range(0, previous >= 0 ? stepVariants - 2 : stepVariants - 1);
+    if (previous >= 0 && step.variant >= previous)
+        ++step.variant;
+    step.pitch = random.uniform(0.97f, 1.03f);
+    step.level = std::pow(10.0f, random.uniform(-2.0f, 2.0f) / 20.0f);
+    return step;
+}
+
+void SceneSound::playAt(const audio::Sound& sound, uint64_t due, const glm::vec3& place, float level, float pitch)
+{
+    audio::Mixer::Voicing voicing;
+    voicing.kind = audio::Mixer::Kind::Place;
+    voicing.level = level;
+    voicing.pitch = pitch;
+    voicing.placed = true;
+    voicing.source = place;
+    voicing.walls = stone.between(heardFrom, place);
+    const uint64_t now = mixer.framesMixed();
+    voicing.delayFrames = due > now ? static_cast<size_t>(due - now) : 0;
+    mixer.play(sound, false, voicing);
+}
+
+void SceneSound::hearDrips(const glm::vec3& eye)
+{
+    const uint64_t now = mixer.framesMixed();
+    if (nextDrip == 0)
+        nextDrip = now + framesOf(random.uniform(0.5f, 2.0f));
+    while (nextDrip < now + lookAhead) {
+        // Somewhere in the roof round the eye, as near as a step or as far as three tiles.
+        const float angle = random.uniform(0.0f, 6.2831853f);
+        const float distance = random.uniform(2.0f, 9.0f);
+        const glm::vec3 place = eye + glm::vec3(distance * std::cos(angle), 1.2f, distance * std::sin(angle));
+        const int drip = random.range(Drip1, Drip3);
+        const float level = random.uniform(0.3f, 0.8f);
+        const float pitch = random.uniform(0.9f, 1.15f);
+        playAt(sounds[static_cast<size_t>(drip)], nextDrip, place, level, pitch);
+        nextDrip += framesOf(random.uniform(0.7f, 4.0f));
+    }
+}
+
 size_t SceneSound::torchStart(size_t torch, size_t loopFrames)
 {
     // A step of the golden ratio round the loop keeps any number of torches apart.
@@ -142,12 +201,23 @@ void SceneSound::hearTorches(const glm::vec3& eye)
     for (size_t rank = heard; rank < loudest.size(); ++rank)
         torches[loudest[rank]].loudness = 0.0f;
     const audio::Sound& loop = sounds[TorchLoop];
+    const uint64_t now = mixer.framesMixed();
     for (size_t i = 0; i < torches.size(); ++i) {
         Torch& torch = torches[i];
         if (torch.loudness == 0.0f) {
             mixer.stop(torch.voice);
             torch.voice = -1;
             continue;
+        }
+        // Crackles in bursts and lulls: mostly a few a second, now and then a quick run.
+        torch.nextCrackle = std::max(torch.nextCrackle, now);
+        while (torch.nextCrackle < now + lookAhead) {
+            const int crackle = random.range(Crackle1, Crackle4);
+            const float strength = random.uniform(0.2f, 1.0f);
+            const float pitch = random.uniform(0.85f, 1.2f);
+            playAt(sounds[static_cast<size_t>(crackle)], torch.nextCrackle, torch.place, strength * strength, pitch);
+            const float gap = random.uniform(0.0f, 1.0f);
+            torch.nextCrackle += framesOf(gap < 0.3f ? random.uniform(0.02f, 0.08f) : random.uniform(0.1f, 0.6f));
         }
         if (!mixer.playing(torch.voice)) {
             audio::Mixer::Voicing voicing;
@@ -176,11 +246,13 @@ void SceneSound::frame(const Camera& camera, const game::Player& player, const g
     const glm::vec3 right = glm::cross(forward, glm::vec3(0.0f, 1.0f, 0.0f));
     playback.lock();
     mixer.setListener(camera.position, right);
+    heardFrom = camera.position;
     mixer.reverbLevel = reverbLevel;
     // The more open tiles round the eye, the longer the room rings: from a cell's 0.6 s to a hall's 1.4 s.
     const int room = (2 * roomSteps + 1) * (2 * roomSteps + 1);
     mixer.reverbSeconds = 0.6f + 0.8f * static_cast<float>(stone.openAround(camera.position, roomSteps)) / room;
     hearTorches(camera.position);
+    hearDrips(camera.position);
     if (fireballBurning && !mixer.playing(fireballVoice)) {
         audio::Mixer::Voicing roar;
         roar.kind = audio::Mixer::Kind::Place;
@@ -199,8 +271,12 @@ void SceneSound::hear(const Events& events)
 {
     // The player's own sounds are at the eye, so they are heard in the middle.
     if (events.stepped) {
-        mixer.play(sounds[static_cast<size_t>(Footstep1 + nextFootstep)], false);
-        nextFootstep = (nextFootstep + 1) % 4;
+        const Step step = chooseStep(random, lastStep);
+        lastStep = step.variant;
+        audio::Mixer::Voicing voicing;
+        voicing.level = step.level;
+        voicing.pitch = step.pitch;
+        mixer.play(sounds[static_cast<size_t>(Footstep1 + step.variant)], false, voicing);
     }
     if (events.turned)
         mixer.play(sounds[TurnCue], false);

@@ -88,15 +88,23 @@ public:
     // How much of the stone's reverb is heard from the next frame on; a test of where the sources are heard from
     // may leave the room dry.
     float reverbLevel = 0.5f;
-    // Where the loop of the torch of the given index starts, so that no two torches crackle in step.
+    // Where the loop of the torch of the given index starts, so that no two torches flutter in step.
     static size_t torchStart(size_t torch, size_t loopFrames);
+
+    // How a step is played: which of the eight, never the one before, a few percent off in pitch, about 2 dB off
+    // in level.
+    struct Step {
+        int variant = 0;
+        float pitch = 1.0f;
+        float level = 1.0f;
+    };
+    static constexpr int stepVariants = 8;
+    static Step chooseStep(SeededRandom& random, int previous);
 
 private:
     enum Cue {
         Footstep1,
-        Footstep2,
-        Footstep3,
-        Footstep4,
+        Footstep8 = Footstep1 + 7,
         TurnCue,
         Bump,
         TorchLoop,
@@ -105,6 +113,10 @@ private:
         SpellEnd,
         Chime,
         AmbienceLoop,
+        Crackle1,
+        Crackle4 = Crackle1 + 3,
+        Drip1,
+        Drip3 = Drip1 + 2,
         cueCount
     };
     static const char* const cueFiles[cueCount];
@@ -113,8 +125,13 @@ private:
     void play();
     void fallSilent(const std::string& problem);
     void startLoops();
-    // Keeps the loudest torches within reach playing, each from its place, and lets the others go.
+    // Keeps the loudest torches within reach playing, each from its place, and lets the others go; each heard
+    // torch crackles now and then.
     void hearTorches(const glm::vec3& eye);
+    // The drips of water that fall now here, now there round the eye.
+    void hearDrips(const glm::vec3& eye);
+    // Plays a one-shot at a place due at the mix's frame, or at once when that is past.
+    void playAt(const audio::Sound& sound, uint64_t due, const glm::vec3& place, float level, float pitch);
     void hear(const Events& events);
 
     struct Torch {
@@ -122,6 +139,7 @@ private:
         int voice = -1;
         float walls = 0.0f;
         float loudness = 0.0f;
+        uint64_t nextCrackle = 0;
     };
 
     Output output;
@@ -131,7 +149,10 @@ private:
     Moment previous;
     TileOcclusion stone;
     SeededRandom random;
-    int nextFootstep = 0;
+    int lastStep = -1;
+    uint64_t nextDrip = 0;
+    // Where the eye was at the last frame, which the events of the frame are heard from.
+    glm::vec3 heardFrom{0.0f};
     std::vector<Torch> torches;
     // The torches by loudness, kept at the torches' count so that no frame allocates.
     std::vector<size_t> loudest;

@@ -106,6 +106,7 @@ int Mixer::play(const Sound& sound, bool looping, const Voicing& voicing)
     voice.placed = voicing.placed;
     voice.source = voicing.source;
     voice.walls = voicing.walls;
+    voice.delay = voicing.delayFrames;
     aim(voice);
     if (!voice.sound)
         return -1;
@@ -255,6 +256,10 @@ void Mixer::mixVoice(Voice& voice, float* into, float* send, size_t frames, floa
     const int16_t* samples = sound.samples.data();
     voice.heard = voice.heard || frames > 0;
     for (size_t i = 0; i < frames; ++i) {
+        if (voice.delay > 0) {
+            --voice.delay;
+            continue;
+        }
         uint64_t frame = voice.position >> 32;
         if (frame >= length) {
             if (!voice.looping) {
@@ -372,6 +377,7 @@ void Mixer::mix(int16_t* out, size_t frames)
             out[i] = toSample(block[i] * masterVolume);
         out += 2 * count;
         frames -= count;
+        clock += count;
     }
 }
 

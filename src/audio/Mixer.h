@@ -60,6 +60,8 @@ public:
         bool placed = false;
         glm::vec3 source{0.0f};
         float walls = 0.0f;
+        // Frames of silence before its first sample, for an event due within the next frames.
+        size_t delayFrames = 0;
     };
 
     // The equal-power pan of a source by its angle to the listener's right, faded by its distance, with the far ear
@@ -89,6 +91,8 @@ public:
     // Mixes the next frames into out, two samples a frame, left first. Allocates nothing; the result does not depend
     // on how a run is cut into calls.
     void mix(int16_t* out, size_t frames);
+    // Frames mixed since the start: the mix's own clock, which events are scheduled by.
+    uint64_t framesMixed() const { return clock; }
 
     float masterVolume = 1.0f;
     // How much of the room's reverb is heard; 0 leaves the mix dry.
@@ -113,6 +117,7 @@ private:
         bool heard = false;
         glm::vec3 source{0.0f};
         float walls = 0.0f;
+        size_t delay = 0;
         Hearing now;
         Hearing target;
         // Each ear's low pass, as it was after the last frame.
@@ -142,6 +147,7 @@ private:
     // Sounds that made room for others, fading out fast so that they end without a click.
     std::array<Voice, fadingCount> fading;
     float limiterGain = 1.0f;
+    uint64_t clock = 0;
     // The room: a feedback delay network of eight lines of stone, each pass through a line darker than the last.
     std::array<float, blockFrames> sendBlock{};
     std::array<std::array<float, longestLine>, reverbLines> lines{};

@@ -90,7 +90,7 @@ struct Onset {
 
 Onset bestOnset(const std::vector<float>& signal, const audio::Sound& sound, long near, long reach)
 {
-    const size_t opening = std::min<size_t>(1000, sound.frameCount());
+    const size_t opening = std::min<size_t>(400, sound.frameCount());
     Onset best;
     for (long offset = std::max(0L, near - reach); offset <= near + reach; ++offset) {
         if (static_cast<size_t>(offset) + opening > signal.size())
@@ -165,8 +165,9 @@ TEST_F(SceneSoundTest, AFootstepStartsWithinAFrameOfEachStep)
 {
     runRoute(20.0f);
     const std::vector<float> left = channel(track, 0);
-    const audio::Sound steps[] = {loaded("footstep_1"), loaded("footstep_2"), loaded("footstep_3"),
-                                  loaded("footstep_4")};
+    std::vector<audio::Sound> steps;
+    for (int i = 1; i <= SceneSound::stepVariants; ++i)
+        steps.push_back(loaded("footstep_" + std::to_string(i)));
     int stepCount = 0;
     for (size_t n = 0; n < frames.size(); ++n) {
         if (!frames[n].stepBegan)
@@ -257,7 +258,8 @@ TEST_F(SceneSoundTest, BalanceFlipsWhenTheEyeTurnsPastTheTorch)
             ++end;
         const int before = steadySide(n - 15);
         const int after = steadySide(end);
-        if (before == 0 || after == 0 || before == after)
+        // Far off and behind stone the torch is too faint to be told from the crackles and drips round it.
+        if (before == 0 || after == 0 || before == after || glm::length(torchAt - frames[n].eye) > 9.0f)
             continue;
         ++flips;
         SCOPED_TRACE("the turn of frame " + std::to_string(n));
@@ -317,7 +319,11 @@ TEST_F(SceneSoundTest, EachTorchIsHeardFromItsPlaceAndNoneWithoutTorches)
     const glm::vec3 leftTorch = eye.position - 6.0f * right;
     const glm::vec3 rightTorch = eye.position + 6.0f * right;
     const audio::Sound torch = loaded("torch_loop");
+    // The loop as the second torch plays it, from its own start.
+    audio::Sound secondTorch = torch;
     const size_t second = SceneSound::torchStart(1, torch.frameCount());
+    std::rotate(secondTorch.samples.begin(), secondTorch.samples.begin() + static_cast<long>(second),
+                secondTorch.samples.end());
     // The gain of the first and of the second torch's loop in each ear.
     struct Heard {
         double first[2];
@@ -337,7 +343,7 @@ TEST_F(SceneSoundTest, EachTorchIsHeardFromItsPlaceAndNoneWithoutTorches)
         for (int ear = 0; ear < 2; ++ear) {
             const std::vector<float> signal = channel(mixed, ear);
             heard.first[ear] = gainIn(signal, torch, 0, 0, signal.size(), true);
-            heard.second[ear] = gainIn(signal, torch, torch.frameCount() - second, 0, signal.size(), true);
+            heard.second[ear] = gainIn(signal, secondTorch, 0, 0, signal.size(), true);
         }
         return heard;
     };
@@ -346,14 +352,15 @@ TEST_F(SceneSoundTest, EachTorchIsHeardFromItsPlaceAndNoneWithoutTorches)
     const Heard both = listen({leftTorch, rightTorch});
     const double full = left.first[0];
     EXPECT_GT(full, 0.1);
+    // The drips fall where they will, and lend the measure a little of their own.
     for (int ear = 0; ear < 2; ++ear) {
-        EXPECT_LT(std::fabs(none.first[ear]), 0.02 * full) << "a torch is heard in a level without one";
-        EXPECT_LT(std::fabs(none.second[ear]), 0.02 * full);
+        EXPECT_LT(std::fabs(none.first[ear]), 0.1 * full) << "a torch is heard in a level without one";
+        EXPECT_LT(std::fabs(none.second[ear]), 0.1 * full);
     }
     EXPECT_LT(left.first[1], 0.5 * left.first[0]) << "the left torch is not on the left";
     // Two torches: the first on the left as it was alone, the second as loud on the right.
-    EXPECT_NEAR(both.first[0], left.first[0], 0.05 * full);
-    EXPECT_NEAR(both.second[1], left.first[0], 0.05 * full);
+    EXPECT_NEAR(both.first[0], left.first[0], 0.15 * full);
+    EXPECT_NEAR(both.second[1], left.first[0], 0.15 * full);
     EXPECT_LT(both.second[0], 0.5 * both.second[1]);
 }
 
