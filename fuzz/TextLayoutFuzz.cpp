@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         exit(2);
     }
     renderer = std::make_unique<GameRenderer>();
-    font = std::make_unique<BitmapFont>(&renderer->overlayText);
+    font = std::make_unique<BitmapFont>(&renderer->overlayTextList());
     font->loadDescription((std::string(runTree) + "/assets/fonts/averia_bold_17.xml").c_str());
     return 0;
 }
@@ -77,11 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     font->layoutText(text.c_str(), position[0], position[1]);
     font->layoutText(text.c_str(), position[1], position[0]);
-    require(renderer->overlayText.size() == 2 * text.size());
-    for (const Mesh* quad : renderer->overlayText)
+    require(renderer->overlayTextList().size() == 2 * text.size());
+    for (const Mesh* quad : renderer->overlayTextList())
         require(quad != nullptr);
     font->releaseLaidOutText();
-    require(renderer->overlayText.empty());
+    require(renderer->overlayTextList().empty());
     // Later duplicates first, so that a glyph changed twice gets back what it had before this input.
     for (auto restore = saved.rbegin(); restore != saved.rend(); ++restore)
         *restore->glyph = restore->saved;

@@ -16,7 +16,7 @@ bool writeWalk(const std::string& path, bool withRoute, bool whole)
         return false;
     game::KeyBindings keys;
     if (!withRoute)
-        keys.keys[game::KeyBindings::Forward] = SDLK_UP;
+        keys.key(level::Command::Forward) = SDLK_UP;
     recorder.writeHeader(1766085977u, withRoute, keys, "dungeon", "0123456789abcdef",
                          game::WalkRules(withRoute ? game::WalkRules::Open : game::WalkRules::Walls));
     const int32_t released[] = {SDLK_l, SDLK_RETURN, withRoute ? SDLK_w : SDLK_UP, SDLK_a, SDLK_ESCAPE};

@@ -4,7 +4,8 @@
 #include "app/DemoScene.h"
 #include "app/FrameStep.h"
 #include "app/SceneSound.h"
-#include "level/LevelFile.h"
+#include "game/WalkCheck.h"
+#include "level/ContainedLevel.h"
 #include "platform/Window.h"
 
 #include <SDL.h>
@@ -31,7 +32,7 @@ bool gestureQueued()
 PageRun::PageRun(const PageOptions& pageOptions)
     : options(pageOptions), clock(SDL_GetPerformanceFrequency()), previous(0)
 {
-    if (!level::LevelFile::load("assets/levels/" + options.level + ".lua", level))
+    if (!level::ContainedLevel::load("assets/levels/" + options.level + ".lua", level, game::WalkCheck::warn))
         std::exit(1);
     srand(options.seeded ? options.seed : static_cast<unsigned>(time(nullptr)));
 

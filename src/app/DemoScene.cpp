@@ -17,6 +17,7 @@
 #include "game/SpellLight.h"
 #include "game/Tile.h"
 #include "game/TorchLight.h"
+#include "game/WalkCheck.h"
 #include "gui/BitmapFont.h"
 #include "gui/Canvas.h"
 #include "gui/Hud.h"
@@ -49,7 +50,7 @@ DemoScene::DemoScene(Window* targetWindow, bool withRoute, const level::LevelDes
     : window(targetWindow)
 {
     level::LevelDescription builtIn;
-    if (givenLevel == nullptr && !level::LevelFile::load(level::LevelFile::builtInPath, builtIn))
+    if (givenLevel == nullptr && !level::LevelFile::load(level::LevelFile::builtInPath, builtIn, game::WalkCheck::warn))
         std::exit(1);
     const level::LevelDescription& level = givenLevel ? *givenLevel : builtIn;
     // Until the frame loop reads SDL's quit events, nothing would: a signal ends the start-up as it ends any program.
@@ -60,15 +61,15 @@ DemoScene::DemoScene(Window* targetWindow, bool withRoute, const level::LevelDes
 
     // 2. The level, whose materials and meshes go into the renderer's lists.
     dungeon = std::make_unique<game::Dungeon>();
-    dungeon->build(level, renderer->materials, renderer->meshes);
+    dungeon->build(level, renderer->materialList(), renderer->meshList());
 
     // 3. The eye; the player moves it to its start.
     camera = std::make_unique<Camera>();
     camera->position = glm::vec3(0.0f, 2.0f, 0.0f);
     camera->viewDirty = true;
     camera->projectionDirty = true;
-    camera->viewportWidth = renderer->targetWidth;
-    camera->viewportHeight = renderer->targetHeight;
+    camera->viewportWidth = renderer->getTargetWidth();
+    camera->viewportHeight = renderer->getTargetHeight();
 
     // 4. The start-up script, in a state that lives only for its run.
     startupScript = std::make_unique<StartupScript>();
@@ -77,7 +78,7 @@ DemoScene::DemoScene(Window* targetWindow, bool withRoute, const level::LevelDes
     startupScript->readBrightness();
     startupScript->readSound();
     startupScript->close();
-    renderer->brightness = startupScript->brightness;
+    renderer->setBrightness(startupScript->brightness);
 
     // 5. The font with its atlas and glyph quads.
     loadFont();
@@ -101,7 +102,7 @@ DemoScene::DemoScene(Window* targetWindow, bool withRoute, const level::LevelDes
     canvas = std::make_unique<gui::Canvas>();
 
     // 10. The full-screen quad of the post-processing passes.
-    screenQuad.reset(hud->createRectangle(-1.0f, -1.0f, 2.0f, 2.0f));
+    screenQuad = hud->createRectangle(-1.0f, -1.0f, 2.0f, 2.0f);
     screenQuad->setTextured(true);
 
     // 11. The walk.
@@ -137,7 +138,7 @@ DemoScene::DemoScene(Window* targetWindow, bool withRoute, const level::LevelDes
     // 17. The overlays of the walk, with the keys as they are now bound.
     overlays = std::make_unique<SceneOverlays>(*hud, *font, *dungeon, *canvas, freeWalk);
     overlays->showKeys(inputHandler->boundKeys());
-    overlays->fitTo(renderer->targetWidth, renderer->targetHeight);
+    overlays->fitTo(renderer->getTargetWidth(), renderer->getTargetHeight());
 
     // 18. The sound, at the script's volume, each torch heard from its place through the level's walls.
     std::vector<glm::vec3> torchPlaces;
@@ -149,7 +150,7 @@ DemoScene::DemoScene(Window* targetWindow, bool withRoute, const level::LevelDes
 
 void DemoScene::loadFont()
 {
-    font = std::make_unique<BitmapFont>(&renderer->overlayText);
+    font = std::make_unique<BitmapFont>(&renderer->overlayTextList());
     font->loadDescription();
     // A missing or damaged atlas ends the process inside createTexture with the image error.
     SDL_Surface* atlas = loadImage("assets/fonts/averia_bold_17.PNG");
@@ -241,44 +242,7 @@ void DemoScene::createLights(const level::LevelDescription& level)
     }
 }
 
-DemoScene::~DemoScene()
-{
-    // The device stops before anything it plays goes.
-    sound.reset();
-    // The overlays were made last; they take their controls out of the canvas as they go.
-    overlays.reset();
-    // 1. The torches' lights, then the spell light.
-    flickeringTorches.clear();
-    torches.clear();
-    spellLight.reset();
-    // 2. The torch flames, the glitter and the player.
-    torchFlames.reset();
-    glitter.reset();
-    player.reset();
-    // 3. The script runner; its state is long closed.
-    startupScript.reset();
-    // 4. The canvas, the HUD, then the renderer while the context still exists.
-    canvas.reset();
-    hud.reset();
-    // The font takes its laid-out text out of the renderer's overlay list as it goes, so it goes first.
-    font.reset();
-    renderer.reset();
-    // 5. The two lists.
-    lights.clear();
-    lights.shrink_to_fit();
-    particleSystems.clear();
-    particleSystems.shrink_to_fit();
-    // The rest of what the scene made, last made first.
-    fireballLight.reset();
-    fireballCircuit.reset();
-    inputHandler.reset();
-    particleSystem.reset();
-    smokeEmitter.reset();
-    flameEmitter.reset();
-    screenQuad.reset();
-    camera.reset();
-    dungeon.reset();
-}
+DemoScene::~DemoScene() = default;
 
 void DemoScene::handleKeyUp(const SDL_Event& event)
 {
@@ -333,9 +297,9 @@ void DemoScene::fitWindow()
     if (!window->readDrawableSize())
         return;
     renderer->resizeTargets(window->width, window->height);
-    overlays->fitTo(renderer->targetWidth, renderer->targetHeight);
-    camera->viewportWidth = renderer->targetWidth;
-    camera->viewportHeight = renderer->targetHeight;
+    overlays->fitTo(renderer->getTargetWidth(), renderer->getTargetHeight());
+    camera->viewportWidth = renderer->getTargetWidth();
+    camera->viewportHeight = renderer->getTargetHeight();
     camera->projectionDirty = true;
 }
 
@@ -378,7 +342,7 @@ void DemoScene::advance(float dt)
     // 6. The sound hears the frame as the updates left it: the torches crackle, the fireball roars while it burns.
     const bool burning = fireballLight && particleSystem && particleSystem->active;
     const glm::vec3 fireball = fireballLight ? glm::vec3(fireballLight->position) : camera->position;
-    sound->frame(*camera, *player, fireball, burning, renderer->overlayText.size());
+    sound->frame(*camera, *player, fireball, burning, renderer->overlayTextList().size());
 }
 
 // The glitter draws random numbers as it is placed, so what the player did shows before anything else of the frame
@@ -390,7 +354,7 @@ void DemoScene::showPlayerEvents()
 
 void DemoScene::setPassObserver(PassObserver* observer)
 {
-    renderer->passObserver = observer;
+    renderer->setPassObserver(observer);
 }
 
 void DemoScene::render()

@@ -110,6 +110,9 @@ private:
     // Lays out the messages and places the glitter as the player told since the last time.
     void showPlayerEvents();
 
+    // Declared in the order the start-up makes them, so the default destructor tears the scene down the last made
+    // first: the sound's device stops before anything it plays goes, the overlays take their controls out of the
+    // canvas, and the renderer goes last, while the context still exists.
     Window* window;
     std::unique_ptr<GameRenderer> renderer;
     std::unique_ptr<game::Dungeon> dungeon;
@@ -121,6 +124,8 @@ private:
     std::unique_ptr<game::Player> player;
     std::unique_ptr<gui::Canvas> canvas;
     std::unique_ptr<gui::Rectangle> screenQuad;
+    std::unique_ptr<game::FireballCircuit> fireballCircuit;
+    float fireballShadowX = 0.0f;
     std::unique_ptr<ParticleSystem> particleSystem;
     std::unique_ptr<ParticleEmitter> flameEmitter;
     std::unique_ptr<ParticleEmitter> smokeEmitter;
@@ -131,8 +136,6 @@ private:
     std::vector<game::TorchLight*> flickeringTorches;
     std::unique_ptr<game::SpellLight> spellLight;
     std::unique_ptr<game::TorchLight> fireballLight;
-    std::unique_ptr<game::FireballCircuit> fireballCircuit;
-    float fireballShadowX = 0.0f;
     std::vector<game::ILight*> lights;
     std::unique_ptr<TorchFlames> torchFlames;
     std::unique_ptr<SceneOverlays> overlays;

@@ -151,7 +151,8 @@ void StartupScript::readKeys()
     std::vector<std::string> reports;
     if (lua_istable(luaState, -1)) {
         std::vector<game::KeyBindings::Request> requests;
-        for (const char* action : game::KeyBindings::actionNames) {
+        for (size_t place = 0; place < game::KeyBindings::actionCount; ++place) {
+            const char* action = game::KeyBindings::actionName(place);
             lua_pushstring(luaState, action);
             lua_rawget(luaState, -2);
             if (lua_type(luaState, -1) == LUA_TSTRING)

@@ -58,7 +58,7 @@ void WalkRecorder::writeHeader(unsigned seed, bool withRoute, const game::KeyBin
 {
     fprintf(file, "seed %u\nroute %s\nkeys", seed, withRoute ? "yes" : "no");
     for (size_t action = 0; action < game::KeyBindings::actionCount; ++action)
-        fprintf(file, " %s=%d", game::KeyBindings::actionNames[action], static_cast<int>(keys.keys[action]));
+        fprintf(file, " %s=%d", game::KeyBindings::actionName(action), static_cast<int>(keys.keys[action]));
     fprintf(file, "\nlevel %s %s\nrules %s\nmotion %s\n", levelName.c_str(), levelHash.c_str(), rules.name(),
             rules.motionName());
     checkWrite(fflush(file) == 0);

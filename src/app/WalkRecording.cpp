@@ -82,7 +82,7 @@ bool readKeys(const std::vector<std::string>& line, game::KeyBindings& keys)
     if (line.size() != 1 + game::KeyBindings::actionCount || line[0] != "keys")
         return false;
     for (size_t action = 0; action < game::KeyBindings::actionCount; ++action) {
-        const std::string prefix = std::string(game::KeyBindings::actionNames[action]) + "=";
+        const std::string prefix = std::string(game::KeyBindings::actionName(action)) + "=";
         const std::string& entry = line[1 + action];
         if (entry.compare(0, prefix.size(), prefix) != 0 || !readKey(entry.substr(prefix.size()), keys.keys[action]))
             return false;
@@ -95,12 +95,12 @@ std::string keysLineProblem(const game::KeyBindings& keys)
 {
     for (size_t action = 0; action < game::KeyBindings::actionCount; ++action) {
         if (keys.keys[action] == SDLK_F12)
-            return std::string("binds ") + game::KeyBindings::actionNames[action] +
+            return std::string("binds ") + game::KeyBindings::actionName(action) +
                    " to F12, which takes screenshots";
         for (size_t other = 0; other < action; ++other) {
             if (keys.keys[other] == keys.keys[action])
-                return std::string("binds both ") + game::KeyBindings::actionNames[other] + " and " +
-                       game::KeyBindings::actionNames[action] + " to key " + std::to_string(keys.keys[action]);
+                return std::string("binds both ") + game::KeyBindings::actionName(other) + " and " +
+                       game::KeyBindings::actionName(action) + " to key " + std::to_string(keys.keys[action]);
         }
     }
     return "";

@@ -6,7 +6,8 @@
 #include "app/FrameStep.h"
 #include "app/Screenshot.h"
 #include "app/WalkRecorder.h"
-#include "level/LevelFile.h"
+#include "game/WalkCheck.h"
+#include "level/ContainedLevel.h"
 #include "platform/Window.h"
 
 #include <SDL.h>
@@ -116,7 +117,7 @@ int runDungeon(int argc, char** argv)
 
     // The level is read and checked before anything else is made, so that a broken one costs nothing.
     level::LevelDescription level;
-    if (!level::LevelFile::load(levelPath, level))
+    if (!level::ContainedLevel::load(levelPath, level, game::WalkCheck::warn))
         return 1;
 
     const unsigned seed = static_cast<unsigned>(time(nullptr));

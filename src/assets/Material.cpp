@@ -5,8 +5,6 @@
 #include "assets/MaterialImages.h"
 #include "base/GlDiagnostics.h"
 
-#include <initializer_list>
-
 std::unique_ptr<Material> createMaterial(const MaterialImages& images)
 {
     // A material needs all three images; a missing one ends the process as an unreadable image does.
@@ -21,13 +19,4 @@ std::unique_ptr<Material> createMaterial(const MaterialImages& images)
     material->specular = uploadSurface(images.specular);
     reportGlError(__LINE__);
     return material;
-}
-
-void releaseMaterial(Material& material)
-{
-    for (GLuint* texture : {&material.specular, &material.normal, &material.id}) {
-        if (*texture != 0)
-            glDeleteTextures(1, texture);
-        *texture = 0;
-    }
 }

@@ -3,12 +3,11 @@
 
 #include "assets/Texture.h"
 
+// Owned as its textures are; they go in the reverse of their making, specular, normal, then the diffuse one.
 struct Material : Texture {
-    GLuint specular = 0;
-    GLuint normal = 0;
+    GlTexture normal;
+    GlTexture specular;
 };
 
 // Takes images.name and uploads the diffuse, normal and specular images, in that order.
 std::unique_ptr<Material> createMaterial(const MaterialImages& images);
-// Deletes the three textures that createMaterial made, the last made first, and zeroes their handles.
-void releaseMaterial(Material& material);

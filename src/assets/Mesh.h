@@ -1,39 +1,23 @@
-// One indexed triangle list on the GPU as a plain value: copies share the GL objects and own nothing.
+// One draw of a geometry as a plain value: which geometry, with which texture, where. Copies are views of the same
+// geometry, which its one owner keeps alive; that is how tile instances, glyphs and controls are made.
 #pragma once
 
-#include "assets/BoundingBox.h"
-
-#include <GL/glew.h>
-#include <cstdint>
 #include <glm/mat4x4.hpp>
-#include <memory>
 #include <vector>
 
 struct Material;
+struct MeshGeometry;
 struct ModelData;
-struct QuadVertex;
 struct Texture;
 
 struct Mesh {
-    int32_t vertexCount = 0;
-    int32_t indexCount = 0;
+    // Not owned; null draws nothing.
+    const MeshGeometry* geometry = nullptr;
     Texture* material = nullptr;
-    GLuint vertexBuffer = 0;
-    GLuint vertexArray = 0;
-    GLuint indexBuffer = 0;
     glm::mat4 modelMatrix = glm::mat4(1.0f);
     glm::mat4 uvMatrix = glm::mat4(1.0f);
-    // Around the vertices before the model matrix; quads leave it unknown.
-    BoundingBox bounds;
 };
 
-// A quad of four vertices and six 32-bit indices.
-std::unique_ptr<Mesh> createQuadMesh(const QuadVertex* vertices, const uint32_t* indices);
-
-// The first mesh record of the model, with the last material of the list whose name matches its slot 0.
-// Returns null when the model holds no mesh record.
-std::unique_ptr<Mesh> createModelMesh(const std::vector<Material*>& materials, const ModelData& model);
-
-// Deletes the GL objects that createQuadMesh or createModelMesh made for this mesh and zeroes its handles; only
-// whoever made the mesh calls it, for its copies go on naming the deleted objects. A mesh without them is left alone.
-void releaseMesh(Mesh& mesh);
+// The last material of the list whose name matches slot 0 of the model's first mesh record; null when none does or
+// the record has no slot.
+Texture* findModelMaterial(const std::vector<Material*>& materials, const ModelData& model);

@@ -42,11 +42,10 @@ bool hasUploadableLayout(const SDL_Surface* surface)
 
 } // namespace
 
-GLuint uploadSurface(SDL_Surface* surface)
+GlTexture uploadSurface(SDL_Surface* surface)
 {
-    GLuint id = 0;
-    glGenTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, id);
+    GlTexture id = GlTexture::generate();
+    glBindTexture(GL_TEXTURE_2D, id.get());
     setSampling();
     if (hasUploadableLayout(surface)) {
         uploadPixels(surface, surface->format->Rmask == redFirstMask ? GL_RGBA : GL_BGRA);
@@ -69,11 +68,4 @@ std::unique_ptr<Texture> createTexture(const MaterialImages& images)
     texture->id = uploadSurface(images.diffuse);
     reportGlError(__LINE__);
     return texture;
-}
-
-void releaseTexture(Texture& texture)
-{
-    if (texture.id != 0)
-        glDeleteTextures(1, &texture.id);
-    texture.id = 0;
 }

@@ -5,6 +5,7 @@
 #include "assets/MaterialImages.h"
 #include "assets/ModelData.h"
 #include "game/Placement.h"
+#include "game/StepRule.h"
 #include "level/LevelCheck.h"
 
 #include <algorithm>
@@ -52,14 +53,8 @@ glm::mat4 correctionOf(const level::PropEntry& prop)
 // What the prop stops in the free walk becomes part of its tile.
 void block(Tile& tile, level::Blocks blocks)
 {
-    switch (blocks) {
-    case level::Blocks::sidePlusX: tile.gates |= Tile::sidePlusX; break;
-    case level::Blocks::sideMinusX: tile.gates |= Tile::sideMinusX; break;
-    case level::Blocks::sidePlusZ: tile.gates |= Tile::sidePlusZ; break;
-    case level::Blocks::sideMinusZ: tile.gates |= Tile::sideMinusZ; break;
-    case level::Blocks::tile: tile.filled = true; break;
-    case level::Blocks::nothing: break;
-    }
+    tile.gates |= StepRule::gateOf(blocks);
+    tile.filled = tile.filled || blocks == level::Blocks::tile;
 }
 
 }
@@ -139,19 +134,6 @@ void Dungeon::build(const level::LevelDescription& level, std::vector<Material*>
         set.release();
 }
 
-Dungeon::~Dungeon()
-{
-    // The meshes point at the materials, so they go first; each list goes last made first.
-    for (auto prop = propMeshes.rbegin(); prop != propMeshes.rend(); ++prop)
-        releaseMesh(**prop);
-    for (const std::unique_ptr<Mesh>* mesh : {&ceilingMesh, &floorMesh, &wallMesh}) {
-        if (*mesh)
-            releaseMesh(**mesh);
-    }
-    for (auto material = materials.rbegin(); material != materials.rend(); ++material)
-        releaseMaterial(**material);
-}
-
 ResourceName Dungeon::copyName(const std::string& text)
 {
     std::unique_ptr<char[]> chars(new char[text.size()]);
@@ -199,10 +181,14 @@ void Dungeon::createAndAppendMaterial(std::vector<Material*>& drawnMaterials, co
 std::unique_ptr<Mesh> Dungeon::createMesh(const std::vector<Material*>& drawnMaterials, const ModelData& model,
                                           const level::ModelEntry& source)
 {
-    std::unique_ptr<Mesh> mesh = createModelMesh(drawnMaterials, model);
+    std::unique_ptr<MeshGeometry> geometry = createModelGeometry(model);
     // A model file without a usable mesh record is as unusable as a missing one.
-    if (!mesh)
+    if (!geometry)
         failModel(source);
+    auto mesh = std::make_unique<Mesh>();
+    mesh->geometry = geometry.get();
+    mesh->material = findModelMaterial(drawnMaterials, model);
+    geometries.push_back(std::move(geometry));
     return mesh;
 }
 

@@ -3,6 +3,7 @@
 
 #include "assets/Material.h"
 #include "assets/Mesh.h"
+#include "assets/MeshGeometry.h"
 #include "assets/ResourceName.h"
 #include "game/MessageList.h"
 #include "game/Tile.h"
@@ -17,15 +18,13 @@ namespace game {
 
 class Dungeon {
 public:
-    // Releases the meshes and materials that build made; the tiles' copies only name them.
-    ~Dungeon();
-
     // Loads the level's materials and models, creates and links its tiles, and appends its materials and every tile
     // mesh to the renderer's lists. The level must have passed its check. Needs the GL context; any asset failure
     // ends the process.
     void build(const level::LevelDescription& level, std::vector<Material*>& drawnMaterials,
                std::vector<Mesh*>& drawnMeshes);
 
+    // The shared pieces, unplaced: views of their models' geometry with its material, which the tiles copy.
     std::unique_ptr<Mesh> wallMesh;
     std::unique_ptr<Mesh> ceilingMesh;
     std::unique_ptr<Mesh> floorMesh;
@@ -35,11 +34,14 @@ public:
     int32_t startRow = 0;
     int32_t startFacing = 0;
 
-    // What the level owns beside the shared meshes; the renderer's lists and the links only point into these.
+    // What the level owns; the renderer's lists, the links and every mesh view only point into these. The geometry
+    // goes before the materials that its views name.
     std::vector<std::unique_ptr<Tile>> tiles;
     std::vector<std::unique_ptr<MessageList>> messageLists;
     std::vector<std::unique_ptr<Material>> materials;
-    // Every model's mesh but the wall's, the floor's and the ceiling's, in the order they are made.
+    // Every model's geometry, in the order they are made.
+    std::vector<std::unique_ptr<MeshGeometry>> geometries;
+    // The views of every model but the wall's, the floor's and the ceiling's, in the order they are made.
     std::vector<std::unique_ptr<Mesh>> propMeshes;
     std::vector<std::unique_ptr<char[]>> names;
 
@@ -51,6 +53,7 @@ private:
     void loadImages(MaterialImages& images, const level::MaterialEntry& source);
     void readModel(ModelData& model, const level::ModelEntry& source);
     void createAndAppendMaterial(std::vector<Material*>& drawnMaterials, const MaterialImages& images);
+    // Keeps the model's geometry and returns its view with the model's material.
     std::unique_ptr<Mesh> createMesh(const std::vector<Material*>& drawnMaterials, const ModelData& model,
                                      const level::ModelEntry& source);
     // Keeps the mesh as the wall, floor or ceiling when the model is that piece's, or among the prop meshes.

@@ -5,11 +5,13 @@ namespace game {
 
 namespace {
 
-// Where each action of the bindings keeps its key.
-int32_t InputHandler::* const keyFields[KeyBindings::actionCount] = {
-    &InputHandler::keyForward, &InputHandler::keyBackward, &InputHandler::keyStrafeLeft, &InputHandler::keyStrafeRight,
-    &InputHandler::keyTurnLeft, &InputHandler::keyTurnRight, &InputHandler::keyDismiss, &InputHandler::keySpell,
-    &InputHandler::keyEndLight, &InputHandler::keyQuit,
+// Where the handler keeps the key of each action of the bindings.
+const std::pair<level::Command, int32_t InputHandler::*> keyFields[KeyBindings::actionCount] = {
+    {level::Command::Forward, &InputHandler::keyForward},   {level::Command::Back, &InputHandler::keyBackward},
+    {level::Command::Left, &InputHandler::keyStrafeLeft},   {level::Command::Right, &InputHandler::keyStrafeRight},
+    {level::Command::TurnLeft, &InputHandler::keyTurnLeft}, {level::Command::TurnRight, &InputHandler::keyTurnRight},
+    {level::Command::Dismiss, &InputHandler::keyDismiss},   {level::Command::Cast, &InputHandler::keySpell},
+    {level::Command::EndLight, &InputHandler::keyEndLight}, {level::Command::Quit, &InputHandler::keyQuit},
 };
 
 }
@@ -22,15 +24,15 @@ InputHandler::InputHandler(Player* controlled)
 
 void InputHandler::bindKeys(const KeyBindings& bindings)
 {
-    for (size_t action = 0; action < KeyBindings::actionCount; ++action)
-        this->*keyFields[action] = bindings.keys[action];
+    for (const auto& [command, field] : keyFields)
+        this->*field = bindings.key(command);
 }
 
 KeyBindings InputHandler::boundKeys() const
 {
     KeyBindings bindings;
-    for (size_t action = 0; action < KeyBindings::actionCount; ++action)
-        bindings.keys[action] = this->*keyFields[action];
+    for (const auto& [command, field] : keyFields)
+        bindings.key(command) = this->*field;
     return bindings;
 }
 
@@ -104,7 +106,7 @@ void InputHandler::update(float dt)
 
     // The latest held movement key moves the player as soon as it is free, so a hold repeats at the step rate.
     HeldKey* latest = nullptr;
-    Player::Command code = Player::Forward;
+    level::Command code = level::Command::Forward;
     for (size_t i = 0; i < heldCount; ++i) {
         HeldKey& entry = held[i];
         if (entry.dropped || !movementOf(entry.key, code))
@@ -125,7 +127,7 @@ void InputHandler::update(float dt)
 
 void InputHandler::act(int32_t key)
 {
-    Player::Command code = Player::Forward;
+    level::Command code = level::Command::Forward;
     if (key == keyQuit)
         quitRequested = true;
     else if (movementOf(key, code))
@@ -138,11 +140,12 @@ void InputHandler::act(int32_t key)
         player->endSpellLight();
 }
 
-bool InputHandler::movementOf(int32_t key, Player::Command& code) const
+bool InputHandler::movementOf(int32_t key, level::Command& code) const
 {
-    const std::pair<int32_t, Player::Command> moves[] = {
-        {keyForward, Player::Forward},       {keyBackward, Player::Backward},   {keyStrafeLeft, Player::StrafeLeft},
-        {keyStrafeRight, Player::StrafeRight}, {keyTurnLeft, Player::TurnLeft}, {keyTurnRight, Player::TurnRight},
+    const std::pair<int32_t, level::Command> moves[] = {
+        {keyForward, level::Command::Forward},   {keyBackward, level::Command::Back},
+        {keyStrafeLeft, level::Command::Left},   {keyStrafeRight, level::Command::Right},
+        {keyTurnLeft, level::Command::TurnLeft}, {keyTurnRight, level::Command::TurnRight},
     };
     for (const auto& move : moves) {
         if (move.first == key) {

@@ -66,7 +66,7 @@ private:
     // The action of the key, in the bindings' fixed order.
     void act(int32_t key);
     // False when the key is on no movement; otherwise its command.
-    bool movementOf(int32_t key, Player::Command& code) const;
+    bool movementOf(int32_t key, level::Command& code) const;
     void forget(size_t index);
 
     std::array<HeldKey, maxHeldKeys> held;

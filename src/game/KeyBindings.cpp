@@ -13,6 +13,12 @@ const int32_t defaultKeys[KeyBindings::actionCount] = {
     SDLK_w, SDLK_s, SDLK_q, SDLK_e, SDLK_a, SDLK_d, SDLK_RETURN, SDLK_l, SDLK_k, SDLK_ESCAPE,
 };
 
+size_t placeOf(level::Command command)
+{
+    return static_cast<size_t>(std::find(std::begin(KeyBindings::actions), std::end(KeyBindings::actions), command) -
+                               std::begin(KeyBindings::actions));
+}
+
 }
 
 // No binding may take these: the program and the scene act on them whatever the bindings say.
@@ -24,10 +30,6 @@ const KeyBindings::FixedKey KeyBindings::fixedKeys[fixedKeyCount] = {
     {SDLK_F11, "fullscreen", "switches fullscreen", "alt+return"},
 };
 
-const char* const KeyBindings::actionNames[actionCount] = {
-    "forward", "back", "left", "right", "turn_left", "turn_right", "dismiss", "cast", "end_light", "quit",
-};
-
 KeyBindings::KeyBindings()
 {
     std::copy(std::begin(defaultKeys), std::end(defaultKeys), keys);
@@ -36,9 +38,19 @@ KeyBindings::KeyBindings()
 size_t KeyBindings::actionNamed(const std::string& name)
 {
     for (size_t action = 0; action < actionCount; ++action)
-        if (name == actionNames[action])
+        if (name == actionName(action))
             return action;
     return actionCount;
+}
+
+int32_t& KeyBindings::key(level::Command command)
+{
+    return keys[placeOf(command)];
+}
+
+int32_t KeyBindings::key(level::Command command) const
+{
+    return keys[placeOf(command)];
 }
 
 const KeyBindings::FixedKey* KeyBindings::fixedKeyOf(int32_t key)
@@ -62,7 +74,7 @@ std::vector<std::string> KeyBindings::rebind(const std::vector<Request>& request
     std::vector<std::string> reports;
     bool chosen[actionCount] = {};
     const auto keepsDefault = [&](size_t action, const std::string& why) {
-        reports.push_back(std::string("keys.") + actionNames[action] + ": " + why + "; " + actionNames[action] +
+        reports.push_back(std::string("keys.") + actionName(action) + ": " + why + "; " + actionName(action) +
                           " keeps " + keyName(defaultKeys[action]));
         keys[action] = defaultKeys[action];
         chosen[action] = false;
@@ -72,8 +84,8 @@ std::vector<std::string> KeyBindings::rebind(const std::vector<Request>& request
         const size_t action = actionNamed(request.action);
         if (action == actionCount) {
             std::string known;
-            for (const char* name : actionNames)
-                known += std::string(known.empty() ? "" : ", ") + name;
+            for (size_t listed = 0; listed < actionCount; ++listed)
+                known += std::string(known.empty() ? "" : ", ") + actionName(listed);
             reports.push_back("keys." + request.action + ": no such action (the actions are " + known + ")");
             continue;
         }
@@ -103,7 +115,7 @@ std::vector<std::string> KeyBindings::rebind(const std::vector<Request>& request
                 shared = true;
                 const size_t refused = chosen[second] ? second : first;
                 const size_t other = refused == second ? first : second;
-                keepsDefault(refused, keyName(keys[refused]) + " is " + actionNames[other] + "'s key too");
+                keepsDefault(refused, keyName(keys[refused]) + " is " + actionName(other) + "'s key too");
             }
         }
     }

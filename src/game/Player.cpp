@@ -161,13 +161,13 @@ void Player::processQueue()
 
     const int32_t code = commandQueue.front();
     // While blocked the front command waits for the block to lift; only a dismissal gets through.
-    if (!blocked || code == DismissMessage)
+    if (!blocked || code == level::Command::Dismiss)
         commandQueue.erase(commandQueue.begin());
 
     runCommand(code);
 }
 
-void Player::keyMove(Command code)
+void Player::keyMove(level::Command code)
 {
     if (rules.keysWait() && moving && !blocked) {
         if (commandQueue.size() < keyQueueBound)
@@ -180,36 +180,36 @@ void Player::keyMove(Command code)
 void Player::runCommand(int32_t code)
 {
     switch (code) {
-    case Forward:
+    case level::Command::Forward:
         moveForward();
         break;
-    case Backward:
+    case level::Command::Back:
         moveBackward();
         break;
-    case TurnLeft:
+    case level::Command::TurnLeft:
         turnLeft();
         break;
-    case TurnRight:
+    case level::Command::TurnRight:
         turnRight();
         break;
-    case StrafeLeft:
+    case level::Command::Left:
         strafeLeft();
         break;
-    case StrafeRight:
+    case level::Command::Right:
         strafeRight();
         break;
-    case DismissMessage:
+    case level::Command::Dismiss:
         dismissMessage();
         break;
-    case CastSpell:
+    case level::Command::Cast:
         if (!blocked)
             castSpell();
         break;
-    case EndSpellLight:
+    case level::Command::EndLight:
         if (!blocked)
             endSpellLight();
         break;
-    case WaitCommand:
+    case level::Command::Wait:
         wait();
         break;
     default:

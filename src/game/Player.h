@@ -3,6 +3,7 @@
 
 #include "game/PlayerEvent.h"
 #include "game/WalkRules.h"
+#include "level/Command.h"
 
 #include <cstdint>
 #include <glm/vec3.hpp>
@@ -28,20 +29,6 @@ public:
         Wait = 3,
     };
 
-    // The command codes of the queue.
-    enum Command : int32_t {
-        Forward = 0,
-        Backward = 1,
-        TurnLeft = 2,
-        TurnRight = 3,
-        StrafeLeft = 4,
-        StrafeRight = 5,
-        DismissMessage = 6,
-        CastSpell = 7,
-        EndSpellLight = 8,
-        WaitCommand = 9,
-    };
-
     // Places the camera at the start and enters the start cell, so its messages are told at once.
     Player(Camera* camera, Dungeon* dungeon, float tileSize);
 
@@ -64,9 +51,10 @@ public:
 
     // A movement asked for by a key. Where the rules let keys wait, one asked for during another movement is queued,
     // up to keyQueueBound of them, and runs when the movement before it ends; otherwise it is the movement itself.
-    void keyMove(Command code);
+    void keyMove(level::Command code);
     static constexpr size_t keyQueueBound = 2;
 
+    // The codes are level::Command's; one that names no command does nothing in its turn.
     void queueCommand(int32_t code);
     // Runs at most one queued command, and only while no action is in progress.
     void processQueue();

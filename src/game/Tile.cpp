@@ -1,4 +1,4 @@
-// One square cell of the dungeon: copies of the shared meshes placed on it, its props, its messages and its links.
+// One square cell of the dungeon: views of the shared meshes placed on it, its props, its messages and its links.
 #include "game/Tile.h"
 
 #include "game/Placement.h"

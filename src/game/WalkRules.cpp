@@ -1,8 +1,7 @@
-// Which moves the level's tiles refuse, read from the walls, gates and props the tiles were given.
+// The walk's rules by name, and the moves that solid rules refuse: those the step rule finds stopped.
 #include "game/WalkRules.h"
 
-#include "game/Dungeon.h"
-#include "game/Tile.h"
+#include "game/StepRule.h"
 
 #include <cstdlib>
 
@@ -24,29 +23,6 @@ int indexOf(const char* const (&names)[count], const std::string& word)
     return -1;
 }
 
-// The side of a cell that leads to its neighbour one column or one row away.
-Tile::Side sideTowards(int32_t dColumn, int32_t dRow)
-{
-    if (dColumn != 0)
-        return dColumn > 0 ? Tile::sidePlusX : Tile::sideMinusX;
-    return dRow > 0 ? Tile::sidePlusZ : Tile::sideMinusZ;
-}
-
-Tile::Side opposite(Tile::Side side)
-{
-    switch (side) {
-    case Tile::sidePlusX: return Tile::sideMinusX;
-    case Tile::sideMinusX: return Tile::sidePlusX;
-    case Tile::sidePlusZ: return Tile::sideMinusZ;
-    default: return Tile::sidePlusZ;
-    }
-}
-
-bool closed(const Tile* tile, Tile::Side side)
-{
-    return ((tile->walls | tile->gates) & side) != 0;
-}
-
 }
 
 bool WalkRules::allows(Tile* first, int32_t column, int32_t row, int32_t toColumn, int32_t toRow) const
@@ -57,13 +33,7 @@ bool WalkRules::allows(Tile* first, int32_t column, int32_t row, int32_t toColum
     const int32_t dRow = toRow - row;
     if (std::abs(dColumn) + std::abs(dRow) != 1)
         return false;
-    const Tile* to = findTile(first, toColumn, toRow);
-    if (to == nullptr || to->filled)
-        return false;
-    const Tile::Side side = sideTowards(dColumn, dRow);
-    const Tile* from = findTile(first, column, row);
-    // A wall may stand on either cell's side of the edge, so both are asked.
-    return (from == nullptr || !closed(from, side)) && !closed(to, opposite(side));
+    return StepRule::step(first, {column, row}, StepRule::sideToward(dColumn, dRow)) == StepRule::Open;
 }
 
 const char* WalkRules::name() const

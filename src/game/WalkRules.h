@@ -35,8 +35,7 @@ public:
     bool eased() const { return motion == Eased; }
 
     // Whether a move from the cell at (column, row) to the cell at (toColumn, toRow) passes. Under solid rules only
-    // a move onto one of the four neighbours that is a tile, not filled by a prop, with no wall or closed gate on
-    // either cell's side of their edge, passes.
+    // a move onto one of the four neighbours that the step rule finds open passes.
     bool allows(Tile* first, int32_t column, int32_t row, int32_t toColumn, int32_t toRow) const;
 
     // The word a recording names the rules by.

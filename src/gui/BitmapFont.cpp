@@ -145,16 +145,11 @@ bool hasSlot(char c)
 
 BitmapFont::BitmapFont(std::vector<Mesh*>* textList) : overlayText(textList) {}
 
-// The renderer's text list points into the arrays that go with the font. The glyph quads, laid out or not, are
-// copies of the base quad, made after the atlas.
+// The renderer's text list points into the arrays that go with the font.
 BitmapFont::~BitmapFont()
 {
     if (overlayText != nullptr)
         releaseLaidOutText();
-    if (baseQuad)
-        releaseMesh(*baseQuad);
-    if (texture)
-        releaseTexture(*texture);
 }
 
 void BitmapFont::loadDescription()
@@ -257,9 +252,9 @@ void BitmapFont::buildGlyphMeshes()
         {{0.0f, 1.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f}},
     };
     const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
-    baseQuad = createQuadMesh(vertices, indices);
-    baseQuad->material = texture.get();
-    emptyQuad = *baseQuad;
+    baseQuad = createQuadGeometry(vertices, indices);
+    const Mesh base{baseQuad.get(), texture.get()};
+    emptyQuad = base;
     emptyQuad.modelMatrix = glm::scale(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, 1.0f));
 
     const float atlasWidth = static_cast<float>(textureWidth);
@@ -272,7 +267,7 @@ void BitmapFont::buildGlyphMeshes()
             continue;
         const Glyph::Rect& rect = glyph->rect;
         Mesh& mesh = glyphMeshes[static_cast<size_t>(glyph->character - firstCode)];
-        mesh = *baseQuad;
+        mesh = base;
         mesh.uvMatrix = glm::translate(glm::mat4(1.0f), glm::vec3(static_cast<float>(rect.x) / atlasWidth,
                                                                   static_cast<float>(rect.y) / atlasHeight, 1.0f)) *
                         glm::scale(glm::mat4(1.0f), glm::vec3(static_cast<float>(rect.w) / atlasWidth,

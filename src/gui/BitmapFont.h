@@ -2,6 +2,7 @@
 #pragma once
 
 #include "assets/Mesh.h"
+#include "assets/MeshGeometry.h"
 #include "assets/Texture.h"
 #include "gui/Glyph.h"
 #include "platform/WindowSize.h"
@@ -24,7 +25,7 @@ public:
 
     // The laid-out text goes into the renderer's overlay list; without one the font only measures and builds.
     explicit BitmapFont(std::vector<Mesh*>* textList);
-    // Takes what is still laid out off the renderer's list before freeing it.
+    // Takes what is still laid out off the renderer's list before its arrays go.
     ~BitmapFont();
 
     BitmapFont(const BitmapFont&) = delete;
@@ -54,8 +55,9 @@ public:
     Glyph* firstLower = nullptr;
     Glyph* firstUpper = nullptr;
     Glyph* firstDigit = nullptr;
+    // The atlas, then the one quad that every glyph mesh views, made after it.
     std::unique_ptr<Texture> texture;
-    std::unique_ptr<Mesh> baseQuad;
+    std::unique_ptr<MeshGeometry> baseQuad;
     std::array<Mesh, returnSign - firstCode + 1> glyphMeshes;
     std::vector<Mesh*>* overlayText;
     // What a laid-out position without a glyph holds: once the quads are built, the base quad shrunk to nothing,

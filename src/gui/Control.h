@@ -14,7 +14,7 @@ namespace gui {
 
 class Control : public EventHandler {
 public:
-    // Works on its own copy of the quad's record: same GL objects and texture, own matrices.
+    // Works on its own view of the quad: the same geometry and texture, its own matrices.
     explicit Control(const Mesh& quad);
     // The children are not owned and stay alive.
     ~Control() override;

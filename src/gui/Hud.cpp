@@ -40,17 +40,6 @@ const glm::vec4 quadColors[5] = {
 
 Hud::Hud() = default;
 
-// The quads were made after the portraits; each goes in the reverse of its making.
-Hud::~Hud()
-{
-    for (auto quad = quadStorage.rbegin(); quad != quadStorage.rend(); ++quad) {
-        if (*quad)
-            releaseMesh(**quad);
-    }
-    for (auto portrait = portraitStorage.rbegin(); portrait != portraitStorage.rend(); ++portrait)
-        releaseTexture(**portrait);
-}
-
 void Hud::loadAssets()
 {
     for (const Portrait& portrait : portraitTable) {
@@ -75,18 +64,19 @@ void Hud::loadAssets()
     for (size_t i = 0; i < quadStorage.size(); ++i) {
         for (QuadVertex& vertex : vertices)
             vertex.color = quadColors[i];
-        quadStorage[i] = createQuadMesh(vertices, indices);
+        quadStorage[i] = createQuadGeometry(vertices, indices);
+        quadViews[i].geometry = quadStorage[i].get();
     }
-    blankQuad = quadStorage[0].get();
-    shadeQuad = quadStorage[1].get();
-    redQuad = quadStorage[2].get();
-    yellowQuad = quadStorage[3].get();
-    floorQuad = quadStorage[4].get();
+    blankQuad = &quadViews[0];
+    shadeQuad = &quadViews[1];
+    redQuad = &quadViews[2];
+    yellowQuad = &quadViews[3];
+    floorQuad = &quadViews[4];
 }
 
-Rectangle* Hud::createRectangle(float x, float y, float w, float h)
+std::unique_ptr<Rectangle> Hud::createRectangle(float x, float y, float w, float h)
 {
-    auto* rectangle = new Rectangle(*shadeQuad);
+    auto rectangle = std::make_unique<Rectangle>(*shadeQuad);
     rectangle->setPosition(x, y);
     rectangle->setSize(w, h);
     rectangle->updateTransform();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "assets/Mesh.h"
+#include "assets/MeshGeometry.h"
 #include "assets/Texture.h"
 
 #include <array>
@@ -15,17 +16,17 @@ class Rectangle;
 class Hud {
 public:
     Hud();
-    ~Hud();
 
     Hud(const Hud&) = delete;
     Hud& operator=(const Hud&) = delete;
 
     // Needs the GL context; a portrait that cannot be loaded ends the process.
     void loadAssets();
-    // A rectangle on its own copy of the shade quad, placed and untextured; the caller owns it. Needs loadAssets.
-    Rectangle* createRectangle(float x, float y, float w, float h);
+    // A rectangle on its own view of the shade quad, placed and untextured. Needs loadAssets.
+    std::unique_ptr<Rectangle> createRectangle(float x, float y, float w, float h);
 
     std::vector<Texture*> portraits;
+    // Views of the quads below, one in each colour, for the controls to copy.
     Mesh* blankQuad = nullptr;
     Mesh* shadeQuad = nullptr;
     Mesh* redQuad = nullptr;
@@ -34,8 +35,10 @@ public:
     Mesh* floorQuad = nullptr;
 
 private:
+    // The quads are made after the portraits, so they go first.
     std::vector<std::unique_ptr<Texture>> portraitStorage;
-    std::array<std::unique_ptr<Mesh>, 5> quadStorage;
+    std::array<std::unique_ptr<MeshGeometry>, 5> quadStorage;
+    std::array<Mesh, 5> quadViews;
 };
 
 }

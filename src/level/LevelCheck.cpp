@@ -1,10 +1,9 @@
-// Each rule a level must keep to be built and drawn, and the two things a level may get wrong and still run.
+// Each rule a level must keep to be built and drawn; the walk's warnings, handed in, follow the mistakes.
 #include "level/LevelCheck.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <deque>
 #include <map>
 #include <utility>
 
@@ -22,26 +21,9 @@ int32_t instancesOf(const TileEntry& tile)
     return count;
 }
 
-// The side of a cell and the step it leads to; a facing of 0 looks along +Z, each turn right adds one.
-struct Side {
-    Piece wall;
-    int32_t columnStep;
-    int32_t rowStep;
-};
-
-const Side sides[4] = {
-    {Piece::wallPlusZ, 0, 1},
-    {Piece::wallMinusX, -1, 0},
-    {Piece::wallMinusZ, 0, -1},
-    {Piece::wallPlusX, 1, 0},
-};
-
-
 class Checker {
 public:
-    Checker(const LevelDescription& checked, std::vector<std::string>& errorLines,
-            std::vector<std::string>& warningLines)
-        : level(checked), errors(errorLines), warnings(warningLines)
+    Checker(const LevelDescription& checked, std::vector<std::string>& errorLines) : level(checked), errors(errorLines)
     {
         for (size_t i = 0; i < level.tiles.size(); ++i)
             cells.emplace(std::make_pair(level.tiles[i].cell.column, level.tiles[i].cell.row), i);
@@ -52,18 +34,12 @@ public:
     void checkPlaced();
     void checkLights();
     void checkStart();
-    void warnUnreachable();
-    void warnRouteIntoWalls();
 
 private:
     std::string where(int32_t line) const { return LevelCheck::where(level.file, line); }
     void error(int32_t line, const std::string& entry, const std::string& what)
     {
         errors.push_back(LevelCheck::oneLine(where(line) + ": " + entry + ": " + what));
-    }
-    void warning(int32_t line, const std::string& entry, const std::string& what)
-    {
-        warnings.push_back(LevelCheck::oneLine(where(line) + ": warning: " + entry + ": " + what));
     }
     const TileEntry* tileAt(const Cell& cell) const
     {
@@ -76,16 +52,9 @@ private:
                            [&](const ModelEntry& model) { return model.name == name; });
     }
     std::string modelNames() const;
-    // Whether a step from the tile through the side meets neither a wall nor rock.
-    bool open(const TileEntry& tile, const Side& side) const
-    {
-        const bool walled = std::find(tile.pieces.begin(), tile.pieces.end(), side.wall) != tile.pieces.end();
-        return !walled && tileAt({tile.cell.column + side.columnStep, tile.cell.row + side.rowStep}) != nullptr;
-    }
 
     const LevelDescription& level;
     std::vector<std::string>& errors;
-    std::vector<std::string>& warnings;
     // The first tile on each cell.
     std::map<std::pair<int32_t, int32_t>, size_t> cells;
 };
@@ -224,63 +193,6 @@ void Checker::checkStart()
               "no tile at " + LevelCheck::cellText(level.start.cell) + "; start on a tile of the map");
 }
 
-void Checker::warnUnreachable()
-{
-    const TileEntry* start = level.start.present ? tileAt(level.start.cell) : nullptr;
-    if (start == nullptr)
-        return;
-    std::vector<bool> reached(level.tiles.size(), false);
-    std::deque<const TileEntry*> queue{start};
-    reached[static_cast<size_t>(start - level.tiles.data())] = true;
-    while (!queue.empty()) {
-        const TileEntry& tile = *queue.front();
-        queue.pop_front();
-        for (const Side& side : sides) {
-            if (!open(tile, side))
-                continue;
-            const TileEntry* next = tileAt({tile.cell.column + side.columnStep, tile.cell.row + side.rowStep});
-            const size_t index = static_cast<size_t>(next - level.tiles.data());
-            if (!reached[index]) {
-                reached[index] = true;
-                queue.push_back(next);
-            }
-        }
-    }
-    for (size_t i = 0; i < level.tiles.size(); ++i) {
-        if (!reached[i] && tileAt(level.tiles[i].cell) == &level.tiles[i])
-            warning(level.tiles[i].line, "tile " + LevelCheck::cellText(level.tiles[i].cell),
-                    "cannot be reached from the start at " + LevelCheck::cellText(level.start.cell) +
-                        "; open a wall toward it or remove it");
-    }
-}
-
-void Checker::warnRouteIntoWalls()
-{
-    const TileEntry* tile = level.start.present ? tileAt(level.start.cell) : nullptr;
-    if (!level.route.present || tile == nullptr)
-        return;
-    int32_t facing = ((level.start.facing / 90) % 4 + 4) % 4;
-    for (size_t i = 0; i < level.route.commands.size(); ++i) {
-        const int32_t code = level.route.commands[i];
-        // Forward, back, turn left, turn right, left, right: the side each moves toward, as turns from the facing.
-        const int32_t moves[] = {0, 2, -1, 1, 3, 1};
-        if (code == 2 || code == 3) {
-            facing = (facing + moves[code] + 4) % 4;
-            continue;
-        }
-        if (code > 5)
-            continue;
-        const Side& side = sides[(facing + moves[code]) % 4];
-        if (!open(*tile, side)) {
-            warning(level.route.line, "route",
-                    "command " + std::to_string(i + 1) + " (" + LevelCheck::commandNames[code] + ") at " +
-                        LevelCheck::cellText(tile->cell) + " walks into a wall; change the route there");
-            return;
-        }
-        tile = tileAt({tile->cell.column + side.columnStep, tile->cell.row + side.rowStep});
-    }
-}
-
 } // namespace
 
 std::string LevelCheck::cellText(const Cell& cell)
@@ -291,6 +203,12 @@ std::string LevelCheck::cellText(const Cell& cell)
 std::string LevelCheck::where(const std::string& file, int32_t line)
 {
     return line > 0 ? file + ":" + std::to_string(line) : file;
+}
+
+std::string LevelCheck::warning(const std::string& file, int32_t line, const std::string& entry,
+                                const std::string& what)
+{
+    return oneLine(where(file, line) + ": warning: " + entry + ": " + what);
 }
 
 std::string LevelCheck::oneLine(const std::string& text)
@@ -318,16 +236,15 @@ Cell LevelCheck::cellOf(const glm::vec3& point)
 }
 
 void LevelCheck::check(const LevelDescription& level, std::vector<std::string>& errors,
-                       std::vector<std::string>& warnings)
+                       std::vector<std::string>& warnings, WalkWarnings walkWarnings)
 {
-    Checker checker(level, errors, warnings);
+    Checker checker(level, errors);
     checker.checkTiles();
     checker.checkNames();
     checker.checkPlaced();
     checker.checkLights();
     checker.checkStart();
-    checker.warnUnreachable();
-    checker.warnRouteIntoWalls();
+    walkWarnings(level, warnings);
 }
 
 } // namespace level

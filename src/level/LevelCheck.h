@@ -19,9 +19,6 @@ public:
     // The point lights the renderer takes, the spell light among them.
     static constexpr size_t lights = 4;
     static constexpr size_t routeCommands = 100000;
-    // The player's command codes by the names of the key actions that give them, code 0 first.
-    static constexpr const char* commandNames[] = {"forward", "back",  "turn_left", "turn_right", "left",
-                                                   "right",   "dismiss", "cast",    "end_light",  "wait"};
     // The grid a level may fill: columns and rows 0 to gridSize - 1.
     static constexpr int32_t gridSize = 64;
 
@@ -33,10 +30,17 @@ public:
     // The text with its line ends and other control characters written as escapes, so that a line stays one line
     // whatever names and strings the file holds.
     static std::string oneLine(const std::string& text);
+    // A warning's line: the place, the entry and what to do.
+    static std::string warning(const std::string& file, int32_t line, const std::string& entry,
+                               const std::string& what);
+
+    // The warnings of the walk through the level, a tile it cannot reach and a route into a wall: they ask the walk's
+    // rule, which lives on the game's floor above this one, so the check is handed them.
+    using WalkWarnings = void (*)(const LevelDescription& level, std::vector<std::string>& warnings);
 
     // Appends one line for each mistake and each warning, naming the file, the line, the entry and what to do.
     static void check(const LevelDescription& level, std::vector<std::string>& errors,
-                      std::vector<std::string>& warnings);
+                      std::vector<std::string>& warnings, WalkWarnings walkWarnings);
 };
 
 } // namespace level

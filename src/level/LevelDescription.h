@@ -148,7 +148,7 @@ struct StartEntry {
 
 struct RouteEntry {
     bool present = false;
-    // The player's command codes, in the order they are queued.
+    // The commands' codes (level::Command), in the order they are queued.
     std::vector<int32_t> commands;
     // Whether the program walks the route when no option says otherwise.
     bool runsByDefault = false;

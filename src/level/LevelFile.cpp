@@ -3,6 +3,7 @@
 
 #include "assets/AssetFile.h"
 #include "base/LuaBudget.h"
+#include "level/Command.h"
 #include "level/LevelCheck.h"
 
 #include <algorithm>
@@ -755,17 +756,15 @@ void EntryWalk::readRoute(int value, int line)
         item(value, i + 1);
         const std::string name = lua_type(state, -1) == LUA_TSTRING ? lua_tostring(state, -1) : "";
         lua_pop(state, 1);
-        const auto known = std::find(std::begin(LevelCheck::commandNames), std::end(LevelCheck::commandNames), name);
-        if (known == std::end(LevelCheck::commandNames) || times < 1 ||
+        Command command = Command::Forward;
+        if (!routeCommandNamed(name, command) || times < 1 ||
             route.commands.size() + static_cast<size_t>(times) > LevelCheck::routeCommands) {
             fail(line, entry, "item " + std::to_string(i + 1) +
                                   " is no command after a count from 1, or the route passes 100000 commands; the "
-                                  "commands are forward, back, turn_left, turn_right, left, right, dismiss, cast, "
-                                  "end_light and wait");
+                                  "commands are " + routeCommandList());
             return;
         }
-        route.commands.insert(route.commands.end(), static_cast<size_t>(times),
-                              static_cast<int32_t>(known - std::begin(LevelCheck::commandNames)));
+        route.commands.insert(route.commands.end(), static_cast<size_t>(times), command);
     }
     route.present = true;
     description.route = std::move(route);
@@ -920,7 +919,7 @@ bool LevelFile::readText(const std::string& name, const std::string& text, Level
     return errors.size() == before;
 }
 
-bool LevelFile::load(const std::string& path, LevelDescription& description)
+bool LevelFile::load(const std::string& path, LevelDescription& description, LevelCheck::WalkWarnings walkWarnings)
 {
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
@@ -932,7 +931,7 @@ bool LevelFile::load(const std::string& path, LevelDescription& description)
     const bool taken = carried ? readText(path, std::string(builtInLevelText, builtInLevelTextSize), description, errors)
                                : read(path, description, errors);
     if (taken)
-        LevelCheck::check(description, errors, warnings);
+        LevelCheck::check(description, errors, warnings, walkWarnings);
     for (const std::string& line : errors)
         fprintf(stderr, "%s\n", line.c_str());
     for (const std::string& line : warnings)

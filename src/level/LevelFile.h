@@ -1,6 +1,7 @@
 // Reads a level file: Lua 5.1 run in a sandbox within a time and memory budget, turned into a level description.
 #pragma once
 
+#include "level/LevelCheck.h"
 #include "level/LevelDescription.h"
 
 #include <cstddef>
@@ -28,7 +29,7 @@ public:
 
     // Reads and checks the level, writing each error and warning as one line on standard error; false on any error.
     // Where the built-in level's file is not there at all, its copy kept in the program is read.
-    static bool load(const std::string& path, LevelDescription& description);
+    static bool load(const std::string& path, LevelDescription& description, LevelCheck::WalkWarnings walkWarnings);
 
     // The 64-bit FNV-1a hash of a level's text, in 16 hexadecimal digits: what a recording keeps of its level.
     static std::string hashText(const std::string& text);

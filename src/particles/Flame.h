@@ -1,13 +1,9 @@
-// One burning flame of the torch: a billboard that plays four atlas cells over its lifetime.
+// One burning flame of the torch: a billboard on the flames' quad that plays four atlas cells over its lifetime.
 #pragma once
-
-#include "assets/Mesh.h"
 
 #include <glm/vec3.hpp>
 
 struct Flame {
-    // A copy of the flames' quad: it names the shared GL objects and owns none.
-    Mesh mesh;
     glm::vec3 position;
     float lifetime = 0.0f;
     float remaining = 0.0f;

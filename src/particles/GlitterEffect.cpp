@@ -3,8 +3,6 @@
 
 #include "base/Random.h"
 #include "particles/AgeAndReplace.h"
-#include "particles/BillboardQuad.h"
-#include "particles/EffectTexture.h"
 
 namespace {
 
@@ -19,23 +17,12 @@ float offsetDraw()
 }
 
 GlitterEffect::GlitterEffect()
-{
-    texture = loadEffectTexture("assets/texture/glitter_silver.png",
-                                ResourceName{sizeof(glitterTextureName) - 1, glitterTextureName});
-    quadMesh = createBillboardQuad(1.0f);
-    madeOnGpu = true;
-}
-
-GlitterEffect::GlitterEffect(std::unique_ptr<Mesh> quad, std::unique_ptr<Texture> picture)
-    : quadMesh(std::move(quad)), texture(std::move(picture))
+    : GlitterEffect(loadBillboardPicture("assets/texture/glitter_silver.png",
+                                         ResourceName{sizeof(glitterTextureName) - 1, glitterTextureName}, 1.0f))
 {
 }
 
-GlitterEffect::~GlitterEffect()
-{
-    if (madeOnGpu)
-        releaseBillboard(*quadMesh, *texture);
-}
+GlitterEffect::GlitterEffect(BillboardPicture shown) : picture(std::move(shown)) {}
 
 void GlitterEffect::placeAt(float x, float y, float z)
 {
@@ -81,7 +68,6 @@ GlitterParticle GlitterEffect::makeParticle()
     offset.x = offsetDraw();
     offset.y = offsetDraw();
     offset.z = offsetDraw();
-    particle.mesh = *quadMesh;
     particle.position = point + offset;
     particle.velocity = offset / 5.0f;
     particle.remaining = static_cast<float>(static_cast<double>(lifetime) - 0.000001);

@@ -1,13 +1,9 @@
-// One sparkle of the glitter effect.
+// One sparkle of the glitter effect, drawn on the effect's quad.
 #pragma once
-
-#include "assets/Mesh.h"
 
 #include <glm/vec3.hpp>
 
 struct GlitterParticle {
-    // A copy of the effect's quad: it names the shared GL objects and owns none.
-    Mesh mesh;
     glm::vec3 position;
     glm::vec3 velocity;
     float remaining = 0.0f;

@@ -1,14 +1,10 @@
-// One live particle of an emitter, drawn as its own billboard.
+// One live particle of an emitter, drawn as its own billboard on the emitter's quad.
 #pragma once
-
-#include "assets/Mesh.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 struct Particle {
-    // A copy of the emitter's quad: it names the shared GL objects and owns none.
-    Mesh mesh;
     float age = 0.0f;
     glm::vec3 position;
     glm::vec2 size;

@@ -3,8 +3,6 @@
 
 #include "base/Random.h"
 #include "particles/AgeAndReplace.h"
-#include "particles/BillboardQuad.h"
-#include "particles/EffectTexture.h"
 
 #include <algorithm>
 
@@ -22,22 +20,16 @@ const char emitterTextureName[] = "emitter";
 }
 
 ParticleEmitter::ParticleEmitter(const char* texturePath, float divisions)
-    : atlasDivisions(divisions)
-{
-    texture = loadEffectTexture(texturePath, ResourceName{sizeof(emitterTextureName) - 1, emitterTextureName});
-    quadMesh = createBillboardQuad(1.0f / atlasDivisions);
-    madeOnGpu = true;
-}
-
-ParticleEmitter::ParticleEmitter(std::unique_ptr<Mesh> quad, std::unique_ptr<Texture> picture, float divisions)
-    : atlasDivisions(divisions), quadMesh(std::move(quad)), texture(std::move(picture))
+    : ParticleEmitter(loadBillboardPicture(texturePath,
+                                           ResourceName{sizeof(emitterTextureName) - 1, emitterTextureName},
+                                           1.0f / divisions),
+                      divisions)
 {
 }
 
-ParticleEmitter::~ParticleEmitter()
+ParticleEmitter::ParticleEmitter(BillboardPicture shown, float divisions)
+    : atlasDivisions(divisions), picture(std::move(shown))
 {
-    if (madeOnGpu)
-        releaseBillboard(*quadMesh, *texture);
 }
 
 Particle ParticleEmitter::spawnParticle()
@@ -57,7 +49,6 @@ Particle ParticleEmitter::spawnParticle()
     }
     particle.age = 0.0f;
     particle.transparency = transparency;
-    particle.mesh = *quadMesh;
     return particle;
 }
 

@@ -1,14 +1,12 @@
 // A population of billboard particles kept around a moving point, topped up at a fixed rate.
 #pragma once
 
-#include "assets/Mesh.h"
-#include "assets/Texture.h"
+#include "particles/BillboardPicture.h"
 #include "particles/Particle.h"
 
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
-#include <memory>
 #include <vector>
 
 // How an emitter's particles are blended over what lies behind them.
@@ -21,10 +19,8 @@ class ParticleEmitter {
 public:
     // Loads the particle image and builds the quad of one atlas cell. Needs the GL context.
     ParticleEmitter(const char* texturePath, float atlasDivisions);
-    // Takes a quad and a texture made elsewhere; simulating needs neither on the GPU.
-    ParticleEmitter(std::unique_ptr<Mesh> quadMesh, std::unique_ptr<Texture> texture, float atlasDivisions);
-    // Releases the quad and the texture that the loading constructor made; those handed in stay their maker's.
-    ~ParticleEmitter();
+    // Shows the picture handed in; an empty one simulates without the GPU.
+    ParticleEmitter(BillboardPicture picture, float atlasDivisions);
 
     // One new particle in the spawn box around `position`, not yet added.
     Particle spawnParticle();
@@ -43,8 +39,7 @@ public:
     float transparency = 1.0f;
     float atlasDivisions;
     std::vector<Particle> particles;
-    std::unique_ptr<Mesh> quadMesh;
-    std::unique_ptr<Texture> texture;
+    BillboardPicture picture;
     glm::vec3 position;
     glm::vec3 spread;
     glm::vec3 drift;
@@ -53,7 +48,4 @@ public:
 private:
     // Storage for the whole population up to its limit, so replacing and topping up never reallocate.
     void reserveStorage(size_t extra);
-
-    // Set by the loading constructor, which made the quad and the texture on the GPU.
-    bool madeOnGpu = false;
 };

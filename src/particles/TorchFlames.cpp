@@ -3,8 +3,6 @@
 
 #include "base/Random.h"
 #include "particles/AgeAndReplace.h"
-#include "particles/BillboardQuad.h"
-#include "particles/EffectTexture.h"
 
 namespace {
 
@@ -12,25 +10,14 @@ const char flameTextureName[] = "torch_flame";
 
 }
 
+// The animation plays the first row of a 4 x 4 atlas.
 TorchFlames::TorchFlames()
-{
-    texture = loadEffectTexture("assets/texture/torch_flame.png",
-                                ResourceName{sizeof(flameTextureName) - 1, flameTextureName});
-    // The animation plays the first row of a 4 x 4 atlas.
-    quadMesh = createBillboardQuad(0.25f);
-    madeOnGpu = true;
-}
-
-TorchFlames::TorchFlames(std::unique_ptr<Mesh> quad, std::unique_ptr<Texture> picture)
-    : quadMesh(std::move(quad)), texture(std::move(picture))
+    : TorchFlames(loadBillboardPicture("assets/texture/torch_flame.png",
+                                       ResourceName{sizeof(flameTextureName) - 1, flameTextureName}, 0.25f))
 {
 }
 
-TorchFlames::~TorchFlames()
-{
-    if (madeOnGpu)
-        releaseBillboard(*quadMesh, *texture);
-}
+TorchFlames::TorchFlames(BillboardPicture shown) : picture(std::move(shown)) {}
 
 void TorchFlames::addFlame(float x, float y, float z)
 {
@@ -54,10 +41,9 @@ void TorchFlames::update(float dt)
         });
 }
 
-Flame TorchFlames::makeFlame(glm::vec3 position, float lifetime) const
+Flame TorchFlames::makeFlame(glm::vec3 position, float lifetime)
 {
     Flame flame;
-    flame.mesh = *quadMesh;
     flame.position = position;
     flame.lifetime = lifetime;
     // Starting just below the lifetime makes a new flame show cell 3, not a fifth cell.

@@ -3,6 +3,7 @@
 
 #include "assets/Material.h"
 #include "assets/Mesh.h"
+#include "assets/MeshGeometry.h"
 #include "base/GlDiagnostics.h"
 #include "base/SdlFatal.h"
 #include "game/Camera.h"
@@ -32,8 +33,6 @@ constexpr int32_t shadowMapSize = 1024;
 // The programs' files, attribute layouts and the message that ends the process if one cannot be made.
 const ProgramFiles litFiles{"assets/shader/multiLight.vert", "assets/shader/multiLight.frag", AttributeLayout::Model,
                             "Shader fuckup (multiLight)"};
-const ProgramFiles fontFiles{"assets/shader/fontShader.vert", "assets/shader/fontShader.frag",
-                             AttributeLayout::PositionUv, "Shader fuckup (font)"};
 const ProgramFiles guiFiles{"assets/shader/guiShader.vert", "assets/shader/guiShader.frag",
                             AttributeLayout::PositionColorUv, "Shader fuckup (gui)"};
 const ProgramFiles shadowFiles{"assets/shader/shadowMap.vert", "assets/shader/shadowMap.frag", AttributeLayout::Model,
@@ -55,18 +54,31 @@ const ProgramFiles particleFiles{"assets/shader/particleShader.vert", "assets/sh
 // Flames and glitter sparkles are drawn this wide and high.
 constexpr float squareBillboardSize = 0.5f;
 
-void bindMeshBuffers(const Mesh& mesh)
+// A view of no geometry, such as a glyph of a font whose quads are not built, draws nothing through the names 0.
+const MeshGeometry noGeometry;
+
+const MeshGeometry& geometryOf(const Mesh& mesh)
 {
-    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
-    glBindVertexArray(mesh.vertexArray);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+    return mesh.geometry != nullptr ? *mesh.geometry : noGeometry;
 }
 
-GLuint createColorTarget(int32_t width, int32_t height, GLint internalFormat = GL_RGBA, GLenum type = GL_UNSIGNED_BYTE)
+void bindGeometry(const MeshGeometry& geometry)
 {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindBuffer(GL_ARRAY_BUFFER, geometry.vertexBuffer.get());
+    glBindVertexArray(geometry.vertexArray.get());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, geometry.indexBuffer.get());
+}
+
+GLuint textureName(const Texture* texture)
+{
+    return texture != nullptr ? texture->id.get() : 0;
+}
+
+GlTexture createColorTarget(int32_t width, int32_t height, GLint internalFormat = GL_RGBA,
+                            GLenum type = GL_UNSIGNED_BYTE)
+{
+    GlTexture texture = GlTexture::generate();
+    glBindTexture(GL_TEXTURE_2D, texture.get());
     glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, GL_RGBA, type, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -75,41 +87,12 @@ GLuint createColorTarget(int32_t width, int32_t height, GLint internalFormat = G
     return texture;
 }
 
-void deleteTexture(GLuint& texture)
-{
-    glDeleteTextures(1, &texture);
-    texture = 0;
-}
-
-void deleteFramebuffer(GLuint& framebuffer)
-{
-    glDeleteFramebuffers(1, &framebuffer);
-    framebuffer = 0;
-}
-
 } // namespace
 
 GameRenderer::GameRenderer() = default;
 
-GameRenderer::~GameRenderer()
-{
-    // Without init there is nothing on the GPU, and maybe no GL entry points to call.
-    if (window == nullptr)
-        return;
-    particleProgram.release();
-    vBlurProgram.release();
-    hBlurProgram.release();
-    brightPassProgram.release();
-    bloomProgram.release();
-    releaseScreenTargets();
-    torchParticleProgram.release();
-    shadowProgram.release();
-    deleteFramebuffer(shadowFramebuffer);
-    deleteTexture(shadowCubeMap);
-    guiProgram.release();
-    fontProgram.release();
-    litProgram.release();
-}
+// Without init every handle holds nothing, and going calls no GL at all.
+GameRenderer::~GameRenderer() = default;
 
 void GameRenderer::init(Window* targetWindow)
 {
@@ -129,9 +112,7 @@ void GameRenderer::init(Window* targetWindow)
 
     litProgram.load(litFiles);
     reportGlError(__LINE__);
-    fontProgram.load(fontFiles, "fontTexture");
-    reportGlError(__LINE__);
-    guiProgram.load(guiFiles, "guiTexture");
+    guiProgram.load(guiFiles);
     reportGlError(__LINE__);
     createShadowTarget();
     shadowProgram.load(shadowFiles);
@@ -152,42 +133,43 @@ void GameRenderer::init(Window* targetWindow)
     reportGlError(__LINE__);
 }
 
-void GameRenderer::drawElements(const Mesh& mesh)
+void GameRenderer::drawElements(const MeshGeometry& geometry)
 {
-    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, geometry.indexCount, GL_UNSIGNED_INT, nullptr);
     ++passDraws[static_cast<int>(currentPass)];
 }
 
 void GameRenderer::drawMesh(const Mesh& mesh)
 {
-    bindMeshBuffers(mesh);
-    drawElements(mesh);
+    const MeshGeometry& geometry = geometryOf(mesh);
+    bindGeometry(geometry);
+    drawElements(geometry);
 }
 
-void GameRenderer::drawTexturedMesh(const Mesh& mesh, GLuint texture)
+void GameRenderer::drawTexturedGeometry(const MeshGeometry& geometry, GLuint texture)
 {
-    bindMeshBuffers(mesh);
+    bindGeometry(geometry);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
-    drawElements(mesh);
+    drawElements(geometry);
 }
 
 template <typename Record, typename UvOffset>
 void GameRenderer::drawSquareBillboards(const BillboardProgram& program, const std::vector<Record>& records,
-                                        GLuint texture, Camera& camera, UvOffset uvOffsetOf)
+                                        const BillboardPicture& picture, Camera& camera, UvOffset uvOffsetOf)
 {
     program.use();
     for (const Record& record : records) {
         program.uploadCamera(camera);
         program.uploadSquare(record.position, squareBillboardSize, uvOffsetOf(record));
-        drawTexturedMesh(record.mesh, texture);
+        drawTexturedGeometry(*picture.quad, picture.texture->id.get());
     }
 }
 
 void GameRenderer::createShadowTarget()
 {
-    glGenTextures(1, &shadowCubeMap);
-    glBindTexture(GL_TEXTURE_CUBE_MAP, shadowCubeMap);
+    shadowCubeMap = GlTexture::generate();
+    glBindTexture(GL_TEXTURE_CUBE_MAP, shadowCubeMap.get());
     // Linear filtering on a comparison texture gives every shadow tap a 2 x 2 filter for free.
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -201,9 +183,9 @@ void GameRenderer::createShadowTarget()
                      GL_DEPTH_COMPONENT, platform::depth24Type, nullptr);
     reportGlError(__LINE__);
 
-    glGenFramebuffers(1, &shadowFramebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
-    platform::attachDepthCube(shadowCubeMap);
+    shadowFramebuffer = GlFramebuffer::generate();
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer.get());
+    platform::attachDepthCube(shadowCubeMap.get());
     if (!checkFramebuffer())
         sdlFatal("FBO fuckup");
     reportGlError(__LINE__);
@@ -211,22 +193,21 @@ void GameRenderer::createShadowTarget()
 
 void GameRenderer::createSceneTarget()
 {
-    sceneColorTexture = createColorTarget(targetWidth, targetHeight);
-    glGenRenderbuffers(1, &sceneDepthBuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepthBuffer);
+    screen.sceneColorTexture = createColorTarget(targetWidth, targetHeight);
+    screen.sceneDepthBuffer = GlRenderbuffer::generate();
+    glBindRenderbuffer(GL_RENDERBUFFER, screen.sceneDepthBuffer.get());
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, targetWidth, targetHeight);
     // The glow is kept linear, so that blended billboards add it up as light adds; 10 bits keep its faint end
     // finer than the 8-bit bloom images that follow.
-    brightTexture = createColorTarget(targetWidth, targetHeight, GL_RGB10_A2, GL_UNSIGNED_INT_2_10_10_10_REV);
+    screen.brightTexture = createColorTarget(targetWidth, targetHeight, GL_RGB10_A2, GL_UNSIGNED_INT_2_10_10_10_REV);
     reportGlError(__LINE__);
 
-    glGenFramebuffers(1, &sceneFramebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColorTexture, 0);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, brightTexture, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepthBuffer);
-    sceneDrawBuffers[0] = GL_COLOR_ATTACHMENT0;
-    sceneDrawBuffers[1] = GL_COLOR_ATTACHMENT1;
+    screen.sceneFramebuffer = GlFramebuffer::generate();
+    glBindFramebuffer(GL_FRAMEBUFFER, screen.sceneFramebuffer.get());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, screen.sceneColorTexture.get(), 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, screen.brightTexture.get(), 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, screen.sceneDepthBuffer.get());
+    const GLenum sceneDrawBuffers[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
     glDrawBuffers(2, sceneDrawBuffers);
     if (!checkFramebuffer())
         sdlFatal("FBO fuckup");
@@ -235,24 +216,12 @@ void GameRenderer::createSceneTarget()
 
 void GameRenderer::createBloomTarget()
 {
-    bloomTexture = createColorTarget(targetWidth, targetHeight);
-    bloomSwapTexture = createColorTarget(targetWidth, targetHeight);
-    glGenFramebuffers(1, &bloomFramebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, bloomFramebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, bloomTexture, 0);
+    screen.bloomTexture = createColorTarget(targetWidth, targetHeight);
+    screen.bloomSwapTexture = createColorTarget(targetWidth, targetHeight);
+    screen.bloomFramebuffer = GlFramebuffer::generate();
+    glBindFramebuffer(GL_FRAMEBUFFER, screen.bloomFramebuffer.get());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, screen.bloomTexture.get(), 0);
     reportGlError(__LINE__);
-}
-
-void GameRenderer::releaseScreenTargets()
-{
-    deleteFramebuffer(bloomFramebuffer);
-    deleteTexture(bloomSwapTexture);
-    deleteTexture(bloomTexture);
-    deleteFramebuffer(sceneFramebuffer);
-    deleteTexture(brightTexture);
-    glDeleteRenderbuffers(1, &sceneDepthBuffer);
-    sceneDepthBuffer = 0;
-    deleteTexture(sceneColorTexture);
 }
 
 void GameRenderer::placeTargets(int32_t width, int32_t height)
@@ -275,7 +244,8 @@ void GameRenderer::resizeTargets(int32_t width, int32_t height)
 {
     if (std::min(width, largestTarget) == targetWidth && std::min(height, largestTarget) == targetHeight)
         return;
-    releaseScreenTargets();
+    // The old targets go before their successors are made.
+    screen = ScreenTargets();
     placeTargets(width, height);
     createSceneTarget();
     createBloomTarget();
@@ -285,6 +255,44 @@ void GameRenderer::addOverlayText(Mesh* meshArray, int32_t count)
 {
     for (int32_t i = 0; i < count; ++i)
         overlayText.push_back(&meshArray[i]);
+}
+
+GLuint GameRenderer::programName(Program program) const
+{
+    switch (program) {
+    case Program::Lit: return litProgram.program.programId();
+    case Program::Overlay: return guiProgram.program.programId();
+    case Program::Shadow: return shadowProgram.program.programId();
+    case Program::TorchBillboards: return torchParticleProgram.program.programId();
+    case Program::Composite: return bloomProgram.program.programId();
+    case Program::BrightPass: return brightPassProgram.program.programId();
+    case Program::HorizontalBlur: return hBlurProgram.program.programId();
+    case Program::VerticalBlur: return vBlurProgram.program.programId();
+    case Program::Particles: return particleProgram.program.programId();
+    }
+    return 0;
+}
+
+GLuint GameRenderer::framebufferName(Framebuffer framebuffer) const
+{
+    switch (framebuffer) {
+    case Framebuffer::Shadow: return shadowFramebuffer.get();
+    case Framebuffer::Scene: return screen.sceneFramebuffer.get();
+    case Framebuffer::Bloom: return screen.bloomFramebuffer.get();
+    }
+    return 0;
+}
+
+GLuint GameRenderer::imageName(Image image) const
+{
+    switch (image) {
+    case Image::ShadowCube: return shadowCubeMap.get();
+    case Image::SceneColor: return screen.sceneColorTexture.get();
+    case Image::Bright: return screen.brightTexture.get();
+    case Image::Bloom: return screen.bloomTexture.get();
+    case Image::BloomSwap: return screen.bloomSwapTexture.get();
+    }
+    return 0;
 }
 
 void GameRenderer::renderFrame(Camera* camera, std::vector<game::ILight*>* lights, TorchFlames* torchFlames,
@@ -318,8 +326,8 @@ void GameRenderer::renderFrame(Camera* camera, std::vector<game::ILight*>* light
     drawBrightImage(quad, *camera);
     passEnds(RenderPass::Bright);
     passBegins(RenderPass::Blurs);
-    blurBloom(hBlurProgram, bloomTexture, bloomSwapTexture, quad);
-    blurBloom(vBlurProgram, bloomSwapTexture, bloomTexture, quad);
+    blurBloom(hBlurProgram, screen.bloomTexture.get(), screen.bloomSwapTexture.get(), quad);
+    blurBloom(vBlurProgram, screen.bloomSwapTexture.get(), screen.bloomTexture.get(), quad);
     passEnds(RenderPass::Blurs);
     passBegins(RenderPass::Composite);
     drawComposite(quad);
@@ -362,7 +370,7 @@ void GameRenderer::placeMeshBounds()
     // The list only grows while the level is built, so a steady frame resizes nothing.
     worldBounds.resize(meshes.size());
     for (size_t i = 0; i < meshes.size(); ++i)
-        worldBounds[i] = meshes[i]->bounds.transformed(meshes[i]->modelMatrix);
+        worldBounds[i] = geometryOf(*meshes[i]).bounds.transformed(meshes[i]->modelMatrix);
 }
 
 void GameRenderer::prepareShadowMatrices(const std::vector<game::ILight*>& lights)
@@ -395,13 +403,13 @@ void GameRenderer::drawShadowMap(const std::vector<game::ILight*>& lights)
             if (!shadowCasters.chooseFace(face, Frustum(shadowFaceMatrices[face]), power, worldBounds))
                 continue;
             if (!bound) {
-                glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+                glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer.get());
                 glViewport(0, 0, shadowMapSize, shadowMapSize);
                 shadowProgram.use();
                 bound = true;
             }
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face,
-                                   shadowCubeMap, 0);
+                                   shadowCubeMap.get(), 0);
             glClear(GL_DEPTH_BUFFER_BIT);
             for (const uint32_t i : shadowCasters.casters(face)) {
                 const Mesh& mesh = *meshes[i];
@@ -415,7 +423,7 @@ void GameRenderer::drawShadowMap(const std::vector<game::ILight*>& lights)
 
 void GameRenderer::drawLitScene(Camera& camera, const std::vector<game::ILight*>& lights)
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, screen.sceneFramebuffer.get());
     glViewport(0, 0, camera.viewportWidth, camera.viewportHeight);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     litProgram.use();
@@ -430,16 +438,17 @@ void GameRenderer::drawLitScene(Camera& camera, const std::vector<game::ILight*>
         const auto& material = static_cast<const Material&>(*mesh->material);
         RendererProgram::uploadMatrix(litProgram.modelMatrix, mesh->modelMatrix);
         litProgram.uploadLightsReaching(worldBounds[i]);
-        bindMeshBuffers(*mesh);
+        const MeshGeometry& geometry = geometryOf(*mesh);
+        bindGeometry(geometry);
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, material.id);
+        glBindTexture(GL_TEXTURE_2D, material.id.get());
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, material.normal);
+        glBindTexture(GL_TEXTURE_2D, material.normal.get());
         glActiveTexture(GL_TEXTURE2);
-        glBindTexture(GL_TEXTURE_2D, material.specular);
+        glBindTexture(GL_TEXTURE_2D, material.specular.get());
         glActiveTexture(GL_TEXTURE3);
-        glBindTexture(GL_TEXTURE_CUBE_MAP, shadowCubeMap);
-        drawElements(*mesh);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, shadowCubeMap.get());
+        drawElements(geometry);
     }
 }
 
@@ -454,7 +463,7 @@ void GameRenderer::beginBillboards()
 
 void GameRenderer::drawFlames(TorchFlames& torchFlames, Camera& camera)
 {
-    drawSquareBillboards(torchParticleProgram, torchFlames.flames, torchFlames.texture->id, camera,
+    drawSquareBillboards(torchParticleProgram, torchFlames.flames, torchFlames.picture, camera,
                          [](const Flame& flame) { return flame.frame() * 0.25f; });
 }
 
@@ -470,7 +479,7 @@ void GameRenderer::drawGlitter(GlitterEffect& glitter, Camera& camera)
 {
     if (!glitter.active)
         return;
-    drawSquareBillboards(torchParticleProgram, glitter.particles, glitter.texture->id, camera,
+    drawSquareBillboards(torchParticleProgram, glitter.particles, glitter.picture, camera,
                          [](const GlitterParticle&) { return 0.0f; });
 }
 
@@ -489,7 +498,7 @@ void GameRenderer::drawParticles(const std::vector<ParticleSystem*>& particleSys
                 }
                 particleProgram.uploadCamera(camera);
                 particleProgram.uploadParticle(particle);
-                drawTexturedMesh(particle.mesh, emitter->texture->id);
+                drawTexturedGeometry(*emitter->picture.quad, emitter->picture.texture->id.get());
             }
         }
     }
@@ -509,12 +518,12 @@ void GameRenderer::endBillboards()
 
 void GameRenderer::drawBrightImage(const Mesh& quad, const Camera& camera)
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, bloomFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, screen.bloomFramebuffer.get());
     glViewport(0, 0, camera.viewportWidth, camera.viewportHeight);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     brightPassProgram.use();
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, brightTexture);
+    glBindTexture(GL_TEXTURE_2D, screen.brightTexture.get());
     glUniform1i(brightPassProgram.brightPassTexture, 0);
     reportGlError(__LINE__);
     drawMesh(quad);
@@ -523,7 +532,7 @@ void GameRenderer::drawBrightImage(const Mesh& quad, const Camera& camera)
 
 void GameRenderer::blurBloom(const BlurProgram& blur, GLuint source, GLuint destination, const Mesh& quad)
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, bloomFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, screen.bloomFramebuffer.get());
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, destination, 0);
     blur.use();
     RendererProgram::uploadMatrix(blur.modelMatrix, quad.modelMatrix);
@@ -541,17 +550,18 @@ void GameRenderer::drawComposite(const Mesh& quad)
     reportGlError(__LINE__);
     // The blurred bright image, not the raw one, so that bright spots glow into their surroundings.
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, bloomTexture);
+    glBindTexture(GL_TEXTURE_2D, screen.bloomTexture.get());
     glUniform1i(bloomProgram.brightPassTexture, 0);
     reportGlError(__LINE__);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, sceneColorTexture);
+    glBindTexture(GL_TEXTURE_2D, screen.sceneColorTexture.get());
     glUniform1i(bloomProgram.postProductionTexture, 1);
     reportGlError(__LINE__);
     glUniform1f(bloomProgram.brightness, brightness);
-    bindMeshBuffers(quad);
+    const MeshGeometry& geometry = geometryOf(quad);
+    bindGeometry(geometry);
     reportGlError(__LINE__);
-    drawElements(quad);
+    drawElements(geometry);
 }
 
 void GameRenderer::drawOverlay(gui::Canvas* canvas)
@@ -570,7 +580,7 @@ void GameRenderer::drawOverlayText()
 {
     for (const Mesh* mesh : overlayText) {
         guiProgram.uploadPlacement(*mesh, overlayPlacement);
-        drawTexturedMesh(*mesh, mesh->material != nullptr ? mesh->material->id : 0);
+        drawTexturedGeometry(geometryOf(*mesh), textureName(mesh->material));
     }
 }
 
@@ -581,12 +591,13 @@ void GameRenderer::drawControl(gui::Control& control)
     if (control.isQuadDrawn()) {
         const Mesh& mesh = *control.getMesh();
         guiProgram.uploadPlacement(mesh, overlayPlacement);
-        bindMeshBuffers(mesh);
+        const MeshGeometry& geometry = geometryOf(mesh);
+        bindGeometry(geometry);
         if (control.isTextured()) {
             glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, mesh.material != nullptr ? mesh.material->id : 0);
+            glBindTexture(GL_TEXTURE_2D, textureName(mesh.material));
         }
-        drawElements(mesh);
+        drawElements(geometry);
     }
     for (gui::Control* child : control.getChildren())
         drawControl(*child);

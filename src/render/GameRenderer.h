@@ -2,6 +2,7 @@
 #pragma once
 
 #include "assets/BoundingBox.h"
+#include "base/GlHandle.h"
 #include "render/BillboardProgram.h"
 #include "render/BlurProgram.h"
 #include "render/BrightPassProgram.h"
@@ -12,7 +13,6 @@
 #include "render/ShadowCasters.h"
 #include "render/ShadowProgram.h"
 
-#include <GL/glew.h>
 #include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <vector>
@@ -22,8 +22,10 @@ class GlitterEffect;
 class ParticleSystem;
 class TorchFlames;
 class Window;
+struct BillboardPicture;
 struct Material;
 struct Mesh;
+struct MeshGeometry;
 
 namespace game {
 class ILight;
@@ -37,9 +39,35 @@ class Rectangle;
 
 class GameRenderer {
 public:
+    // The programs, framebuffers and images on the GPU by what they do, for the tests that look at them there.
+    enum class Program {
+        Lit,
+        Overlay,
+        Shadow,
+        TorchBillboards,
+        Composite,
+        BrightPass,
+        HorizontalBlur,
+        VerticalBlur,
+        Particles,
+    };
+    enum class Framebuffer {
+        Shadow,
+        Scene,
+        Bloom,
+    };
+    enum class Image {
+        ShadowCube,
+        SceneColor,
+        Bright,
+        Bloom,
+        BloomSwap,
+    };
+
     // Nothing on the GPU until init.
     GameRenderer();
-    // Releases the programs and render targets; the meshes, materials and quads of the lists are not owned.
+    // The programs and render targets go, the last made first; the meshes, materials and quads of the lists are not
+    // owned.
     ~GameRenderer();
 
     GameRenderer(const GameRenderer&) = delete;
@@ -56,54 +84,48 @@ public:
     // targets have already changes nothing.
     void resizeTargets(int32_t width, int32_t height);
 
+    // The lists through which the rest of the program hands over what to draw, none of it owned: the level builder
+    // fills the materials and the meshes, the text layout the overlay's glyph quads. The passes draw them in order.
+    std::vector<Material*>& materialList() { return materials; }
+    std::vector<Mesh*>& meshList() { return meshes; }
+    std::vector<Mesh*>& overlayTextList() { return overlayText; }
+    const std::vector<Material*>& materialList() const { return materials; }
+    const std::vector<Mesh*>& meshList() const { return meshes; }
+    const std::vector<Mesh*>& overlayTextList() const { return overlayText; }
     // Appends a pointer to each of the count consecutive meshes; the array stays its caller's.
     void addOverlayText(Mesh* meshArray, int32_t count);
 
-    std::vector<Mesh*> meshes;
-    std::vector<Material*> materials;
-    std::vector<Mesh*> overlayText;
-    Window* window = nullptr;
     // The composite's factor on the final picture; 1 leaves every pixel as it is.
-    float brightness = 1.0f;
+    void setBrightness(float factor) { brightness = factor; }
+    float getBrightness() const { return brightness; }
+    // Watches the passes when a tool measures them; null, as the demo draws, watches nothing.
+    void setPassObserver(PassObserver* observer) { passObserver = observer; }
 
-    // The ten programs, in the order init makes them.
-    LitProgram litProgram;
-    OverlayProgram fontProgram;
-    OverlayProgram guiProgram;
-    ShadowProgram shadowProgram;
-    BillboardProgram torchParticleProgram;
-    CompositeProgram bloomProgram;
-    BrightPassProgram brightPassProgram;
-    BillboardProgram particleProgram;
-    BlurProgram hBlurProgram;
-    BlurProgram vBlurProgram;
-
-    GLuint shadowFramebuffer = 0;
-    GLuint shadowCubeMap = 0;
-    GLuint sceneFramebuffer = 0;
-    GLuint brightTexture = 0;
-    GLuint sceneColorTexture = 0;
-    GLuint bloomFramebuffer = 0;
-    GLuint bloomTexture = 0;
-    GLuint sceneDepthBuffer = 0;
-    GLenum sceneDrawBuffers[2] = {GL_NONE, GL_NONE};
-    // The horizontal blur writes here so that neither blur samples the texture it draws into.
-    GLuint bloomSwapTexture = 0;
     // The scene and bloom targets' size: the drawable's, up to what GL allows.
-    int32_t targetWidth = 0;
-    int32_t targetHeight = 0;
-    // Takes the overlay's quads, laid out for the start size, to the targets' size.
-    glm::mat4 overlayPlacement = glm::mat4(1.0f);
-
-    // Watches the passes when a tool measures them; the demo draws without one.
-    PassObserver* passObserver = nullptr;
-
-    // The draw calls of each pass in the last frame, by RenderPass.
-    int passDraws[renderPassCount] = {};
-    // Shadow projection x face view x light translation, one per cube face, rebuilt every frame.
-    glm::mat4 shadowFaceMatrices[6];
+    int32_t getTargetWidth() const { return targetWidth; }
+    int32_t getTargetHeight() const { return targetHeight; }
+    // The draw calls of the pass in the last frame.
+    int getPassDraws(RenderPass pass) const { return passDraws[static_cast<int>(pass)]; }
+    // Shadow projection x face view x light translation of the cube face, as the last frame drew it.
+    const glm::mat4& getShadowFaceMatrix(int face) const { return shadowFaceMatrices[face]; }
+    // The GL names; 0 before init.
+    GLuint programName(Program program) const;
+    GLuint framebufferName(Framebuffer framebuffer) const;
+    GLuint imageName(Image image) const;
 
 private:
+    // The targets that follow the drawable's size, in the order they are made; remade together when it changes.
+    struct ScreenTargets {
+        GlTexture sceneColorTexture;
+        GlRenderbuffer sceneDepthBuffer;
+        GlTexture brightTexture;
+        GlFramebuffer sceneFramebuffer;
+        GlTexture bloomTexture;
+        // The horizontal blur writes here so that neither blur samples the texture it draws into.
+        GlTexture bloomSwapTexture;
+        GlFramebuffer bloomFramebuffer;
+    };
+
     void passBegins(RenderPass pass)
     {
         currentPass = pass;
@@ -118,19 +140,19 @@ private:
     }
 
     // Every draw of the frame goes through here, so that each pass's draws are counted.
-    void drawElements(const Mesh& mesh);
+    void drawElements(const MeshGeometry& geometry);
     void drawMesh(const Mesh& mesh);
     // One quad with one texture on unit 0, as every billboard and overlay text quad is drawn.
-    void drawTexturedMesh(const Mesh& mesh, GLuint texture);
-    // Flames and glitter alike: each record's quad at its position, with the atlas offset that `uvOffsetOf` gives it.
+    void drawTexturedGeometry(const MeshGeometry& geometry, GLuint texture);
+    // Flames and glitter alike: the effect's quad at each record's position, with the atlas offset that `uvOffsetOf`
+    // gives it.
     template <typename Record, typename UvOffset>
-    void drawSquareBillboards(const BillboardProgram& program, const std::vector<Record>& records, GLuint texture,
-                              Camera& camera, UvOffset uvOffsetOf);
+    void drawSquareBillboards(const BillboardProgram& program, const std::vector<Record>& records,
+                              const BillboardPicture& picture, Camera& camera, UvOffset uvOffsetOf);
 
     void createShadowTarget();
     void createSceneTarget();
     void createBloomTarget();
-    void releaseScreenTargets();
     // The targets' size and the overlay's placement for a drawable of this size.
     void placeTargets(int32_t width, int32_t height);
 
@@ -155,10 +177,38 @@ private:
     void drawControl(gui::Control& control);
     void present();
 
+    std::vector<Mesh*> meshes;
+    std::vector<Material*> materials;
+    std::vector<Mesh*> overlayText;
+    Window* window = nullptr;
+    float brightness = 1.0f;
+    PassObserver* passObserver = nullptr;
+    int passDraws[renderPassCount] = {};
+    RenderPass currentPass = RenderPass::ShadowFaces;
+    GLint largestTarget = 0;
+    int32_t targetWidth = 0;
+    int32_t targetHeight = 0;
+    // Takes the overlay's quads, laid out for the start size, to the targets' size.
+    glm::mat4 overlayPlacement = glm::mat4(1.0f);
+    // Rebuilt every frame.
+    glm::mat4 shadowFaceMatrices[6];
     // Each mesh's bounds in the world, in the order of `meshes`, rebuilt every frame.
     std::vector<BoundingBox> worldBounds;
     // What each shadow face holds, so that a face with nothing new to draw is left as it is.
     ShadowCasters shadowCasters;
-    RenderPass currentPass = RenderPass::ShadowFaces;
-    GLint largestTarget = 0;
+
+    // What init makes on the GPU, in the order it makes them: the default destructor, which destroys the members in
+    // the reverse of their declaration, releases them the last made first.
+    LitProgram litProgram;
+    OverlayProgram guiProgram;
+    GlTexture shadowCubeMap;
+    GlFramebuffer shadowFramebuffer;
+    ShadowProgram shadowProgram;
+    BillboardProgram torchParticleProgram;
+    ScreenTargets screen;
+    CompositeProgram bloomProgram;
+    BrightPassProgram brightPassProgram;
+    BlurProgram hBlurProgram;
+    BlurProgram vBlurProgram;
+    BillboardProgram particleProgram;
 };

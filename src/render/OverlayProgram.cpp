@@ -3,12 +3,12 @@
 
 #include "assets/Mesh.h"
 
-void OverlayProgram::load(const ProgramFiles& files, const char* textureName)
+void OverlayProgram::load(const ProgramFiles& files)
 {
     loadFiles(files);
     modelMatrix = locate("modelMatrix");
     uvMatrix = locate("uvMatrix");
-    texture = locate(textureName);
+    texture = locate("guiTexture");
     glUniform1i(texture, 0);
 }
 

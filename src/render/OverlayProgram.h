@@ -1,4 +1,4 @@
-// A program of flat textured quads placed by a model and a texture-coordinate matrix: the overlay's, and the font's.
+// The overlay's program: flat textured quads placed by a model and a texture-coordinate matrix, text and controls.
 #pragma once
 
 #include "render/RendererProgram.h"
@@ -6,8 +6,8 @@
 struct Mesh;
 
 struct OverlayProgram : RendererProgram {
-    // Loads the program, finds its uniforms and gives its sampler, of the given name, texture unit 0.
-    void load(const ProgramFiles& files, const char* textureName);
+    // Loads the program, finds its uniforms and gives its sampler texture unit 0.
+    void load(const ProgramFiles& files);
     // Where the quad stands on screen, taken there by the placement, and which part of its texture it shows.
     void uploadPlacement(const Mesh& quad, const glm::mat4& placement) const;
 

@@ -1,4 +1,4 @@
-// Loading, using and releasing one of the renderer's programs.
+// Loading and using one of the renderer's programs.
 #include "render/RendererProgram.h"
 
 #include "base/SdlFatal.h"
@@ -27,11 +27,11 @@ void bindSceneOutputs(const ShaderProgram& program, const char* failureMessage)
         return;
     // Without explicit locations the linker may put the two outputs either way round; a GL 3.2 core driver takes
     // the binding by name, which counts from the next link on.
-    platform::bindFragDataLocation(program.programId, 0, "sceneColor");
-    platform::bindFragDataLocation(program.programId, 1, "brightColor");
-    glLinkProgram(program.programId);
+    platform::bindFragDataLocation(program.programId(), 0, "sceneColor");
+    platform::bindFragDataLocation(program.programId(), 1, "brightColor");
+    glLinkProgram(program.programId());
     GLint linked = GL_FALSE;
-    glGetProgramiv(program.programId, GL_LINK_STATUS, &linked);
+    glGetProgramiv(program.programId(), GL_LINK_STATUS, &linked);
     if (linked != GL_TRUE)
         sdlFatal(failureMessage);
 }
@@ -40,8 +40,7 @@ void bindSceneOutputs(const ShaderProgram& program, const char* failureMessage)
 
 void RendererProgram::loadFiles(const ProgramFiles& files)
 {
-    program = std::make_unique<ShaderProgram>();
-    if (!program->load(files.vertexPath, files.fragmentPath, files.layout))
+    if (!program.load(files.vertexPath, files.fragmentPath, files.layout))
         sdlFatal(files.failureMessage, whereToRun());
     use();
 }
@@ -49,24 +48,17 @@ void RendererProgram::loadFiles(const ProgramFiles& files)
 void RendererProgram::loadSceneFiles(const ProgramFiles& files)
 {
     loadFiles(files);
-    bindSceneOutputs(*program, files.failureMessage);
-}
-
-void RendererProgram::release()
-{
-    if (program)
-        program->destroy();
-    program.reset();
+    bindSceneOutputs(program, files.failureMessage);
 }
 
 void RendererProgram::use() const
 {
-    glUseProgram(program->programId);
+    glUseProgram(program.programId());
 }
 
 GLint RendererProgram::locate(const char* name) const
 {
-    return program->uniformLocation(name);
+    return program.uniformLocation(name);
 }
 
 void RendererProgram::uploadMatrix(GLint location, const glm::mat4& matrix)

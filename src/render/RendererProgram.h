@@ -1,4 +1,4 @@
-// What every program of the renderer keeps: its linked program, made from its files once and released once.
+// What every program of the renderer keeps: its linked program, made from its files once and gone with it.
 #pragma once
 
 #include "render/ProgramFiles.h"
@@ -6,21 +6,18 @@
 
 #include <GL/glew.h>
 #include <glm/mat4x4.hpp>
-#include <memory>
 
 struct RendererProgram {
     // Loads and links the files and makes the program current; a failure ends the process with the files' message.
     void loadFiles(const ProgramFiles& files);
     // As loadFiles, then the scene target's two colour outputs bound, for programs that draw into it.
     void loadSceneFiles(const ProgramFiles& files);
-    // Deletes the program and its shaders; nothing when none was loaded.
-    void release();
     void use() const;
     // -1 for a name that the linked program does not use.
     GLint locate(const char* name) const;
     // One matrix, untransposed, to the location of the current program.
     static void uploadMatrix(GLint location, const glm::mat4& matrix);
 
-    // Null until loaded.
-    std::unique_ptr<ShaderProgram> program;
+    // Holds no program until loaded.
+    ShaderProgram program;
 };

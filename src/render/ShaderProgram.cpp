@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -99,57 +100,37 @@ bool compileFile(GLuint shader, const char* path, char (&buffer)[bufferBytes])
 
 bool ShaderProgram::load(const char* vertexPath, const char* fragmentPath, AttributeLayout layout)
 {
-    if (programId != 0)
+    if (program.get() != 0)
         return false;
-    programId = glCreateProgram();
-    const GLuint shaders[] = {glCreateShader(GL_VERTEX_SHADER), glCreateShader(GL_FRAGMENT_SHADER)};
+    // Made aside and kept only when linked: a failed attempt's objects go when this returns.
+    GlProgram made(glCreateProgram());
+    GlShader shaders[] = {GlShader(glCreateShader(GL_VERTEX_SHADER)), GlShader(glCreateShader(GL_FRAGMENT_SHADER))};
     const char* paths[] = {vertexPath, fragmentPath};
     char buffer[bufferBytes];
-    bool ok = true;
-    for (int i = 0; i < 2 && ok; ++i) {
-        ok = compileFile(shaders[i], paths[i], buffer);
-        if (ok)
-            glAttachShader(programId, shaders[i]);
+    for (int i = 0; i < 2; ++i) {
+        if (!compileFile(shaders[i].get(), paths[i], buffer))
+            return false;
+        glAttachShader(made.get(), shaders[i].get());
     }
-    if (ok) {
-        bindAttributes(programId, layout);
-        bindSingleOutput(programId);
-        glLinkProgram(programId);
-        GLint status = GL_FALSE;
-        glGetProgramiv(programId, GL_LINK_STATUS, &status);
-        if (status != GL_TRUE) {
-            buffer[0] = '\0';
-            glGetProgramInfoLog(programId, bufferBytes, nullptr, buffer);
-            printf("%s", buffer);
-            fflush(stdout);
-            ok = false;
-        }
+    bindAttributes(made.get(), layout);
+    bindSingleOutput(made.get());
+    glLinkProgram(made.get());
+    GLint status = GL_FALSE;
+    glGetProgramiv(made.get(), GL_LINK_STATUS, &status);
+    if (status != GL_TRUE) {
+        buffer[0] = '\0';
+        glGetProgramInfoLog(made.get(), bufferBytes, nullptr, buffer);
+        printf("%s", buffer);
+        fflush(stdout);
+        return false;
     }
-    if (ok)
-        return true;
-    for (GLuint shader : shaders)
-        glDeleteShader(shader);
-    glDeleteProgram(programId);
-    programId = 0;
-    return false;
-}
-
-void ShaderProgram::destroy()
-{
-    if (programId == 0)
-        return;
-    GLuint shaders[2] = {};
-    GLsizei count = 0;
-    glGetAttachedShaders(programId, 2, &count, shaders);
-    for (GLsizei i = 0; i < count; ++i) {
-        glDetachShader(programId, shaders[i]);
-        glDeleteShader(shaders[i]);
-    }
-    glDeleteProgram(programId);
-    programId = 0;
+    program = std::move(made);
+    vertexShader = std::move(shaders[0]);
+    fragmentShader = std::move(shaders[1]);
+    return true;
 }
 
 GLint ShaderProgram::uniformLocation(const char* name) const
 {
-    return glGetUniformLocation(programId, name);
+    return glGetUniformLocation(program.get(), name);
 }

@@ -2,7 +2,7 @@
 // the output "fragColor" to the first draw buffer.
 #pragma once
 
-#include <GL/glew.h>
+#include "base/GlHandle.h"
 
 // Which attribute names are bound to which locations before linking.
 enum class AttributeLayout : int {
@@ -13,12 +13,17 @@ enum class AttributeLayout : int {
 
 class ShaderProgram {
 public:
-    // Compiles and links both files; prints the reason and returns false on failure.
+    // Compiles and links both files; prints the reason and returns false on failure, keeping nothing of the attempt.
+    // A program that holds one already keeps it and returns false.
     bool load(const char* vertexPath, const char* fragmentPath, AttributeLayout layout);
-    // Deletes the program and its shaders; nothing when there is no program.
-    void destroy();
     // -1 for a name that the linked program does not use.
     GLint uniformLocation(const char* name) const;
+    // 0 until loaded.
+    GLuint programId() const { return program.get(); }
 
-    GLuint programId = 0;
+private:
+    // The shaders go first; being attached, each is deleted with the program, which follows.
+    GlProgram program;
+    GlShader vertexShader;
+    GlShader fragmentShader;
 };

@@ -275,7 +275,7 @@ TEST_F(DemoSceneTest, RouteWalksItsPathAndTheSpellLightComesOnAfterTheCast)
         seconds += frameTime;
         const game::Player& player = scene->getPlayer();
         const Camera& camera = *scene->getCamera();
-        const size_t quadsOnScreen = scene->getRenderer().overlayText.size();
+        const size_t quadsOnScreen = scene->getRenderer().overlayTextList().size();
         const std::pair<long, long> cell(std::lround(camera.position.x / 3.0f), std::lround(camera.position.z / 3.0f));
         if (!player.moving && cell != lastCell) {
             lastCell = cell;
@@ -287,7 +287,7 @@ TEST_F(DemoSceneTest, RouteWalksItsPathAndTheSpellLightComesOnAfterTheCast)
                 messageAwaitsDismissal = true;
             }
         }
-        if (codesTaken() > before && nextCode == game::Player::DismissMessage && messageAwaitsDismissal) {
+        if (codesTaken() > before && nextCode == level::Command::Dismiss && messageAwaitsDismissal) {
             EXPECT_EQ(quadsOnScreen, 0u) << "after the dismissal that follows code " << before;
             messageAwaitsDismissal = false;
         }
@@ -402,15 +402,15 @@ TEST_F(DemoSceneTest, SpellKeyPutsGlitterInFrontOfTheEye)
 TEST_F(DemoSceneTest, EnterDismissesTheMessageOnScreen)
 {
     // The route's first step reaches the first message; the route itself dismisses it in the next frame.
-    while (scene->getRenderer().overlayText.empty() && codesTaken() < 8)
+    while (scene->getRenderer().overlayTextList().empty() && codesTaken() < 8)
         scene->update(frameTime);
-    ASSERT_FALSE(scene->getRenderer().overlayText.empty());
+    ASSERT_FALSE(scene->getRenderer().overlayTextList().empty());
     EXPECT_TRUE(scene->getPlayer().blocked);
     const Picture withMessage = drawnPicture(*scene, *window);
     saveArtefact(withMessage, "scene_message");
 
     scene->handleKeyUp(keyRelease(SDLK_RETURN, SDL_SCANCODE_RETURN));
-    EXPECT_TRUE(scene->getRenderer().overlayText.empty());
+    EXPECT_TRUE(scene->getRenderer().overlayTextList().empty());
     EXPECT_FALSE(scene->getPlayer().blocked);
     const Picture dismissed = drawnPicture(*scene, *window);
     saveArtefact(dismissed, "scene_message_dismissed");
@@ -428,14 +428,14 @@ TEST_F(DemoSceneTest, WithoutTheRouteOnlyKeysWalkAndAMessageStaysUntilEnter)
     for (int i = 0; i < 120; ++i)
         scene->update(frameTime);
     EXPECT_EQ(scene->getCamera()->position, start);
-    EXPECT_TRUE(scene->getRenderer().overlayText.empty());
+    EXPECT_TRUE(scene->getRenderer().overlayTextList().empty());
 
     // One step forward reaches the first message, which nothing but Enter takes away.
     scene->handleKeyUp(keyRelease(SDLK_w, SDL_SCANCODE_W));
     for (int i = 0; i < 600; ++i)
         scene->update(frameTime);
     EXPECT_NEAR(scene->getCamera()->position.z, start.z + 3.0f, 1e-4f);
-    EXPECT_FALSE(scene->getRenderer().overlayText.empty());
+    EXPECT_FALSE(scene->getRenderer().overlayTextList().empty());
     EXPECT_TRUE(scene->getPlayer().blocked);
     EXPECT_TRUE(scene->getPlayer().commandQueue.empty());
     saveArtefact(drawnPicture(*scene, *window), "scene_without_route_message");
@@ -446,7 +446,7 @@ TEST_F(DemoSceneTest, WithoutTheRouteOnlyKeysWalkAndAMessageStaysUntilEnter)
     // A free walk's releases act in the update after the drain, as the frame loop runs them.
     scene->handleKeyUp(keyRelease(SDLK_RETURN, SDL_SCANCODE_RETURN));
     scene->update(frameTime);
-    EXPECT_TRUE(scene->getRenderer().overlayText.empty());
+    EXPECT_TRUE(scene->getRenderer().overlayTextList().empty());
     scene->handleKeyUp(keyRelease(SDLK_w, SDL_SCANCODE_W));
     scene->update(frameTime);
     EXPECT_TRUE(scene->getPlayer().moving);
@@ -456,7 +456,7 @@ TEST_F(DemoSceneTest, KeysOfTheStartUpScriptReachTheBindings)
 {
     const std::string err = sceneWithScript(scene, window, false, "keys = { forward = 'i', quit = 'f12' }\n");
     EXPECT_EQ(err, "-- keys.quit: f12 takes screenshots; quit keeps escape\n\n");
-    EXPECT_EQ(scene->boundKeys().keys[game::KeyBindings::Forward], SDLK_i);
+    EXPECT_EQ(scene->boundKeys().key(level::Command::Forward), SDLK_i);
     // A free walk's releases act in the update after the drain, as the frame loop runs them.
     scene->handleKeyUp(keyRelease(SDLK_w, SDL_SCANCODE_W));
     scene->update(frameTime);
@@ -633,7 +633,7 @@ TEST_F(DemoSceneTest, HelpListsTheKeysAsBoundAndFollowsARebinding)
 
     // A replay puts back the keys of its recording; the list shows those.
     game::KeyBindings recorded;
-    recorded.keys[game::KeyBindings::Forward] = SDLK_UP;
+    recorded.key(level::Command::Forward) = SDLK_UP;
     scene->bindKeys(recorded);
     EXPECT_EQ(firstLine(overlay.getKeys()), "up");
     scene->update(frameTime);
@@ -704,7 +704,7 @@ TEST_F(DemoSceneTest, BrightnessOneLeavesEveryPixelAndOtherValuesScaleThePicture
     srand(1);
     scene = std::make_unique<DemoScene>(window);
     const Picture byDefault = pictureAfterSteps();
-    EXPECT_EQ(scene->getRenderer().brightness, 1.0f);
+    EXPECT_EQ(scene->getRenderer().getBrightness(), 1.0f);
 
     EXPECT_EQ(sceneWithScript(scene, window, true, "brightness = 1\n"), "\n");
     EXPECT_EQ(differingPixels(pictureAfterSteps(), byDefault), 0u);

@@ -148,7 +148,6 @@ struct ShaderFile {
 
 const ShaderFile shaderFiles[] = {
     {"multiLight.vert", "multiLight"},       {"multiLight.frag", "multiLight"},
-    {"fontShader.vert", "font"},             {"fontShader.frag", "font"},
     {"guiShader.vert", "gui"},               {"guiShader.frag", "gui"},
     {"shadowMap.vert", "depth"},             {"shadowMap.frag", "depth"},
     {"torchParticle.vert", "torch"},         {"torchParticle.frag", "torch"},

@@ -2,7 +2,6 @@
 #include "app/PlayerView.h"
 
 #include "assets/Mesh.h"
-#include "assets/Texture.h"
 #include "base/Random.h"
 #include "gui/BitmapFont.h"
 #include "particles/GlitterEffect.h"
@@ -10,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -24,7 +22,7 @@ protected:
 
     std::vector<Mesh*> overlay;
     BitmapFont font{&overlay};
-    GlitterEffect glitter{std::make_unique<Mesh>(), std::make_unique<Texture>()};
+    GlitterEffect glitter{BillboardPicture{}};
     PlayerView view{font, glitter};
 };
 
@@ -57,7 +55,7 @@ TEST_F(PlayerViewTest, EachCastRestartsTheGlitterInItsOrderAndTheEndPutsItOut)
     const glm::vec3 second(-0.8f, 1.2f, 3.0f);
     // The same draws as the two placements made one after the other.
     srand(5);
-    GlitterEffect reference{std::make_unique<Mesh>(), std::make_unique<Texture>()};
+    GlitterEffect reference{BillboardPicture{}};
     reference.placeAt(first.x, first.y, first.z);
     reference.placeAt(second.x, second.y, second.z);
     const int nextDraw = randomInt();

@@ -115,7 +115,7 @@ TEST(ProgramOptions, OwnWalkWithRebindingIsRecordedScreenshotAndFilmedFrameForFr
     ASSERT_EQ(recording.read(readFile(tree.directory() + "/walk.rec")), WalkRecording::Reading::Whole)
         << recording.problem;
     EXPECT_FALSE(recording.withRoute);
-    EXPECT_EQ(recording.keys.keys[game::KeyBindings::Forward], SDLK_i);
+    EXPECT_EQ(recording.keys.key(level::Command::Forward), SDLK_i);
     EXPECT_EQ(recording.rules.kind, game::WalkRules::Walls);
     EXPECT_EQ(recording.rules.motion, game::WalkRules::Eased);
     std::vector<int32_t> pressed;

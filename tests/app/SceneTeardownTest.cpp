@@ -107,7 +107,7 @@ TEST_F(SceneTeardown, ResizedSceneKeepsItsObjectCountAndLeavesNoneBehind)
             ASSERT_TRUE(resizeWindow(width, height));
             // The frame's event drain sees the size change and fits the scene.
             stepScene(demo, 1.0f / 60.0f);
-            ASSERT_EQ(demo.getRenderer().targetWidth, width);
+            ASSERT_EQ(demo.getRenderer().getTargetWidth(), width);
             EXPECT_EQ(liveObjects(), atStart) << "at " << width << " x " << height;
         }
     }

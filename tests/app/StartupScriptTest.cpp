@@ -161,8 +161,8 @@ TEST_P(StartupScriptKeys, TableLeftByTheScriptRebindsAndBadEntriesAreReportedBef
     EXPECT_EQ(output.err, c.err);
     const game::KeyBindings defaults;
     for (size_t action = 0; action < game::KeyBindings::actionCount; ++action) {
-        SCOPED_TRACE(game::KeyBindings::actionNames[action]);
-        const auto change = c.changed.find(game::KeyBindings::actionNames[action]);
+        SCOPED_TRACE(game::KeyBindings::actionName(action));
+        const auto change = c.changed.find(game::KeyBindings::actionName(action));
         EXPECT_EQ(keys.keys[action], change == c.changed.end() ? defaults.keys[action] : change->second);
     }
 }

@@ -50,7 +50,7 @@ std::string recordThreeFrames(const std::string& path, bool finished)
     std::string problem;
     EXPECT_TRUE(recorder.open(path, false, problem)) << problem;
     game::KeyBindings keys;
-    keys.keys[game::KeyBindings::Forward] = SDLK_i;
+    keys.key(level::Command::Forward) = SDLK_i;
     recorder.writeHeader(4000000000u, false, keys, "crypt", "00ff00ff00ff00ff",
                          game::WalkRules(game::WalkRules::Walls, game::WalkRules::Eased));
     recorder.beginFrame(timeSteps[0]);
@@ -86,7 +86,7 @@ TEST(WalkRecording, WhatTheRecorderWritesReadsBackExactly)
     EXPECT_EQ(recording.levelName, "crypt");
     EXPECT_EQ(recording.levelHash, "00ff00ff00ff00ff");
     game::KeyBindings expectedKeys;
-    expectedKeys.keys[game::KeyBindings::Forward] = SDLK_i;
+    expectedKeys.key(level::Command::Forward) = SDLK_i;
     for (size_t action = 0; action < game::KeyBindings::actionCount; ++action)
         EXPECT_EQ(recording.keys.keys[action], expectedKeys.keys[action]) << action;
     ASSERT_EQ(recording.frames.size(), 3u);

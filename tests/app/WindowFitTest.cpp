@@ -6,6 +6,7 @@
 #include "app/MapOverlay.h"
 #include "app/SceneOverlays.h"
 #include "game/Player.h"
+#include "game/WalkCheck.h"
 #include "gui/Compass.h"
 #include "level/LevelFile.h"
 #include "gui/TextLabel.h"
@@ -182,8 +183,8 @@ TEST_P(WindowFit, ResizedSceneDrawsAsOneMadeAtThatSize)
     shoot(*resized);
     ASSERT_TRUE(resizeWindow(c.width, c.height));
     resized->fitWindow();
-    EXPECT_EQ(resized->getRenderer().targetWidth, c.width);
-    EXPECT_EQ(resized->getRenderer().targetHeight, c.height);
+    EXPECT_EQ(resized->getRenderer().getTargetWidth(), c.width);
+    EXPECT_EQ(resized->getRenderer().getTargetHeight(), c.height);
     const Picture fitted = shoot(*resized);
     resized.reset();
     saveArtefact(fitted, std::string("window_fit_") + c.name + "_resized");
@@ -229,7 +230,7 @@ TEST_P(OverlayFit, CompassAndBarKeepToTheCornersAndThePanelsToTheMiddle)
     ASSERT_LT(scene.getPlayer().lightClock, game::Player::spellLightSeconds);
     ASSERT_TRUE(resizeWindow(c.width, c.height));
     scene.fitWindow();
-    ASSERT_EQ(scene.getRenderer().targetWidth, c.width);
+    ASSERT_EQ(scene.getRenderer().getTargetWidth(), c.width);
     const std::string prefix = std::string("overlay_fit_") + c.name;
     const Picture walk = shoot(scene);
     saveArtefact(walk, prefix + "_walk");
@@ -324,7 +325,7 @@ TEST_P(MapFit, TheLoopsMapAndItsTitleFitThePanelAndTheWindow)
 {
     const SizeCase& c = GetParam();
     level::LevelDescription loop;
-    ASSERT_TRUE(level::LevelFile::load("assets/levels/loop.lua", loop));
+    ASSERT_TRUE(level::LevelFile::load("assets/levels/loop.lua", loop, game::WalkCheck::warn));
     srand(1);
     DemoScene scene(window, false, &loop);
     ASSERT_TRUE(resizeWindow(c.width, c.height));

@@ -1,6 +1,7 @@
-// Quad and model meshes on real GL: buffer sizes and contents, vertex layouts, material choice and copies.
+// Quad and model meshes on real GL: buffer sizes and contents, vertex layouts, material choice, views and ownership.
 #include "assets/Material.h"
 #include "assets/Mesh.h"
+#include "assets/MeshGeometry.h"
 #include "assets/ModelData.h"
 #include "assets/QuadVertex.h"
 #include "render/ShaderProgram.h"
@@ -56,12 +57,12 @@ GLint attribute(GLuint location, GLenum name)
 }
 
 // Checks the bound vertex array against the expected float attributes; the rest stay disabled.
-void expectLayout(const Mesh& mesh, const std::vector<Layout>& layout)
+void expectLayout(const MeshGeometry& mesh, const std::vector<Layout>& layout)
 {
-    glBindVertexArray(mesh.vertexArray);
+    glBindVertexArray(mesh.vertexArray.get());
     GLint elementBuffer = 0;
     glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elementBuffer);
-    EXPECT_EQ(static_cast<GLuint>(elementBuffer), mesh.indexBuffer);
+    EXPECT_EQ(static_cast<GLuint>(elementBuffer), mesh.indexBuffer.get());
     for (GLuint location = 0; location < 16; ++location) {
         if (location >= layout.size()) {
             EXPECT_EQ(attribute(location, GL_VERTEX_ATTRIB_ARRAY_ENABLED), GL_FALSE) << "location " << location;
@@ -73,7 +74,7 @@ void expectLayout(const Mesh& mesh, const std::vector<Layout>& layout)
         EXPECT_EQ(attribute(location, GL_VERTEX_ATTRIB_ARRAY_TYPE), GL_FLOAT) << "location " << location;
         EXPECT_EQ(attribute(location, GL_VERTEX_ATTRIB_ARRAY_NORMALIZED), GL_FALSE) << "location " << location;
         EXPECT_EQ(attribute(location, GL_VERTEX_ATTRIB_ARRAY_STRIDE), expected.stride) << "location " << location;
-        EXPECT_EQ(static_cast<GLuint>(attribute(location, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING)), mesh.vertexBuffer)
+        EXPECT_EQ(static_cast<GLuint>(attribute(location, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING)), mesh.vertexBuffer.get())
             << "location " << location;
         void* pointer = nullptr;
         glGetVertexAttribPointerv(location, GL_VERTEX_ATTRIB_ARRAY_POINTER, &pointer);
@@ -113,36 +114,46 @@ MeshRecord recordOf(size_t vertexCount, std::vector<uint32_t> indices, const Res
     return record;
 }
 
-void deleteMesh(const Mesh& mesh)
-{
-    glDeleteVertexArrays(1, &mesh.vertexArray);
-    glDeleteBuffers(1, &mesh.vertexBuffer);
-    glDeleteBuffers(1, &mesh.indexBuffer);
-}
-
 } // namespace
 
 using Meshes = GlTest;
 
 TEST_F(Meshes, QuadHoldsItsFourVerticesAndSixIndices)
 {
-    const std::unique_ptr<Mesh> quad = createQuadMesh(quadVertices, quadIndices);
+    const std::unique_ptr<MeshGeometry> quad = createQuadGeometry(quadVertices, quadIndices);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     GLint boundArray = 0;
     glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &boundArray);
-    EXPECT_EQ(static_cast<GLuint>(boundArray), quad->vertexArray);
+    EXPECT_EQ(static_cast<GLuint>(boundArray), quad->vertexArray.get());
     EXPECT_EQ(quad->vertexCount, 4);
     EXPECT_EQ(quad->indexCount, 6);
-    EXPECT_EQ(quad->material, nullptr);
-    EXPECT_EQ(quad->modelMatrix, glm::mat4(1.0f));
-    EXPECT_EQ(quad->uvMatrix, glm::mat4(1.0f));
-    EXPECT_EQ(bufferSize(GL_ARRAY_BUFFER, quad->vertexBuffer), 160);
-    EXPECT_EQ(bufferSize(GL_ELEMENT_ARRAY_BUFFER, quad->indexBuffer), 24);
-    EXPECT_EQ(bufferBytes(GL_ARRAY_BUFFER, quad->vertexBuffer, 160), bytesOf(quadVertices, 4));
-    EXPECT_EQ(bufferBytes(GL_ELEMENT_ARRAY_BUFFER, quad->indexBuffer, 24), bytesOf(quadIndices, 6));
+    EXPECT_EQ(bufferSize(GL_ARRAY_BUFFER, quad->vertexBuffer.get()), 160);
+    EXPECT_EQ(bufferSize(GL_ELEMENT_ARRAY_BUFFER, quad->indexBuffer.get()), 24);
+    EXPECT_EQ(bufferBytes(GL_ARRAY_BUFFER, quad->vertexBuffer.get(), 160), bytesOf(quadVertices, 4));
+    EXPECT_EQ(bufferBytes(GL_ELEMENT_ARRAY_BUFFER, quad->indexBuffer.get(), 24), bytesOf(quadIndices, 6));
     expectLayout(*quad, {{4, 40, 0}, {4, 40, 16}, {2, 40, 32}});
     glBindVertexArray(0);
-    deleteMesh(*quad);
+}
+
+// The geometry owns its three objects: they go with it, and a moved-from owner holds none and deletes none.
+TEST_F(Meshes, GeometryTakesItsObjectsAlongWhenItGoes)
+{
+    std::unique_ptr<MeshGeometry> quad = createQuadGeometry(quadVertices, quadIndices);
+    const GLuint buffers[] = {quad->vertexBuffer.get(), quad->indexBuffer.get()};
+    const GLuint array = quad->vertexArray.get();
+    MeshGeometry moved = std::move(*quad);
+    quad.reset();
+    EXPECT_EQ(moved.vertexBuffer.get(), buffers[0]);
+    EXPECT_EQ(glIsVertexArray(array), GL_TRUE);
+    {
+        const MeshGeometry last = std::move(moved);
+        EXPECT_EQ(moved.vertexArray.get(), 0u);
+    }
+    glBindVertexArray(0);
+    for (GLuint buffer : buffers)
+        EXPECT_EQ(glIsBuffer(buffer), GL_FALSE) << buffer;
+    EXPECT_EQ(glIsVertexArray(array), GL_FALSE);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(Meshes, ModelMeshTakesTheFirstRecordAsStored)
@@ -165,24 +176,23 @@ TEST_F(Meshes, ModelMeshTakesTheFirstRecordAsStored)
         model.meshes.push_back(recordOf(c.vertices, c.indices, nullptr));
         model.meshes.push_back(recordOf(7, {6, 5, 4, 3, 2, 1, 0, 1, 2}, nullptr));
         model.meshCount = 2;
-        const std::unique_ptr<Mesh> mesh = createModelMesh({}, model);
+        const std::unique_ptr<MeshGeometry> mesh = createModelGeometry(model);
         ASSERT_NE(mesh, nullptr) << c.what;
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << c.what;
         const MeshRecord& first = model.meshes[0];
         EXPECT_EQ(mesh->vertexCount, static_cast<int32_t>(c.vertices)) << c.what;
         EXPECT_EQ(mesh->indexCount, static_cast<int32_t>(c.indices.size())) << c.what;
-        EXPECT_EQ(bufferSize(GL_ARRAY_BUFFER, mesh->vertexBuffer), static_cast<GLint>(c.vertices * 176)) << c.what;
-        EXPECT_EQ(bufferSize(GL_ELEMENT_ARRAY_BUFFER, mesh->indexBuffer), static_cast<GLint>(c.indices.size() * 4))
+        EXPECT_EQ(bufferSize(GL_ARRAY_BUFFER, mesh->vertexBuffer.get()), static_cast<GLint>(c.vertices * 176)) << c.what;
+        EXPECT_EQ(bufferSize(GL_ELEMENT_ARRAY_BUFFER, mesh->indexBuffer.get()), static_cast<GLint>(c.indices.size() * 4))
             << c.what;
-        EXPECT_EQ(bufferBytes(GL_ARRAY_BUFFER, mesh->vertexBuffer, c.vertices * 176),
+        EXPECT_EQ(bufferBytes(GL_ARRAY_BUFFER, mesh->vertexBuffer.get(), c.vertices * 176),
                   bytesOf(first.vertices.data(), c.vertices))
             << c.what;
-        EXPECT_EQ(bufferBytes(GL_ELEMENT_ARRAY_BUFFER, mesh->indexBuffer, c.indices.size() * 4),
+        EXPECT_EQ(bufferBytes(GL_ELEMENT_ARRAY_BUFFER, mesh->indexBuffer.get(), c.indices.size() * 4),
                   bytesOf(c.indices.data(), c.indices.size()))
             << c.what;
         expectLayout(*mesh, layout);
         glBindVertexArray(0);
-        deleteMesh(*mesh);
     }
 }
 
@@ -190,7 +200,7 @@ TEST_F(Meshes, ModelWithoutMeshRecordsMakesNoMesh)
 {
     ModelData model;
     model.meshCount = 0;
-    EXPECT_EQ(createModelMesh({}, model), nullptr);
+    EXPECT_EQ(createModelGeometry(model), nullptr);
 }
 
 // A draw must never read past the vertices: an index that names none refuses the record, however far off it is.
@@ -214,12 +224,9 @@ TEST_F(Meshes, IndicesBeyondTheVerticesMakeNoMesh)
         // Only the first record is drawn, so only it is judged.
         model.meshes.push_back(recordOf(1, {0, 5, 9}, nullptr));
         model.meshCount = 2;
-        const std::unique_ptr<Mesh> mesh = createModelMesh({}, model);
+        const std::unique_ptr<MeshGeometry> mesh = createModelGeometry(model);
         EXPECT_EQ(mesh != nullptr, c.made) << c.what;
-        if (mesh) {
-            glBindVertexArray(0);
-            deleteMesh(*mesh);
-        }
+        glBindVertexArray(0);
     }
 }
 
@@ -257,15 +264,12 @@ TEST_F(Meshes, ModelMeshFindsTheLastMaterialOfItsName)
     for (const Case& c : cases) {
         ModelData model;
         model.meshes.push_back(recordOf(3, {0, 1, 2}, c.slotName));
-        const std::unique_ptr<Mesh> mesh = createModelMesh(c.list, model);
-        ASSERT_NE(mesh, nullptr) << c.what;
-        EXPECT_EQ(mesh->material, c.expected) << c.what;
-        deleteMesh(*mesh);
+        EXPECT_EQ(findModelMaterial(c.list, model), c.expected) << c.what;
     }
 }
 
-// A copy names the same GL objects yet moves on its own: both draw the one red quad, at their own places.
-TEST_F(Meshes, CopiesShareTheirObjectsAndKeepTheirOwnMatrices)
+// Two views of one geometry draw the one red quad, each at its own place.
+TEST_F(Meshes, ViewsShareTheirGeometryAndKeepTheirOwnMatrices)
 {
     char directory[] = "/tmp/mesh_copy_XXXXXX";
     ASSERT_NE(mkdtemp(directory), nullptr);
@@ -289,29 +293,27 @@ TEST_F(Meshes, CopiesShareTheirObjectsAndKeepTheirOwnMatrices)
     unlink(fragmentPath.c_str());
     rmdir(directory);
 
-    const std::unique_ptr<Mesh> original = createQuadMesh(quadVertices, quadIndices);
+    const std::unique_ptr<MeshGeometry> quad = createQuadGeometry(quadVertices, quadIndices);
     Texture shownTexture;
-    original->material = &shownTexture;
-    original->modelMatrix = glm::translate(glm::mat4(1.0f), glm::vec3(-0.5f, 0.0f, 0.0f));
-    Mesh copy = *original;
+    Mesh original{quad.get(), &shownTexture};
+    original.modelMatrix = glm::translate(glm::mat4(1.0f), glm::vec3(-0.5f, 0.0f, 0.0f));
+    Mesh copy = original;
     copy.modelMatrix = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f, 0.0f, 0.0f));
     copy.material = nullptr;
-    EXPECT_EQ(copy.vertexArray, original->vertexArray);
-    EXPECT_EQ(copy.vertexBuffer, original->vertexBuffer);
-    EXPECT_EQ(copy.indexBuffer, original->indexBuffer);
-    EXPECT_EQ(original->modelMatrix, glm::translate(glm::mat4(1.0f), glm::vec3(-0.5f, 0.0f, 0.0f)));
-    EXPECT_EQ(original->material, &shownTexture);
+    EXPECT_EQ(copy.geometry, quad.get());
+    EXPECT_EQ(original.modelMatrix, glm::translate(glm::mat4(1.0f), glm::vec3(-0.5f, 0.0f, 0.0f)));
+    EXPECT_EQ(original.material, &shownTexture);
 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    glUseProgram(program.programId);
+    glUseProgram(program.programId());
     const GLint modelMatrix = program.uniformLocation("modelMatrix");
-    for (const Mesh* mesh : {original.get(), &copy}) {
+    for (const Mesh* mesh : {&original, &copy}) {
         glUniformMatrix4fv(modelMatrix, 1, GL_FALSE, glm::value_ptr(mesh->modelMatrix));
-        glBindVertexArray(mesh->vertexArray);
-        glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        glBindVertexArray(mesh->geometry->vertexArray.get());
+        glDrawElements(GL_TRIANGLES, mesh->geometry->indexCount, GL_UNSIGNED_INT, nullptr);
     }
     glBindVertexArray(0);
     glUseProgram(0);
@@ -329,6 +331,4 @@ TEST_F(Meshes, CopiesShareTheirObjectsAndKeepTheirOwnMatrices)
         EXPECT_EQ(frame.at(spot.x, middle, 0), spot.red) << "x " << spot.x;
         EXPECT_EQ(frame.at(spot.x, middle, 1), 0) << "x " << spot.x;
     }
-    program.destroy();
-    deleteMesh(*original);
 }

@@ -98,12 +98,11 @@ TEST_F(Textures, EverySurfaceLayoutReadsBackAsItsColours)
         const std::unique_ptr<Texture> texture = createTexture(images);
         images.release();
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << c.what;
-        EXPECT_EQ(levelParameter(texture->id, GL_TEXTURE_INTERNAL_FORMAT), GL_RGBA8) << c.what;
-        EXPECT_EQ(levelParameter(texture->id, GL_TEXTURE_WIDTH), sampleWidth) << c.what;
-        EXPECT_EQ(levelParameter(texture->id, GL_TEXTURE_HEIGHT), sampleHeight) << c.what;
+        EXPECT_EQ(levelParameter(texture->id.get(), GL_TEXTURE_INTERNAL_FORMAT), GL_RGBA8) << c.what;
+        EXPECT_EQ(levelParameter(texture->id.get(), GL_TEXTURE_WIDTH), sampleWidth) << c.what;
+        EXPECT_EQ(levelParameter(texture->id.get(), GL_TEXTURE_HEIGHT), sampleHeight) << c.what;
         const std::vector<Rgba> expected = c.keepsAlpha ? pixels : opaque(pixels);
-        EXPECT_EQ(readTexture(texture->id, sampleWidth, sampleHeight), expected) << c.what;
-        glDeleteTextures(1, &texture->id);
+        EXPECT_EQ(readTexture(texture->id.get(), sampleWidth, sampleHeight), expected) << c.what;
     }
 }
 
@@ -121,11 +120,10 @@ TEST_F(Textures, PaddedRowsAreUploadedRowByRow)
     ASSERT_NE(images.diffuse, nullptr);
     const std::unique_ptr<Texture> texture = createTexture(images);
     images.release();
-    EXPECT_EQ(readTexture(texture->id, sampleWidth, sampleHeight), sample);
+    EXPECT_EQ(readTexture(texture->id.get(), sampleWidth, sampleHeight), sample);
     GLint rowLength = -1;
     glGetIntegerv(GL_UNPACK_ROW_LENGTH, &rowLength);
     EXPECT_EQ(rowLength, 0);
-    glDeleteTextures(1, &texture->id);
 }
 
 TEST_F(Textures, LinearClampedWithoutMipmapsAndLeftBound)
@@ -136,7 +134,7 @@ TEST_F(Textures, LinearClampedWithoutMipmapsAndLeftBound)
     images.release();
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    EXPECT_EQ(static_cast<GLuint>(bound), texture->id);
+    EXPECT_EQ(static_cast<GLuint>(bound), texture->id.get());
     const std::pair<GLenum, GLint> parameters[] = {
         {GL_TEXTURE_MIN_FILTER, GL_LINEAR},
         {GL_TEXTURE_MAG_FILTER, GL_LINEAR},
@@ -152,7 +150,6 @@ TEST_F(Textures, LinearClampedWithoutMipmapsAndLeftBound)
     GLint levelOneWidth = -1;
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &levelOneWidth);
     EXPECT_EQ(levelOneWidth, 0);
-    glDeleteTextures(1, &texture->id);
 }
 
 TEST_F(Textures, SingleTexturesAreNamedFontWhateverTheirImagesAreCalled)
@@ -166,7 +163,6 @@ TEST_F(Textures, SingleTexturesAreNamedFontWhateverTheirImagesAreCalled)
         images.release();
         ASSERT_EQ(texture->name.length, 4);
         EXPECT_EQ(std::string(texture->name.chars, 4), "Font");
-        glDeleteTextures(1, &texture->id);
     }
 }
 
@@ -183,12 +179,10 @@ TEST_F(Textures, MaterialTakesItsNameAndEachImageInItsField)
     EXPECT_EQ(images.diffuse, nullptr);
     EXPECT_EQ(material->name.chars, name);
     EXPECT_EQ(material->name.length, 6);
-    EXPECT_EQ(readTexture(material->id, 1, 1), (std::vector<Rgba>{{255, 0, 0, 255}}));
-    EXPECT_EQ(readTexture(material->normal, 1, 1), (std::vector<Rgba>{{128, 128, 255, 255}}));
-    EXPECT_EQ(readTexture(material->specular, 1, 1), (std::vector<Rgba>{{60, 60, 60, 255}}));
+    EXPECT_EQ(readTexture(material->id.get(), 1, 1), (std::vector<Rgba>{{255, 0, 0, 255}}));
+    EXPECT_EQ(readTexture(material->normal.get(), 1, 1), (std::vector<Rgba>{{128, 128, 255, 255}}));
+    EXPECT_EQ(readTexture(material->specular.get(), 1, 1), (std::vector<Rgba>{{60, 60, 60, 255}}));
     // Seen as a Texture, a material shows its diffuse picture.
     const Texture* asTexture = material.get();
-    EXPECT_EQ(asTexture->id, material->id);
-    const GLuint ids[] = {material->id, material->normal, material->specular};
-    glDeleteTextures(3, ids);
+    EXPECT_EQ(asTexture->id.get(), material->id.get());
 }

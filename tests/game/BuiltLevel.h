@@ -13,7 +13,7 @@ protected:
         GlTest::SetUpTestSuite();
         renderer = new GameRenderer();
         dungeon = new game::Dungeon();
-        dungeon->build(builtInLevel(), renderer->materials, renderer->meshes);
+        dungeon->build(builtInLevel(), renderer->materialList(), renderer->meshList());
     }
 
     static void TearDownTestSuite()

@@ -42,9 +42,9 @@ protected:
         Scene()
         {
             renderer.init(window);
-            dungeon.build(builtInLevel(), renderer.materials, renderer.meshes);
+            dungeon.build(builtInLevel(), renderer.materialList(), renderer.meshList());
             hud.loadAssets();
-            screenQuad.reset(hud.createRectangle(-1.0f, -1.0f, 2.0f, 2.0f));
+            screenQuad = hud.createRectangle(-1.0f, -1.0f, 2.0f, 2.0f);
             screenQuad->setTextured(true);
             flames.addFlame(4.1f, 2.0f, 15.0f);
             glitter.placeAt(0.0f, 1.0f, 0.8f);
@@ -161,9 +161,9 @@ TEST_F(DungeonPictureTest, EveryViewInsideIsClosedByWallsFloorCeilingAndPillars)
     }
 
     // Without the back wall of the start tile and its pillar the same view shows the void: the check sees holes.
-    const std::vector<Mesh*> all = scene->renderer.meshes;
+    const std::vector<Mesh*> all = scene->renderer.meshList();
     game::Tile* start = scene->dungeon.firstTile;
-    auto& meshes = scene->renderer.meshes;
+    auto& meshes = scene->renderer.meshList();
     for (int i = 1; i <= 2; ++i)
         meshes.erase(std::find(meshes.begin(), meshes.end(), &start->instances[i]));
     scene->spell.position = glm::vec4(0.0f, 1.2f, 0.0f, 1.0f);
@@ -210,7 +210,7 @@ TEST_F(DungeonPictureTest, TheTorchHolderAndThePortcullisBarsCastShadows)
         {{"level_shadow_portcullis", {3.0f, 1.8f, 11.2f}, {-35.0f, 0.0f, 0.0f}}, gate->props[0].get(), 5000},
         {{"level_shadow_holder", {3.5f, 1.7f, 13.9f}, {0.0f, -45.0f, 0.0f}}, treasury->props[0].get(), 1500},
     };
-    auto& meshes = scene->renderer.meshes;
+    auto& meshes = scene->renderer.meshList();
     const std::vector<Mesh*> all = meshes;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.view.name);

@@ -5,6 +5,7 @@
 #include "assets/ModelData.h"
 #include "game/Dungeon.h"
 #include "game/Placement.h"
+#include "game/StepRule.h"
 #include "render/GameRenderer.h"
 #include "support/GlTest.h"
 
@@ -119,9 +120,7 @@ protected:
 
 bool sameMesh(const Mesh& instance, const Mesh& shared)
 {
-    return instance.vertexArray == shared.vertexArray && instance.vertexBuffer == shared.vertexBuffer &&
-           instance.indexBuffer == shared.indexBuffer && instance.indexCount == shared.indexCount &&
-           instance.material == shared.material;
+    return instance.geometry == shared.geometry && instance.material == shared.material;
 }
 
 // Where a wall on that side of the tile stands, and the corner whose pillar it brings.
@@ -228,6 +227,24 @@ TEST_F(DungeonTest, CellLookupFindsOnlyTilesThatExist)
     }
 }
 
+TEST_F(DungeonTest, TheStepRuleSaysTheSameOfTheTilesAsOfTheLevelTheyWereBuiltFrom)
+{
+    const game::StepRule described(builtInLevel());
+    for (int32_t column = -1; column <= 9; ++column) {
+        for (int32_t row = -1; row <= 10; ++row) {
+            for (const game::Tile::Side side :
+                 {game::Tile::sidePlusX, game::Tile::sideMinusX, game::Tile::sidePlusZ, game::Tile::sideMinusZ}) {
+                const game::StepRule::Stop stop = described.step({column, row}, side);
+                EXPECT_EQ(game::StepRule::step(dungeon->firstTile, {column, row}, side), stop)
+                    << "(" << column << ", " << row << ") side " << int(side);
+            }
+        }
+    }
+    // The portcullis and the statue are among what stops the walk.
+    EXPECT_EQ(described.step({1, 4}, game::Tile::sidePlusZ), game::StepRule::Gate);
+    EXPECT_EQ(described.step({7, 7}, game::Tile::sidePlusZ), game::StepRule::Filled);
+}
+
 TEST_F(DungeonTest, LevelHolds164InstancesAnd7PropsWithAtMost8InstancesATile)
 {
     int32_t instances = 0;
@@ -247,22 +264,22 @@ TEST_F(DungeonTest, MaterialsAreAppendedInTableOrderAndEveryMeshFindsItsOwn)
 {
     const char* expected[] = {"wall", "floo", "pillar", "torch_holder", "torch", "dungeon_portcullis", "gold",
                               "dragon"};
-    ASSERT_EQ(renderer->materials.size(), 8u);
+    ASSERT_EQ(renderer->materialList().size(), 8u);
     for (size_t i = 0; i < 8; ++i) {
         SCOPED_TRACE(expected[i]);
-        const Material* material = renderer->materials[i];
+        const Material* material = renderer->materialList()[i];
         EXPECT_EQ(nameOf(material), expected[i]);
         EXPECT_EQ(material->name.length, static_cast<int32_t>(std::strlen(expected[i])));
-        EXPECT_NE(material->id, 0u);
-        EXPECT_NE(material->normal, 0u);
-        EXPECT_NE(material->specular, 0u);
+        EXPECT_NE(material->id.get(), 0u);
+        EXPECT_NE(material->normal.get(), 0u);
+        EXPECT_NE(material->specular.get(), 0u);
     }
-    EXPECT_EQ(dungeon->wallMesh->material, renderer->materials[0]);
-    EXPECT_EQ(dungeon->floorMesh->material, renderer->materials[1]);
-    EXPECT_EQ(dungeon->ceilingMesh->material, renderer->materials[1]);
+    EXPECT_EQ(dungeon->wallMesh->material, renderer->materialList()[0]);
+    EXPECT_EQ(dungeon->floorMesh->material, renderer->materialList()[1]);
+    EXPECT_EQ(dungeon->ceilingMesh->material, renderer->materialList()[1]);
     ASSERT_EQ(dungeon->propMeshes.size(), 6u);
     for (size_t i = 0; i < 6; ++i)
-        EXPECT_EQ(dungeon->propMeshes[i]->material, renderer->materials[i + 2]) << expected[i + 2];
+        EXPECT_EQ(dungeon->propMeshes[i]->material, renderer->materialList()[i + 2]) << expected[i + 2];
 }
 
 TEST_F(DungeonTest, MeshesHoldEveryInstanceThenEveryPropTileByTile)
@@ -274,18 +291,18 @@ TEST_F(DungeonTest, MeshesHoldEveryInstanceThenEveryPropTileByTile)
         for (const std::unique_ptr<Mesh>& prop : tile->props)
             expected.push_back(prop.get());
     }
-    ASSERT_EQ(renderer->meshes.size(), 171u);
-    EXPECT_EQ(renderer->meshes, expected);
+    ASSERT_EQ(renderer->meshList().size(), 171u);
+    EXPECT_EQ(renderer->meshList(), expected);
 
     const game::Tile* first = dungeon->firstTile;
     ASSERT_EQ(first->instanceCount, 8);
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(renderer->meshes[i], &first->instances[i]);
+        EXPECT_EQ(renderer->meshList()[i], &first->instances[i]);
     const game::Tile* last = game::findTile(dungeon->firstTile, 8, 9);
     ASSERT_NE(last, nullptr);
     ASSERT_EQ(last->instanceCount, 6);
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(renderer->meshes[165 + i], &last->instances[i]);
+        EXPECT_EQ(renderer->meshList()[165 + i], &last->instances[i]);
 }
 
 // The level read from its file against the level as it was built in code: the same meshes in the same order, each
@@ -338,11 +355,11 @@ TEST_F(DungeonTest, MeshesFromTheFileMatchTheLevelBuiltInCodeBitForBit)
         for (const std::unique_ptr<Mesh>& mesh : tile->props)
             expected.push_back(mesh.get());
     }
-    ASSERT_EQ(renderer->meshes.size(), expected.size());
+    ASSERT_EQ(renderer->meshList().size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(::testing::Message() << "mesh " << i << ", " << nameOf(expected[i]->material));
-        EXPECT_TRUE(sameMesh(*renderer->meshes[i], *expected[i]));
-        EXPECT_EQ(std::memcmp(&renderer->meshes[i]->modelMatrix, &expected[i]->modelMatrix, sizeof(glm::mat4)), 0);
+        EXPECT_TRUE(sameMesh(*renderer->meshList()[i], *expected[i]));
+        EXPECT_EQ(std::memcmp(&renderer->meshList()[i]->modelMatrix, &expected[i]->modelMatrix, sizeof(glm::mat4)), 0);
     }
 }
 
@@ -503,7 +520,7 @@ game::Dungeon* dyingDungeon = nullptr;
 void reportWhatWasMade()
 {
     std::string made = "made:";
-    for (const Material* material : dyingRenderer->materials)
+    for (const Material* material : dyingRenderer->materialList())
         made += " " + nameOf(material);
     int models = 0;
     for (const Mesh* mesh : {dyingDungeon->wallMesh.get(), dyingDungeon->floorMesh.get(),
@@ -526,7 +543,7 @@ void reportWhatWasMade()
     dyingRenderer = new GameRenderer();
     dyingDungeon = new game::Dungeon();
     std::atexit(reportWhatWasMade);
-    dyingDungeon->build(builtInLevel(), dyingRenderer->materials, dyingRenderer->meshes);
+    dyingDungeon->build(builtInLevel(), dyingRenderer->materialList(), dyingRenderer->meshList());
     std::_Exit(98);
 }
 

@@ -164,7 +164,7 @@ TEST(KeyBindingsRebound, ForwardOnIStepsWithIAndWDoesNothing)
     game::KeyBindings bindings;
     ASSERT_TRUE(bindings.rebind({{"forward", "i", ""}, {"quit", "x", ""}}).empty());
     input.bindKeys(bindings);
-    EXPECT_EQ(input.boundKeys().keys[game::KeyBindings::Forward], SDLK_i);
+    EXPECT_EQ(input.boundKeys().key(level::Command::Forward), SDLK_i);
 
     input.handleKeyUp(keyEvent(SDL_KEYUP, SDLK_w, SDL_SCANCODE_W, KMOD_NONE));
     input.handleKeyUp(keyEvent(SDL_KEYUP, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE));

@@ -36,8 +36,8 @@ TEST_P(Rebinding, TakesGoodEntriesAndReportsEachBadOneWhichKeepsItsDefault)
     game::KeyBindings bindings;
     EXPECT_EQ(bindings.rebind(c.requests), c.reports);
     for (size_t action = 0; action < game::KeyBindings::actionCount; ++action) {
-        SCOPED_TRACE(game::KeyBindings::actionNames[action]);
-        const auto change = c.changed.find(game::KeyBindings::actionNames[action]);
+        SCOPED_TRACE(game::KeyBindings::actionName(action));
+        const auto change = c.changed.find(game::KeyBindings::actionName(action));
         EXPECT_EQ(bindings.keys[action], change == c.changed.end() ? defaults.keys[action] : change->second);
     }
     // Whatever was asked, no key is left with two actions.
@@ -110,7 +110,7 @@ TEST(KeyBindings, DefaultsAreTheKeysOfAFreshInputHandler)
                               input.keyEndLight, input.keyQuit};
     const int32_t expected[] = {SDLK_w, SDLK_s, SDLK_q, SDLK_e, SDLK_a, SDLK_d, SDLK_RETURN, SDLK_l, SDLK_k, SDLK_ESCAPE};
     for (size_t action = 0; action < game::KeyBindings::actionCount; ++action) {
-        SCOPED_TRACE(game::KeyBindings::actionNames[action]);
+        SCOPED_TRACE(game::KeyBindings::actionName(action));
         EXPECT_EQ(fields[action], expected[action]);
         EXPECT_EQ(defaults.keys[action], expected[action]);
         EXPECT_EQ(input.boundKeys().keys[action], expected[action]);
@@ -119,11 +119,15 @@ TEST(KeyBindings, DefaultsAreTheKeysOfAFreshInputHandler)
 
 TEST(KeyBindings, ActionNamesFindTheirActions)
 {
-    EXPECT_EQ(game::KeyBindings::actionNamed("forward"), game::KeyBindings::Forward);
-    EXPECT_EQ(game::KeyBindings::actionNamed("end_light"), game::KeyBindings::EndLight);
-    EXPECT_EQ(game::KeyBindings::actionNamed("quit"), game::KeyBindings::Quit);
-    EXPECT_EQ(game::KeyBindings::actionNamed("Forward"), game::KeyBindings::actionCount);
-    EXPECT_EQ(game::KeyBindings::actionNamed(""), game::KeyBindings::actionCount);
+    using game::KeyBindings;
+    EXPECT_EQ(KeyBindings::actions[KeyBindings::actionNamed("forward")], level::Command::Forward);
+    EXPECT_EQ(KeyBindings::actions[KeyBindings::actionNamed("left")], level::Command::Left);
+    EXPECT_EQ(KeyBindings::actions[KeyBindings::actionNamed("end_light")], level::Command::EndLight);
+    EXPECT_EQ(KeyBindings::actions[KeyBindings::actionNamed("quit")], level::Command::Quit);
+    // A route may wait; no key does.
+    EXPECT_EQ(KeyBindings::actionNamed("wait"), KeyBindings::actionCount);
+    EXPECT_EQ(KeyBindings::actionNamed("Forward"), KeyBindings::actionCount);
+    EXPECT_EQ(KeyBindings::actionNamed(""), KeyBindings::actionCount);
 }
 
 }

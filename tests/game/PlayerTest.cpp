@@ -459,8 +459,8 @@ TEST_P(PlayerMessages, AMessageReadComesBackOnlyUnderTheOpenRules)
     PlayerWorld world({quietStart, {0, 1, {{"Zwei\nZeilen"}}}, {0, 2, {{"Eins"}, {"Zwei"}}}});
     game::Player& player = world.start();
     player.rules = game::WalkRules(c.rules);
-    const game::Player::Command walk[] = {game::Player::Forward, game::Player::DismissMessage, game::Player::Forward};
-    for (const game::Player::Command code : walk)
+    const level::Command walk[] = {level::Command::Forward, level::Command::Dismiss, level::Command::Forward};
+    for (const level::Command code : walk)
         player.queueCommand(code);
     world.runFrames(20, tenth);
     EXPECT_EQ(player.row, 2);
@@ -474,9 +474,9 @@ TEST_P(PlayerMessages, AMessageReadComesBackOnlyUnderTheOpenRules)
     EXPECT_TRUE(player.blocked);
 
     // Both message tiles again, on the way back and forth.
-    const game::Player::Command again[] = {game::Player::DismissMessage, game::Player::Backward,
-                                           game::Player::DismissMessage, game::Player::Forward};
-    for (const game::Player::Command code : again)
+    const level::Command again[] = {level::Command::Dismiss, level::Command::Back, level::Command::Dismiss,
+                                    level::Command::Forward};
+    for (const level::Command code : again)
         player.queueCommand(code);
     world.runFrames(20, tenth);
     EXPECT_EQ(player.row, 2);
@@ -559,8 +559,9 @@ TEST(PlayerEasedWalk, UnevenFramesEndOnTheSameTileAndFacingAsEvenOnes)
         PlayerWorld world({quietStart, quietAhead, {1, 0, {}}, {1, 1, {}}});
         P& player = world.start();
         player.rules = game::WalkRules(game::WalkRules::Walls, game::WalkRules::Eased);
-        for (const int32_t code : {P::Forward, P::TurnLeft, P::Forward, P::TurnLeft, P::Forward, P::StrafeLeft,
-                                   P::TurnRight, P::TurnRight, P::Forward, P::Backward, P::Forward})
+        using C = level::Command;
+        for (const int32_t code : {C::Forward, C::TurnLeft, C::Forward, C::TurnLeft, C::Forward, C::Left,
+                                   C::TurnRight, C::TurnRight, C::Forward, C::Back, C::Forward})
             player.queueCommand(code);
         for (size_t frame = 0; frame < 2000 && (player.moving || !player.commandQueue.empty()); ++frame) {
             player.processQueue();

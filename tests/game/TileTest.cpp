@@ -1,4 +1,5 @@
 // Placing shared meshes on a tile: the fixed corrections, the wall and pillar placement, props and the instance limit.
+#include "assets/MeshGeometry.h"
 #include "assets/Texture.h"
 #include "game/MessageList.h"
 #include "game/Tile.h"
@@ -39,17 +40,15 @@ void expectPlacement(const glm::mat4& m, const glm::vec3& position, const Axes& 
 }
 
 Texture materials[8];
+// Geometry that holds nothing on the GPU: the views only point at it.
+MeshGeometry geometries[8];
 
-// A mesh record that names GL objects without any GL: copies must carry all of it.
-Mesh fakeMesh(GLuint id)
+// A mesh that views geometry without any GL: copies must carry all of it.
+Mesh fakeMesh(int id)
 {
     Mesh mesh;
-    mesh.vertexCount = static_cast<int32_t>(id) * 10;
-    mesh.indexCount = static_cast<int32_t>(id) * 30;
+    mesh.geometry = &geometries[(id / 10) % 8];
     mesh.material = &materials[id % 8];
-    mesh.vertexBuffer = id;
-    mesh.vertexArray = id + 1;
-    mesh.indexBuffer = id + 2;
     mesh.modelMatrix = glm::translate(glm::mat4(1.0f), glm::vec3(100.0f, 100.0f, 100.0f));
     mesh.uvMatrix = glm::scale(glm::mat4(1.0f), glm::vec3(2.0f, 3.0f, 1.0f));
     return mesh;
@@ -57,12 +56,8 @@ Mesh fakeMesh(GLuint id)
 
 void expectCopyOf(const Mesh& copy, const Mesh& source)
 {
-    EXPECT_EQ(copy.vertexCount, source.vertexCount);
-    EXPECT_EQ(copy.indexCount, source.indexCount);
+    EXPECT_EQ(copy.geometry, source.geometry);
     EXPECT_EQ(copy.material, source.material);
-    EXPECT_EQ(copy.vertexBuffer, source.vertexBuffer);
-    EXPECT_EQ(copy.vertexArray, source.vertexArray);
-    EXPECT_EQ(copy.indexBuffer, source.indexBuffer);
     EXPECT_EQ(copy.uvMatrix, source.uvMatrix);
 }
 
@@ -88,10 +83,8 @@ TEST(TileTest, NewTileHasTheFixedCorrectionsAndNothingElse)
     EXPECT_EQ(tile.next, nullptr);
     EXPECT_EQ(tile.nextRow, nullptr);
     for (const Mesh& instance : tile.instances) {
-        EXPECT_EQ(instance.vertexCount, 0);
-        EXPECT_EQ(instance.indexCount, 0);
+        EXPECT_EQ(instance.geometry, nullptr);
         EXPECT_EQ(instance.material, nullptr);
-        EXPECT_EQ(instance.vertexArray, 0u);
         EXPECT_EQ(instance.modelMatrix, glm::mat4(1.0f));
     }
 }
@@ -178,8 +171,8 @@ TEST(TileTest, FourWallsGiveEightInstancesWithOnePillarAtEachCorner)
     const glm::vec3 corners[] = {{4.5f, 3.0f, 1.5f}, {4.5f, 3.0f, 4.5f}, {1.5f, 3.0f, 4.5f}, {1.5f, 3.0f, 1.5f}};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(tile.instances[2 * i].vertexArray, wall.vertexArray);
-        EXPECT_EQ(tile.instances[2 * i + 1].vertexArray, pillar.vertexArray);
+        EXPECT_EQ(tile.instances[2 * i].geometry, wall.geometry);
+        EXPECT_EQ(tile.instances[2 * i + 1].geometry, pillar.geometry);
         expectNear(translationOf(tile.instances[2 * i].modelMatrix), walls[i], "wall");
         expectNear(translationOf(tile.instances[2 * i + 1].modelMatrix), corners[i], "pillar");
     }

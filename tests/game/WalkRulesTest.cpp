@@ -14,36 +14,36 @@ struct MoveCase {
     int32_t column, row;
     // Degrees of yaw: 0 looks along +Z, 90 along -X, 180 along -Z, 270 along +X.
     float yaw;
-    game::Player::Command command;
+    level::Command command;
     bool taken;
     int32_t endColumn, endRow;
 };
 
-using C = game::Player::Command;
+using C = level::Command;
 const game::WalkRules::Kind walls = game::WalkRules::Walls;
 
 const MoveCase moves[] = {
-    {"StrafeThroughTheWallIntoNoTile", walls, 0, 1, 0.0f, C::StrafeLeft, false, 0, 1},
-    {"StrafeIntoTheOtherWall", walls, 0, 1, 0.0f, C::StrafeRight, false, 0, 1},
+    {"StrafeThroughTheWallIntoNoTile", walls, 0, 1, 0.0f, C::Left, false, 0, 1},
+    {"StrafeIntoTheOtherWall", walls, 0, 1, 0.0f, C::Right, false, 0, 1},
     {"ForwardAlongTheCorridor", walls, 0, 1, 0.0f, C::Forward, true, 0, 2},
-    {"BackToTheStart", walls, 0, 1, 0.0f, C::Backward, true, 0, 0},
-    {"BackOffTheMapThroughAWall", walls, 0, 0, 0.0f, C::Backward, false, 0, 0},
+    {"BackToTheStart", walls, 0, 1, 0.0f, C::Back, true, 0, 0},
+    {"BackOffTheMapThroughAWall", walls, 0, 0, 0.0f, C::Back, false, 0, 0},
     {"ForwardIntoTheClosedPortcullis", walls, 1, 4, 0.0f, C::Forward, false, 1, 4},
-    {"BackIntoThePortcullisFromTheTreasury", walls, 1, 5, 0.0f, C::Backward, false, 1, 5},
+    {"BackIntoThePortcullisFromTheTreasury", walls, 1, 5, 0.0f, C::Back, false, 1, 5},
     {"FacingThePortcullisFromTheTreasury", walls, 1, 5, 180.0f, C::Forward, false, 1, 5},
     {"SidewaysOntoThePortcullisTile", walls, 0, 4, 270.0f, C::Forward, true, 1, 4},
-    {"StrafeAlongThePortcullis", walls, 1, 4, 0.0f, C::StrafeLeft, true, 2, 4},
+    {"StrafeAlongThePortcullis", walls, 1, 4, 0.0f, C::Left, true, 2, 4},
     {"IntoTheStatueFromMinusZ", walls, 7, 7, 0.0f, C::Forward, false, 7, 7},
     {"IntoTheStatueFromMinusX", walls, 6, 8, 270.0f, C::Forward, false, 6, 8},
     {"IntoTheStatueFromPlusX", walls, 8, 8, 90.0f, C::Forward, false, 8, 8},
-    {"IntoTheStatueBackwards", walls, 7, 9, 0.0f, C::Backward, false, 7, 9},
+    {"IntoTheStatueBackwards", walls, 7, 9, 0.0f, C::Back, false, 7, 9},
     {"OffTheMapAtTheCorridorsEnd", walls, 8, 4, 270.0f, C::Forward, false, 8, 4},
     {"AroundTheCornerTowardsTheDragon", walls, 7, 4, 0.0f, C::Forward, true, 7, 5},
-    {"BackwardsAlongTheLongCorridor", walls, 3, 4, 90.0f, C::Backward, true, 4, 4},
+    {"BackwardsAlongTheLongCorridor", walls, 3, 4, 90.0f, C::Back, true, 4, 4},
     {"ForwardIntoTheNeighbourAcrossAnOpenSide", walls, 2, 1, 270.0f, C::Forward, true, 3, 1},
     {"ForwardIntoAWallWithNoTileBehind", walls, 2, 1, 0.0f, C::Forward, false, 2, 1},
     {"TheRouteWalksThroughThePortcullisAsBefore", game::WalkRules::Open, 1, 4, 0.0f, C::Forward, true, 1, 5},
-    {"TheRouteStrafesIntoTheVoidAsBefore", game::WalkRules::Open, 0, 1, 0.0f, C::StrafeLeft, true, 1, 1},
+    {"TheRouteStrafesIntoTheVoidAsBefore", game::WalkRules::Open, 0, 1, 0.0f, C::Left, true, 1, 1},
 };
 
 // Each case gets a fresh player on the real level.

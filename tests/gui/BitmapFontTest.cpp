@@ -294,24 +294,24 @@ protected:
 
     FixtureFiles files;
     GameRenderer renderer;
-    BitmapFont font{&renderer.overlayText};
+    BitmapFont font{&renderer.overlayTextList()};
 };
 
 TEST_F(LayoutTest, EachCharacterStartsWhereThePreviousAdvancesLeftOff)
 {
     const std::string text = "Der Schatz!!";
     font.layoutText(text.c_str(), 320, 640);
-    ASSERT_EQ(renderer.overlayText.size(), 12u);
+    ASSERT_EQ(renderer.overlayTextList().size(), 12u);
     int32_t pen = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         SCOPED_TRACE("character " + std::to_string(i));
         const Glyph* glyph = font.findGlyph(text[i]);
         ASSERT_NE(glyph, nullptr);
         // One array, handed over in string order.
-        EXPECT_EQ(renderer.overlayText[i], renderer.overlayText[0] + i);
-        EXPECT_FLOAT_EQ(left(renderer.overlayText[i]), expectedLeft(320 + pen));
-        EXPECT_FLOAT_EQ(bottom(renderer.overlayText[i]), expectedBottom(glyph->rect.h - glyph->offset.y + 640));
-        EXPECT_FLOAT_EQ(renderer.overlayText[i]->modelMatrix[3][2], 1.0f);
+        EXPECT_EQ(renderer.overlayTextList()[i], renderer.overlayTextList()[0] + i);
+        EXPECT_FLOAT_EQ(left(renderer.overlayTextList()[i]), expectedLeft(320 + pen));
+        EXPECT_FLOAT_EQ(bottom(renderer.overlayTextList()[i]), expectedBottom(glyph->rect.h - glyph->offset.y + 640));
+        EXPECT_FLOAT_EQ(renderer.overlayTextList()[i]->modelMatrix[3][2], 1.0f);
         pen += glyph->advance;
     }
     EXPECT_EQ(pen, 12 + 10 + 8 + 5 + 11 + 9 + 10 + 9 + 7 + 9 + 6 + 6);
@@ -320,31 +320,30 @@ TEST_F(LayoutTest, EachCharacterStartsWhereThePreviousAdvancesLeftOff)
 TEST_F(LayoutTest, LineFeedRepeatsThePreviousQuadAndStartsTwentySevenPixelsLowerAtX)
 {
     font.layoutText("Der\nSa", 320, 100);
-    ASSERT_EQ(renderer.overlayText.size(), 6u);
-    const Mesh* r = renderer.overlayText[2];
-    const Mesh* lineFeed = renderer.overlayText[3];
+    ASSERT_EQ(renderer.overlayTextList().size(), 6u);
+    const Mesh* r = renderer.overlayTextList()[2];
+    const Mesh* lineFeed = renderer.overlayTextList()[3];
     EXPECT_EQ(lineFeed->modelMatrix, r->modelMatrix);
     EXPECT_EQ(lineFeed->uvMatrix, r->uvMatrix);
-    EXPECT_FLOAT_EQ(left(renderer.overlayText[4]), expectedLeft(320));
-    EXPECT_FLOAT_EQ(bottom(renderer.overlayText[4]), expectedBottom(13 + 4 + 27 + 100));
-    EXPECT_FLOAT_EQ(left(renderer.overlayText[5]), expectedLeft(320 + 11));
-    EXPECT_FLOAT_EQ(bottom(renderer.overlayText[5]), expectedBottom(9 + 8 + 27 + 100));
+    EXPECT_FLOAT_EQ(left(renderer.overlayTextList()[4]), expectedLeft(320));
+    EXPECT_FLOAT_EQ(bottom(renderer.overlayTextList()[4]), expectedBottom(13 + 4 + 27 + 100));
+    EXPECT_FLOAT_EQ(left(renderer.overlayTextList()[5]), expectedLeft(320 + 11));
+    EXPECT_FLOAT_EQ(bottom(renderer.overlayTextList()[5]), expectedBottom(9 + 8 + 27 + 100));
 }
 
 TEST_F(LayoutTest, OpeningLineFeedAndUnknownCharactersLeaveEmptyQuadsThatMoveNoPen)
 {
     font.layoutText("\naqa\xC3" "a", 320, 100);
-    ASSERT_EQ(renderer.overlayText.size(), 6u);
+    ASSERT_EQ(renderer.overlayTextList().size(), 6u);
     for (size_t i : {0u, 2u, 4u}) {
         SCOPED_TRACE("character " + std::to_string(i));
-        EXPECT_EQ(renderer.overlayText[i]->indexCount, 0);
-        EXPECT_EQ(renderer.overlayText[i]->vertexArray, 0u);
-        EXPECT_EQ(renderer.overlayText[i]->modelMatrix, glm::mat4(1.0f));
+        EXPECT_EQ(renderer.overlayTextList()[i]->geometry, nullptr);
+        EXPECT_EQ(renderer.overlayTextList()[i]->modelMatrix, glm::mat4(1.0f));
     }
     for (size_t i : {1u, 3u, 5u}) {
         SCOPED_TRACE("character " + std::to_string(i));
-        EXPECT_FLOAT_EQ(left(renderer.overlayText[i]), expectedLeft(320 + 9 * static_cast<int32_t>(i / 2)));
-        EXPECT_FLOAT_EQ(bottom(renderer.overlayText[i]), expectedBottom(9 + 8 + 27 + 100));
+        EXPECT_FLOAT_EQ(left(renderer.overlayTextList()[i]), expectedLeft(320 + 9 * static_cast<int32_t>(i / 2)));
+        EXPECT_FLOAT_EQ(bottom(renderer.overlayTextList()[i]), expectedBottom(9 + 8 + 27 + 100));
     }
 }
 
@@ -352,23 +351,23 @@ TEST_F(LayoutTest, OpeningLineFeedAndUnknownCharactersLeaveEmptyQuadsThatMoveNoP
 TEST_F(LayoutTest, ReturnSignLaysOutAsOneGlyphFromItsBytes)
 {
     font.layoutText("a\xE2\x86\xB5" "a", 320, 100);
-    ASSERT_EQ(renderer.overlayText.size(), 5u);
+    ASSERT_EQ(renderer.overlayTextList().size(), 5u);
     for (size_t i : {1u, 2u, 3u})
-        EXPECT_EQ(renderer.overlayText[i]->modelMatrix, glm::mat4(1.0f)) << "byte " << i;
-    EXPECT_FLOAT_EQ(left(renderer.overlayText[4]), expectedLeft(320 + 9));
+        EXPECT_EQ(renderer.overlayTextList()[i]->modelMatrix, glm::mat4(1.0f)) << "byte " << i;
+    EXPECT_FLOAT_EQ(left(renderer.overlayTextList()[4]), expectedLeft(320 + 9));
 
     font.releaseLaidOutText();
-    BitmapFont withSign(&renderer.overlayText);
+    BitmapFont withSign(&renderer.overlayTextList());
     withSign.loadDescription(files.write("sign", description(glyphEntry("a", "9", "1 -8", "0 0 8 9") +
                                                              glyphEntry("\xE2\x86\xB5", "12", "1 -8", "0 0 10 9")))
                                  .c_str());
     withSign.layoutText("a\xE2\x86\xB5" "a\x7f", 320, 100);
-    ASSERT_EQ(renderer.overlayText.size(), 6u);
-    EXPECT_FLOAT_EQ(left(renderer.overlayText[1]), expectedLeft(320 + 9));
-    EXPECT_FLOAT_EQ(bottom(renderer.overlayText[1]), expectedBottom(9 + 8 + 100));
+    ASSERT_EQ(renderer.overlayTextList().size(), 6u);
+    EXPECT_FLOAT_EQ(left(renderer.overlayTextList()[1]), expectedLeft(320 + 9));
+    EXPECT_FLOAT_EQ(bottom(renderer.overlayTextList()[1]), expectedBottom(9 + 8 + 100));
     for (size_t i : {2u, 3u, 5u})
-        EXPECT_EQ(renderer.overlayText[i]->modelMatrix, glm::mat4(1.0f)) << "byte " << i;
-    EXPECT_FLOAT_EQ(left(renderer.overlayText[4]), expectedLeft(320 + 9 + 12));
+        EXPECT_EQ(renderer.overlayTextList()[i]->modelMatrix, glm::mat4(1.0f)) << "byte " << i;
+    EXPECT_FLOAT_EQ(left(renderer.overlayTextList()[4]), expectedLeft(320 + 9 + 12));
     withSign.releaseLaidOutText();
 }
 
@@ -376,7 +375,7 @@ TEST_F(LayoutTest, EmptyStringAddsNothing)
 {
     font.layoutText("D", 0, 0);
     font.layoutText("", 320, 640);
-    EXPECT_EQ(renderer.overlayText.size(), 1u);
+    EXPECT_EQ(renderer.overlayTextList().size(), 1u);
 }
 
 TEST_F(LayoutTest, TextsStayUntilReleasedAndEveryArrayIsFreedOnce)
@@ -384,20 +383,20 @@ TEST_F(LayoutTest, TextsStayUntilReleasedAndEveryArrayIsFreedOnce)
     font.layoutText("Der", 320, 100);
     font.layoutText("", 320, 120);
     font.layoutText("Schatz", 320, 140);
-    ASSERT_EQ(renderer.overlayText.size(), 9u);
-    EXPECT_FLOAT_EQ(left(renderer.overlayText[0]), expectedLeft(320));
-    EXPECT_FLOAT_EQ(left(renderer.overlayText[3]), expectedLeft(320));
-    EXPECT_FLOAT_EQ(bottom(renderer.overlayText[3]), expectedBottom(13 + 4 + 140));
+    ASSERT_EQ(renderer.overlayTextList().size(), 9u);
+    EXPECT_FLOAT_EQ(left(renderer.overlayTextList()[0]), expectedLeft(320));
+    EXPECT_FLOAT_EQ(left(renderer.overlayTextList()[3]), expectedLeft(320));
+    EXPECT_FLOAT_EQ(bottom(renderer.overlayTextList()[3]), expectedBottom(13 + 4 + 140));
 
     font.releaseLaidOutText();
-    EXPECT_TRUE(renderer.overlayText.empty());
+    EXPECT_TRUE(renderer.overlayTextList().empty());
     // Releasing again, with nothing laid out, frees nothing twice.
     font.releaseLaidOutText();
-    EXPECT_TRUE(renderer.overlayText.empty());
+    EXPECT_TRUE(renderer.overlayTextList().empty());
 
     font.layoutText("ah", 10, 10);
-    ASSERT_EQ(renderer.overlayText.size(), 2u);
-    EXPECT_FLOAT_EQ(left(renderer.overlayText[1]), expectedLeft(10 + 9));
+    ASSERT_EQ(renderer.overlayTextList().size(), 2u);
+    EXPECT_FLOAT_EQ(left(renderer.overlayTextList()[1]), expectedLeft(10 + 9));
     // What is still laid out when the font goes is freed with it.
 }
 
@@ -408,7 +407,7 @@ TEST(LayoutExtremesTest, MetricsAtTheEndsOfTheirRangeDoNotOverflow)
 {
     FixtureFiles files;
     GameRenderer renderer;
-    BitmapFont font(&renderer.overlayText);
+    BitmapFont font(&renderer.overlayTextList());
     font.loadDescription(files.write("extremes", description(glyphEntry("W", "2147483647", "0 -2147483648",
                                                                         "0 0 1 2147483647") +
                                                              glyphEntry("w", "-2147483648", "0 2147483647",
@@ -437,7 +436,7 @@ TEST(LayoutExtremesTest, MetricsAtTheEndsOfTheirRangeDoNotOverflow)
             }
             const Glyph* glyph = font.findGlyph(c.text[i]);
             ASSERT_NE(glyph, nullptr);
-            const Mesh* quad = renderer.overlayText[i];
+            const Mesh* quad = renderer.overlayTextList()[i];
             EXPECT_FLOAT_EQ(quad->modelMatrix[3][0], static_cast<float>(pen + c.x) / 1280.0f * 2.0f - 1.0f) << i;
             const int64_t top = int64_t{glyph->rect.h} - glyph->offset.y + line + c.y;
             EXPECT_FLOAT_EQ(quad->modelMatrix[3][1], (1.0f - static_cast<float>(top) / 800.0f) * 2.0f - 1.0f) << i;
@@ -452,11 +451,11 @@ TEST(LayoutOwnershipTest, FontTakesItsTextOutOfTheRendererAsItGoes)
 {
     FixtureFiles files;
     GameRenderer renderer;
-    auto font = std::make_unique<BitmapFont>(&renderer.overlayText);
+    auto font = std::make_unique<BitmapFont>(&renderer.overlayTextList());
     font->loadDescription(files.write("owner", description(glyphEntry("D", "12", "1 -4", "0 0 11 13"))).c_str());
     font->layoutText("DD", 320, 640);
     font->layoutText("D", 320, 667);
-    ASSERT_EQ(renderer.overlayText.size(), 3u);
+    ASSERT_EQ(renderer.overlayTextList().size(), 3u);
     font.reset();
-    EXPECT_TRUE(renderer.overlayText.empty());
+    EXPECT_TRUE(renderer.overlayTextList().empty());
 }

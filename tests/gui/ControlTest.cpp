@@ -1,5 +1,6 @@
 // The overlay controls: placement of their quads, flags, and who owns what in the tree.
 #include "assets/Mesh.h"
+#include "assets/MeshGeometry.h"
 #include "assets/Texture.h"
 #include "gui/Canvas.h"
 #include "gui/EventSource.h"
@@ -11,14 +12,13 @@
 
 namespace {
 
+// Geometry that holds nothing on the GPU: the controls only view it.
+const MeshGeometry unitQuad;
+
 Mesh unitQuadRecord()
 {
     Mesh quad;
-    quad.vertexCount = 4;
-    quad.indexCount = 6;
-    quad.vertexBuffer = 11;
-    quad.vertexArray = 12;
-    quad.indexBuffer = 13;
+    quad.geometry = &unitQuad;
     quad.uvMatrix = glm::scale(glm::mat4(1.0f), glm::vec3(0.5f, 0.25f, 1.0f));
     return quad;
 }
@@ -76,7 +76,6 @@ TEST(ControlTest, MovingAgainAfterUpdateTransformMovesTheQuad)
 TEST(ControlTest, WorksOnItsOwnCopyOfTheQuadRecord)
 {
     Texture atlas;
-    atlas.id = 7;
     Mesh quad = unitQuadRecord();
     quad.material = &atlas;
     const glm::mat4 originalUv = quad.uvMatrix;
@@ -84,10 +83,7 @@ TEST(ControlTest, WorksOnItsOwnCopyOfTheQuadRecord)
     gui::Rectangle rectangle(quad);
     Mesh* own = rectangle.getMesh();
     ASSERT_NE(own, &quad);
-    EXPECT_EQ(own->vertexBuffer, quad.vertexBuffer);
-    EXPECT_EQ(own->vertexArray, quad.vertexArray);
-    EXPECT_EQ(own->indexBuffer, quad.indexBuffer);
-    EXPECT_EQ(own->indexCount, 6);
+    EXPECT_EQ(own->geometry, &unitQuad);
     EXPECT_EQ(own->material, &atlas);
 
     Texture other;

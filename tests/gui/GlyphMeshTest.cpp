@@ -26,11 +26,12 @@ TEST_F(GlyphMeshTest, BaseQuadSpansTheUnitSquareWithVZeroAtItsTop)
     font.texture = std::make_unique<Texture>();
     font.buildGlyphMeshes();
     ASSERT_NE(font.baseQuad, nullptr);
-    EXPECT_EQ(font.baseQuad->material, font.texture.get());
     EXPECT_EQ(font.baseQuad->indexCount, 6);
+    EXPECT_EQ(font.emptyQuad.geometry, font.baseQuad.get());
+    EXPECT_EQ(font.emptyQuad.material, font.texture.get());
 
     std::array<QuadVertex, 4> vertices;
-    glBindBuffer(GL_ARRAY_BUFFER, font.baseQuad->vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, font.baseQuad->vertexBuffer.get());
     glGetBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(vertices), vertices.data());
     const glm::vec4 positions[4] = {{0, 0, 0, 1}, {1, 0, 0, 1}, {1, 1, 0, 1}, {0, 1, 0, 1}};
     const glm::vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
@@ -65,8 +66,7 @@ TEST_F(GlyphMeshTest, EachGlyphMapsTheQuadOntoItsRectAndItsPixelSize)
     for (const Case& c : {Case{'D', 128, 64, 8, 8}, Case{'!', 4, 2, 4, 13}}) {
         SCOPED_TRACE(std::string("glyph '") + c.c + "'");
         const Mesh& mesh = font.glyphMeshes[static_cast<size_t>(c.c - 32)];
-        EXPECT_EQ(mesh.vertexArray, font.baseQuad->vertexArray);
-        EXPECT_EQ(mesh.vertexBuffer, font.baseQuad->vertexBuffer);
+        EXPECT_EQ(mesh.geometry, font.baseQuad.get());
         EXPECT_EQ(mesh.material, font.texture.get());
         const glm::vec2 topLeftTexel = mapped(mesh.uvMatrix, 0.0f, 0.0f);
         const glm::vec2 bottomRightTexel = mapped(mesh.uvMatrix, 1.0f, 1.0f);
@@ -80,8 +80,7 @@ TEST_F(GlyphMeshTest, EachGlyphMapsTheQuadOntoItsRectAndItsPixelSize)
         EXPECT_FLOAT_EQ(corner.y, c.h / 400.0f);
     }
     // A character the description leaves out keeps the empty mesh.
-    EXPECT_EQ(font.glyphMeshes['A' - 32].indexCount, 0);
-    EXPECT_EQ(font.glyphMeshes['A' - 32].vertexArray, 0u);
+    EXPECT_EQ(font.glyphMeshes['A' - 32].geometry, nullptr);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

@@ -55,7 +55,7 @@ private:
 std::array<QuadVertex, 4> readVertices(const Mesh& mesh)
 {
     std::array<QuadVertex, 4> vertices;
-    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.geometry->vertexBuffer.get());
     glGetBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(vertices), vertices.data());
     return vertices;
 }
@@ -76,7 +76,7 @@ TEST_F(HudTest, PortraitsLoadInTableOrderWithTheirNames)
         ASSERT_NE(portrait, nullptr);
         EXPECT_EQ(std::string(portrait->name.chars, portrait->name.length), portraitNames[i]);
         std::array<uint8_t, 4 * 4 * 4> texels{};
-        glBindTexture(GL_TEXTURE_2D, portrait->id);
+        glBindTexture(GL_TEXTURE_2D, portrait->id.get());
         glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
         EXPECT_EQ(texels[0], 20 + 20 * i);
         EXPECT_EQ(texels[1], 7);
@@ -93,7 +93,7 @@ TEST_F(HudTest, GeneratedPortraitsLoadFromTheRunTree)
     EXPECT_EQ(std::string(hud.portraits.back()->name.chars, hud.portraits.back()->name.length), "portrait_dead");
     for (const Texture* portrait : hud.portraits) {
         GLint width = 0, height = 0;
-        glBindTexture(GL_TEXTURE_2D, portrait->id);
+        glBindTexture(GL_TEXTURE_2D, portrait->id.get());
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
         EXPECT_GT(width, 0);
@@ -123,7 +123,7 @@ TEST_F(HudTest, FourUnitQuadsInTheirColours)
     const glm::vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (const Expected& expected : quads) {
         ASSERT_NE(expected.quad, nullptr);
-        EXPECT_EQ(expected.quad->indexCount, 6);
+        EXPECT_EQ(expected.quad->geometry->indexCount, 6);
         const std::array<QuadVertex, 4> vertices = readVertices(*expected.quad);
         for (int v = 0; v < 4; ++v) {
             EXPECT_EQ(vertices[v].position, positions[v]) << "vertex " << v;
@@ -131,14 +131,14 @@ TEST_F(HudTest, FourUnitQuadsInTheirColours)
             EXPECT_EQ(vertices[v].color, expected.color) << "vertex " << v;
         }
         std::array<uint32_t, 6> indices{};
-        glBindVertexArray(expected.quad->vertexArray);
+        glBindVertexArray(expected.quad->geometry->vertexArray.get());
         glGetBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, sizeof(indices), indices.data());
         glBindVertexArray(0);
         EXPECT_EQ(indices, (std::array<uint32_t, 6>{0, 1, 2, 0, 2, 3}));
     }
     // Four quads of their own, not one buffer rewritten.
-    EXPECT_NE(hud.blankQuad->vertexBuffer, hud.shadeQuad->vertexBuffer);
-    EXPECT_NE(hud.redQuad->vertexBuffer, hud.yellowQuad->vertexBuffer);
+    EXPECT_NE(hud.blankQuad->geometry, hud.shadeQuad->geometry);
+    EXPECT_NE(hud.redQuad->geometry, hud.yellowQuad->geometry);
 }
 
 TEST_F(HudTest, FullScreenRectangleIsAnUntexturedCopyOfTheShadeQuad)
@@ -149,12 +149,12 @@ TEST_F(HudTest, FullScreenRectangleIsAnUntexturedCopyOfTheShadeQuad)
         hud.loadAssets();
     }
     const Mesh shadeBefore = *hud.shadeQuad;
-    std::unique_ptr<gui::Rectangle> rectangle(hud.createRectangle(-1.0f, -1.0f, 2.0f, 2.0f));
+    const std::unique_ptr<gui::Rectangle> rectangle = hud.createRectangle(-1.0f, -1.0f, 2.0f, 2.0f);
     EXPECT_FALSE(rectangle->isTextured());
     EXPECT_TRUE(rectangle->isVisible());
     Mesh* mesh = rectangle->getMesh();
     ASSERT_NE(mesh, hud.shadeQuad);
-    EXPECT_EQ(mesh->vertexBuffer, hud.shadeQuad->vertexBuffer);
+    EXPECT_EQ(mesh->geometry, hud.shadeQuad->geometry);
     EXPECT_EQ(readVertices(*mesh)[0].color, glm::vec4(0.0f, 0.0f, 0.0f, 0.8f));
     EXPECT_EQ(mesh->modelMatrix * glm::vec4(0, 0, 0, 1), glm::vec4(-1, -1, 1, 1));
     EXPECT_EQ(mesh->modelMatrix * glm::vec4(1, 1, 0, 1), glm::vec4(1, 1, 1, 1));

@@ -22,7 +22,7 @@
 
 namespace {
 
-std::unique_ptr<Mesh> unitQuad(glm::vec4 color)
+std::unique_ptr<MeshGeometry> unitQuad(glm::vec4 color)
 {
     const QuadVertex vertices[4] = {
         {{0.0f, 1.0f, 0.0f, 1.0f}, color, {0.0f, 0.0f}},
@@ -31,7 +31,7 @@ std::unique_ptr<Mesh> unitQuad(glm::vec4 color)
         {{0.0f, 0.0f, 0.0f, 1.0f}, color, {0.0f, 1.0f}},
     };
     const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
-    return createQuadMesh(vertices, indices);
+    return createQuadGeometry(vertices, indices);
 }
 
 // Window pixels, top-left origin, right and bottom edges excluded.
@@ -67,10 +67,11 @@ protected:
         camera = std::make_unique<Camera>();
         camera->viewportWidth = window->width;
         camera->viewportHeight = window->height;
-        flames = std::make_unique<TorchFlames>(unitQuad(glm::vec4(0.0f)), std::make_unique<Texture>());
-        glitter = std::make_unique<GlitterEffect>(unitQuad(glm::vec4(0.0f)), std::make_unique<Texture>());
+        flames = std::make_unique<TorchFlames>(BillboardPicture{unitQuad(glm::vec4(0.0f)), std::make_unique<Texture>()});
+        glitter =
+            std::make_unique<GlitterEffect>(BillboardPicture{unitQuad(glm::vec4(0.0f)), std::make_unique<Texture>()});
         screenQuadMesh = unitQuad(glm::vec4(0.0f, 0.0f, 0.0f, 0.8f));
-        screenQuad = std::make_unique<gui::Rectangle>(*screenQuadMesh);
+        screenQuad = std::make_unique<gui::Rectangle>(Mesh{screenQuadMesh.get()});
         screenQuad->setPosition(-1.0f, -1.0f);
         screenQuad->setSize(2.0f, 2.0f);
         screenQuad->updateTransform();
@@ -82,7 +83,7 @@ protected:
     // The font as the program makes it, from the generated description and atlas.
     std::unique_ptr<BitmapFont> makeFont()
     {
-        auto font = std::make_unique<BitmapFont>(&renderer->overlayText);
+        auto font = std::make_unique<BitmapFont>(&renderer->overlayTextList());
         font->loadDescription();
         MaterialImages images;
         images.diffuse = IMG_Load("assets/fonts/averia_bold_17.PNG");
@@ -110,7 +111,7 @@ protected:
     std::unique_ptr<TorchFlames> flames;
     std::unique_ptr<GlitterEffect> glitter;
     std::vector<ParticleSystem*> particleSystems;
-    std::unique_ptr<Mesh> screenQuadMesh;
+    std::unique_ptr<MeshGeometry> screenQuadMesh;
     std::unique_ptr<gui::Rectangle> screenQuad;
 };
 
@@ -216,9 +217,10 @@ glm::ivec2 pixelAt(float ndcX, float ndcY)
 
 TEST_F(OverlayPictureTest, InvisibleControlsHideTheirSubtreeAndUndrawnQuadsStillShowTheirChildren)
 {
-    const std::unique_ptr<Mesh> red = unitQuad({196.0f / 255.0f, 30.0f / 255.0f, 30.0f / 255.0f, 1.0f});
-    const std::unique_ptr<Mesh> yellow = unitQuad({250.0f / 255.0f, 250.0f / 255.0f, 40.0f / 255.0f, 1.0f});
-    const std::unique_ptr<Mesh> blue = unitQuad({0.1f, 0.2f, 0.9f, 1.0f});
+    const std::unique_ptr<MeshGeometry> redQuad = unitQuad({196.0f / 255.0f, 30.0f / 255.0f, 30.0f / 255.0f, 1.0f});
+    const std::unique_ptr<MeshGeometry> yellowQuad = unitQuad({250.0f / 255.0f, 250.0f / 255.0f, 40.0f / 255.0f, 1.0f});
+    const std::unique_ptr<MeshGeometry> blueQuad = unitQuad({0.1f, 0.2f, 0.9f, 1.0f});
+    const Mesh red{redQuad.get()}, yellow{yellowQuad.get()}, blue{blueQuad.get()};
     auto place = [](gui::Control& control, float x, float y, float w, float h) {
         control.setPosition(x, y);
         control.setSize(w, h);
@@ -227,9 +229,9 @@ TEST_F(OverlayPictureTest, InvisibleControlsHideTheirSubtreeAndUndrawnQuadsStill
 
     // Left: a hidden red parent with a yellow child. Middle: a red parent whose quad is skipped, with a yellow
     // child. Right: a red parent with a yellow child, and a blue later sibling over both.
-    gui::Rectangle hiddenParent(*red), hiddenChild(*yellow);
-    gui::Rectangle skippedParent(*red), shownChild(*yellow);
-    gui::Rectangle parent(*red), child(*yellow), laterSibling(*blue);
+    gui::Rectangle hiddenParent(red), hiddenChild(yellow);
+    gui::Rectangle skippedParent(red), shownChild(yellow);
+    gui::Rectangle parent(red), child(yellow), laterSibling(blue);
     place(hiddenParent, -0.9f, -0.5f, 0.5f, 1.0f);
     place(hiddenChild, -0.8f, -0.2f, 0.3f, 0.4f);
     place(skippedParent, -0.25f, -0.5f, 0.5f, 1.0f);

@@ -1,6 +1,8 @@
 // The level reader and its check: each broken level gets its one line, with the file, the line and what to do.
 #include "LevelTexts.h"
 
+#include "game/WalkCheck.h"
+#include "level/Command.h"
 #include "level/LevelCheck.h"
 #include "level/LevelFile.h"
 
@@ -26,7 +28,7 @@ Lines check(const std::string& text)
     level::LevelDescription description;
     lines.read = level::LevelFile::readText("x.lua", text, description, lines.errors);
     if (lines.read)
-        level::LevelCheck::check(description, lines.errors, lines.warnings);
+        level::LevelCheck::check(description, lines.errors, lines.warnings, game::WalkCheck::warn);
     return lines;
 }
 
@@ -143,25 +145,25 @@ INSTANTIATE_TEST_SUITE_P(Level, BrokenLevels, ::testing::ValuesIn(brokenLevels),
                              return std::string(test.param.name);
                          });
 
-TEST(LevelWarnings, AnUnreachableTileAndARouteIntoAWallEachGetALineAndTheLevelStillRuns)
+TEST(LevelRoute, EachCommandReadsAsItsStoredCodeAndQuitIsNoneOfThem)
 {
-    const Lines lines = check(withStart("tile { 5, 5 }\nroute { 1, \"turn_left\", 2, \"forward\" }\n"));
-    EXPECT_TRUE(lines.errors.empty()) << lines.errors.front();
-    ASSERT_EQ(lines.warnings.size(), 2u);
-    EXPECT_EQ(lines.warnings[0], "x.lua:13: warning: tile (5, 5): cannot be reached from the start at (0, 0); open a "
-                                 "wall toward it or remove it");
-    EXPECT_EQ(lines.warnings[1], "x.lua:14: warning: route: command 3 (forward) at (1, 0) walks into a wall; change "
-                                 "the route there");
-}
+    level::LevelDescription description;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(level::LevelFile::readText("x.lua",
+                                           withStart("route { 1, \"forward\", 1, \"back\", 1, \"turn_left\", 1, "
+                                                     "\"turn_right\", 1, \"left\", 1, \"right\", 1, \"dismiss\", 1, "
+                                                     "\"cast\", 1, \"end_light\", 2, \"wait\" }\n"),
+                                           description, errors))
+        << errors.front();
+    // Old routes and walks hold these numbers.
+    EXPECT_EQ(description.route.commands, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9}));
+    EXPECT_EQ(level::Command::Quit, 10);
 
-TEST(LevelWarnings, AWallBetweenTwoTilesCutsTheOneBehindItOff)
-{
-    const Lines lines = check(withStart("tile { 1, 0, walls = { [\"-x\"] = true } }\n"));
-    // Only the wall on the start's side counts: (0, 0) still looks through its own open side into (1, 0).
-    EXPECT_TRUE(lines.warnings.empty());
-    const Lines closed = check(withStart("tile { 0, 0, walls = { [\"+x\"] = true } }\n"));
-    ASSERT_EQ(closed.warnings.size(), 1u);
-    EXPECT_NE(closed.warnings[0].find("tile (1, 0): cannot be reached"), std::string::npos);
+    const Lines quit = check(withStart("route { 1, \"quit\" }\n"));
+    ASSERT_EQ(quit.errors.size(), 1u);
+    EXPECT_EQ(quit.errors[0], "x.lua:13: route: item 2 is no command after a count from 1, or the route passes 100000 "
+                              "commands; the commands are forward, back, turn_left, turn_right, left, right, dismiss, "
+                              "cast, end_light and wait");
 }
 
 TEST(LevelMap, WallsComeFromTheNeighboursUnlessATileSaysOtherwise)
@@ -196,7 +198,7 @@ TEST(BuiltInLevel, ReadsWithoutALineAndHoldsTheWholeDungeon)
     level::LevelDescription description;
     Lines lines;
     ASSERT_TRUE(level::LevelFile::read(level::LevelFile::builtInPath, description, lines.errors));
-    level::LevelCheck::check(description, lines.errors, lines.warnings);
+    level::LevelCheck::check(description, lines.errors, lines.warnings, game::WalkCheck::warn);
     EXPECT_TRUE(lines.errors.empty()) << lines.errors.front();
     EXPECT_TRUE(lines.warnings.empty()) << lines.warnings.front();
     EXPECT_EQ(description.name, "dungeon");

@@ -65,8 +65,8 @@ protected:
             {{0.0f, 0.0f, 0.0f, 1.0f}, {}, {0.0f, 1.0f}},
         };
         const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
-        screenMesh = createQuadMesh(corners, indices);
-        screenQuad = std::make_unique<gui::Rectangle>(*screenMesh);
+        screenMesh = createQuadGeometry(corners, indices);
+        screenQuad = std::make_unique<gui::Rectangle>(Mesh{screenMesh.get()});
         screenQuad->setPosition(-1.0f, -1.0f);
         screenQuad->setSize(2.0f, 2.0f);
         screenQuad->updateTransform();
@@ -118,7 +118,7 @@ protected:
 
     Picture readScene()
     {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, renderer.sceneFramebuffer);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, renderer.framebufferName(GameRenderer::Framebuffer::Scene));
         glReadBuffer(GL_COLOR_ATTACHMENT0);
         Picture picture = Picture::readFramebuffer(window->width, window->height);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -128,7 +128,7 @@ protected:
     float sceneDepth(int x, int y)
     {
         float depth = -1.0f;
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, renderer.sceneFramebuffer);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, renderer.framebufferName(GameRenderer::Framebuffer::Scene));
         glReadPixels(x, window->height - 1 - y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         return depth;
@@ -146,7 +146,7 @@ protected:
     Camera camera;
     game::TorchLight light;
     std::vector<game::ILight*> lights;
-    std::unique_ptr<Mesh> screenMesh;
+    std::unique_ptr<MeshGeometry> screenMesh;
     std::unique_ptr<gui::Rectangle> screenQuad;
     ScratchImages images;
     std::string whitePath;
@@ -293,8 +293,8 @@ TEST_F(BillboardPass, InactiveEffectsAreSkipped)
     ParticleSystem& system = *systemStorage.back();
     addEmitter(system, whitePath, BlendMode::Alpha, 1.0f, {{point, glm::vec2(1.0f, 1.0f)}});
     systems.push_back(&system);
-    const GLuint torchProgram = renderer.torchParticleProgram.program->programId;
-    const GLuint particleProgram = renderer.particleProgram.program->programId;
+    const GLuint torchProgram = renderer.programName(GameRenderer::Program::TorchBillboards);
+    const GLuint particleProgram = renderer.programName(GameRenderer::Program::Particles);
 
     struct Case {
         bool active;

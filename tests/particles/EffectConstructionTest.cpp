@@ -32,8 +32,8 @@ std::string nameOf(const Texture& texture)
 void expectTexture(const Texture& texture, const char* name, int width, int height)
 {
     EXPECT_EQ(nameOf(texture), name);
-    ASSERT_EQ(glIsTexture(texture.id), GL_TRUE);
-    glBindTexture(GL_TEXTURE_2D, texture.id);
+    ASSERT_EQ(glIsTexture(texture.id.get()), GL_TRUE);
+    glBindTexture(GL_TEXTURE_2D, texture.id.get());
     GLint w = 0;
     GLint h = 0;
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
@@ -43,17 +43,16 @@ void expectTexture(const Texture& texture, const char* name, int width, int heig
 }
 
 // The buffers hold the unit quad with texture coordinates spanning `cell` from the origin, no colour.
-void expectQuad(const Mesh& mesh, float cell)
+void expectQuad(const MeshGeometry& quad, float cell)
 {
-    EXPECT_EQ(mesh.vertexCount, 4);
-    EXPECT_EQ(mesh.indexCount, 6);
-    EXPECT_EQ(mesh.material, nullptr);
-    ASSERT_EQ(glIsBuffer(mesh.vertexBuffer), GL_TRUE);
-    ASSERT_EQ(glIsBuffer(mesh.indexBuffer), GL_TRUE);
-    ASSERT_EQ(glIsVertexArray(mesh.vertexArray), GL_TRUE);
+    EXPECT_EQ(quad.vertexCount, 4);
+    EXPECT_EQ(quad.indexCount, 6);
+    ASSERT_EQ(glIsBuffer(quad.vertexBuffer.get()), GL_TRUE);
+    ASSERT_EQ(glIsBuffer(quad.indexBuffer.get()), GL_TRUE);
+    ASSERT_EQ(glIsVertexArray(quad.vertexArray.get()), GL_TRUE);
 
     QuadVertex vertices[4];
-    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, quad.vertexBuffer.get());
     glGetBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(vertices), vertices);
     const glm::vec4 corners[4] = {{-0.5f, -0.5f, 0.0f, 1.0f}, {0.5f, -0.5f, 0.0f, 1.0f},
                                   {0.5f, 0.5f, 0.0f, 1.0f}, {-0.5f, 0.5f, 0.0f, 1.0f}};
@@ -65,8 +64,8 @@ void expectQuad(const Mesh& mesh, float cell)
     }
 
     uint32_t indices[6] = {};
-    glBindVertexArray(mesh.vertexArray);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+    glBindVertexArray(quad.vertexArray.get());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quad.indexBuffer.get());
     glGetBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, sizeof(indices), indices);
     const uint32_t expected[6] = {0, 1, 2, 0, 2, 3};
     for (int i = 0; i < 6; ++i)
@@ -91,10 +90,10 @@ TEST_F(EffectConstruction, EmitterQuadCoversOneAtlasCell)
     for (const Case& c : cases) {
         ParticleEmitter emitter(images.smokePath.c_str(), c.divisions);
         EXPECT_EQ(emitter.atlasDivisions, c.divisions);
-        ASSERT_NE(emitter.texture, nullptr);
-        ASSERT_NE(emitter.quadMesh, nullptr);
-        expectTexture(*emitter.texture, "emitter", 8, 4);
-        expectQuad(*emitter.quadMesh, c.cell);
+        ASSERT_NE(emitter.picture.texture, nullptr);
+        ASSERT_NE(emitter.picture.quad, nullptr);
+        expectTexture(*emitter.picture.texture, "emitter", 8, 4);
+        expectQuad(*emitter.picture.quad, c.cell);
         EXPECT_TRUE(emitter.particles.empty());
         EXPECT_EQ(emitter.clock, 0.0f);
         EXPECT_EQ(emitter.transparency, 1.0f);
@@ -111,17 +110,12 @@ TEST_F(EffectConstruction, GlitterShowsItsWholeImage)
     EffectImages images;
     std::unique_ptr<GlitterEffect> made = images.makeInside<GlitterEffect>();
     GlitterEffect& glitter = *made;
-    ASSERT_NE(glitter.texture, nullptr);
-    ASSERT_NE(glitter.quadMesh, nullptr);
-    expectTexture(*glitter.texture, "glitter_silver", 16, 16);
-    expectQuad(*glitter.quadMesh, 1.0f);
+    ASSERT_NE(glitter.picture.texture, nullptr);
+    ASSERT_NE(glitter.picture.quad, nullptr);
+    expectTexture(*glitter.picture.texture, "glitter_silver", 16, 16);
+    expectQuad(*glitter.picture.quad, 1.0f);
     EXPECT_FALSE(glitter.active);
     EXPECT_TRUE(glitter.particles.empty());
-
-    glitter.placeAt(0.0f, 1.0f, 0.8f);
-    ASSERT_EQ(glitter.particles.size(), 1u);
-    EXPECT_EQ(glitter.particles[0].mesh.vertexArray, glitter.quadMesh->vertexArray);
-    EXPECT_EQ(glitter.particles[0].mesh.indexCount, 6);
 }
 
 TEST_F(EffectConstruction, TorchFlamesShowOneCellOfTheFirstRow)
@@ -129,15 +123,33 @@ TEST_F(EffectConstruction, TorchFlamesShowOneCellOfTheFirstRow)
     EffectImages images;
     std::unique_ptr<TorchFlames> made = images.makeInside<TorchFlames>();
     TorchFlames& torch = *made;
-    ASSERT_NE(torch.texture, nullptr);
-    ASSERT_NE(torch.quadMesh, nullptr);
-    expectTexture(*torch.texture, "torch_flame", 64, 32);
-    expectQuad(*torch.quadMesh, 0.25f);
+    ASSERT_NE(torch.picture.texture, nullptr);
+    ASSERT_NE(torch.picture.quad, nullptr);
+    expectTexture(*torch.picture.texture, "torch_flame", 64, 32);
+    expectQuad(*torch.picture.quad, 0.25f);
     EXPECT_TRUE(torch.flames.empty());
     EXPECT_EQ(torch.respawnPoint, glm::vec3(0.0f, 0.0f, 0.0f));
+}
 
-    torch.addFlame(4.1f, 2.0f, 15.0f);
-    ASSERT_EQ(torch.flames.size(), 1u);
-    EXPECT_EQ(torch.flames[0].mesh.vertexBuffer, torch.quadMesh->vertexBuffer);
-    EXPECT_EQ(torch.flames[0].mesh.indexBuffer, torch.quadMesh->indexBuffer);
+// An effect owns what it shows: the picture goes with it, whether it loaded the picture or was handed it.
+TEST_F(EffectConstruction, EffectTakesItsPictureAlongWhenItGoes)
+{
+    EffectImages images;
+    std::unique_ptr<TorchFlames> loaded = images.makeInside<TorchFlames>();
+    BillboardPicture handed = loadBillboardPicture(images.smokePath.c_str(), ResourceName{}, 1.0f);
+    const GLuint names[] = {loaded->picture.texture->id.get(), loaded->picture.quad->vertexBuffer.get(),
+                            handed.texture->id.get(), handed.quad->vertexBuffer.get()};
+    const GLuint arrays[] = {loaded->picture.quad->vertexArray.get(), handed.quad->vertexArray.get()};
+    {
+        const ParticleEmitter emitter(std::move(handed), 1.0f);
+        EXPECT_EQ(glIsTexture(names[2]), GL_TRUE);
+    }
+    loaded.reset();
+    EXPECT_EQ(glIsTexture(names[0]), GL_FALSE);
+    EXPECT_EQ(glIsBuffer(names[1]), GL_FALSE);
+    EXPECT_EQ(glIsTexture(names[2]), GL_FALSE);
+    EXPECT_EQ(glIsBuffer(names[3]), GL_FALSE);
+    for (GLuint array : arrays)
+        EXPECT_EQ(glIsVertexArray(array), GL_FALSE);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }

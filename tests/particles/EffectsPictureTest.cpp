@@ -85,10 +85,11 @@ TEST_F(EffectsPicture, FlameSmokeAndGlitterOverADarkWall)
     std::unique_ptr<Material> wallMaterial = createMaterial(wallImages);
     wallImages.release();
     ModelData model = wallModel(5.0f);
-    std::unique_ptr<Mesh> wall = createModelMesh({wallMaterial.get()}, model);
-    ASSERT_NE(wall, nullptr);
-    renderer.meshes.push_back(wall.get());
-    renderer.materials.push_back(wallMaterial.get());
+    const std::unique_ptr<MeshGeometry> wallGeometry = createModelGeometry(model);
+    ASSERT_NE(wallGeometry, nullptr);
+    Mesh wall{wallGeometry.get(), findModelMaterial({wallMaterial.get()}, model)};
+    renderer.meshList().push_back(&wall);
+    renderer.materialList().push_back(wallMaterial.get());
 
     Camera camera;
     camera.viewportWidth = window->width;
@@ -109,8 +110,8 @@ TEST_F(EffectsPicture, FlameSmokeAndGlitterOverADarkWall)
         {{0.0f, 0.0f, 0.0f, 1.0f}, {}, {0.0f, 1.0f}},
     };
     const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
-    std::unique_ptr<Mesh> screenMesh = createQuadMesh(corners, indices);
-    gui::Rectangle screenQuad(*screenMesh);
+    const std::unique_ptr<MeshGeometry> screenMesh = createQuadGeometry(corners, indices);
+    gui::Rectangle screenQuad(Mesh{screenMesh.get()});
     screenQuad.setPosition(-1.0f, -1.0f);
     screenQuad.setSize(2.0f, 2.0f);
     screenQuad.updateTransform();
@@ -194,7 +195,7 @@ TEST_F(EffectsPicture, FlameSmokeAndGlitterOverADarkWall)
     const Picture picture = Picture::readFramebuffer(window->width, window->height);
     saveArtefact(picture, "effects_over_dark_wall");
 
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, renderer.sceneFramebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, renderer.framebufferName(GameRenderer::Framebuffer::Scene));
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     const Picture scene = Picture::readFramebuffer(window->width, window->height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -8,13 +8,10 @@
 
 namespace {
 
-// An effect over a quad record that names made-up GL objects; simulating never touches them.
+// An effect with nothing on the GPU: simulating needs no picture.
 std::unique_ptr<GlitterEffect> makeGlitter()
 {
-    auto quad = std::make_unique<Mesh>();
-    quad->indexCount = 6;
-    quad->vertexBuffer = 21;
-    return std::make_unique<GlitterEffect>(std::move(quad), std::make_unique<Texture>());
+    return std::make_unique<GlitterEffect>(BillboardPicture{});
 }
 
 // Lifetime first, then the x, y and z offsets, each from one draw.
@@ -66,7 +63,6 @@ TEST(GlitterEffect, PlaceAtLeavesExactlyOneParticle)
 
     ASSERT_EQ(glitter->particles.size(), 1u);
     expectSame(glitter->particles[0], expectedParticle(point, r.data()), "placed");
-    EXPECT_EQ(glitter->particles[0].mesh.vertexBuffer, 21u);
     EXPECT_EQ(glitter->point, point);
     EXPECT_EQ(glitter->maxParticles, 90u);
     EXPECT_EQ(glitter->spawnInterval, 0.02f);

@@ -10,16 +10,10 @@
 
 namespace {
 
-// An emitter over a quad record that names made-up GL objects; simulating never touches them.
+// An emitter with nothing on the GPU: simulating needs no picture.
 std::unique_ptr<ParticleEmitter> makeEmitter(float atlasDivisions)
 {
-    auto quad = std::make_unique<Mesh>();
-    quad->vertexCount = 4;
-    quad->indexCount = 6;
-    quad->vertexBuffer = 11;
-    quad->vertexArray = 12;
-    quad->indexBuffer = 13;
-    auto emitter = std::make_unique<ParticleEmitter>(std::move(quad), std::make_unique<Texture>(), atlasDivisions);
+    auto emitter = std::make_unique<ParticleEmitter>(BillboardPicture{}, atlasDivisions);
     emitter->batchSize = 10;
     emitter->emitInterval = 0.1f;
     emitter->maxParticles = 100;
@@ -55,10 +49,6 @@ TEST(ParticleEmitter, SpawnFollowsTheDrawsInOrder)
     EXPECT_EQ(particle.uvOffset, glm::vec2(0.0f, 0.0f));
     EXPECT_EQ(particle.age, 0.0f);
     EXPECT_EQ(particle.transparency, 0.6f);
-    EXPECT_EQ(particle.mesh.vertexBuffer, 11u);
-    EXPECT_EQ(particle.mesh.vertexArray, 12u);
-    EXPECT_EQ(particle.mesh.indexBuffer, 13u);
-    EXPECT_EQ(particle.mesh.indexCount, 6);
     // Five draws and no more: the sixth is still the generator's next value.
     EXPECT_EQ(randomInt(), r[5]);
 }

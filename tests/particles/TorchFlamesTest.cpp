@@ -8,13 +8,10 @@
 
 namespace {
 
-// Flames over a quad record that names made-up GL objects; simulating never touches them.
+// Flames with nothing on the GPU: simulating needs no picture.
 std::unique_ptr<TorchFlames> makeFlames()
 {
-    auto quad = std::make_unique<Mesh>();
-    quad->indexCount = 6;
-    quad->vertexArray = 31;
-    return std::make_unique<TorchFlames>(std::move(quad), std::make_unique<Texture>());
+    return std::make_unique<TorchFlames>(BillboardPicture{});
 }
 
 float startingRemaining(float lifetime)
@@ -37,7 +34,6 @@ TEST(TorchFlames, AddFlameDrawsOneOfFiveLifetimes)
     EXPECT_EQ(torch->respawnPoint, glm::vec3(4.1f, 2.0f, 15.0f));
     EXPECT_EQ(flame.lifetime, static_cast<float>(r[0] % 5) / 10.0f);
     EXPECT_EQ(flame.remaining, startingRemaining(flame.lifetime));
-    EXPECT_EQ(flame.mesh.vertexArray, 31u);
     EXPECT_EQ(randomInt(), r[1]);
 }
 

@@ -1,4 +1,5 @@
 // The page's shaders on the desktop's driver: each file behind the ES prologue compiles as GLSL ES 3.00.
+#include "base/GlHandle.h"
 #include "platform/GlDialect.h"
 #include "support/GlTest.h"
 
@@ -17,15 +18,14 @@ struct Compiled {
 
 Compiled compileAsEs(GLenum stage, const std::string& text)
 {
-    const GLuint shader = glCreateShader(stage);
+    const GlShader shader(glCreateShader(stage));
     const platform::ShaderSource source = platform::shaderSource(text.c_str(), platform::GlDialect::Es);
-    glShaderSource(shader, source.count, source.parts, nullptr);
-    glCompileShader(shader);
+    glShaderSource(shader.get(), source.count, source.parts, nullptr);
+    glCompileShader(shader.get());
     GLint status = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
+    glGetShaderiv(shader.get(), GL_COMPILE_STATUS, &status);
     char log[4096] = {};
-    glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-    glDeleteShader(shader);
+    glGetShaderInfoLog(shader.get(), sizeof(log), nullptr, log);
     return {status == GL_TRUE, log};
 }
 
@@ -53,8 +53,8 @@ TEST_F(EsShader, EveryShaderFileCompilesAsGlslEs)
         EXPECT_TRUE(compiled.ok) << name << ":\n" << compiled.log;
         ++files;
     }
-    // At least the stages of the renderer's ten programs, the two blurs sharing one fragment stage.
-    EXPECT_GE(files, 19);
+    // At least the stages of the renderer's nine programs, the two blurs sharing one fragment stage.
+    EXPECT_GE(files, 17);
 }
 
 // The prologue's #line makes the driver count the file's lines: the fault on the file's third line is reported there.

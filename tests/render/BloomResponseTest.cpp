@@ -94,9 +94,9 @@ struct DarkScene {
     explicit DarkScene(Window* window) : scene(window)
     {
         scene.lights = {&off};
-        scene.renderer.passObserver = &hooks;
+        scene.renderer.setPassObserver(&hooks);
     }
-    ~DarkScene() { scene.renderer.passObserver = nullptr; }
+    ~DarkScene() { scene.renderer.setPassObserver(nullptr); }
 
     RenderTestScene scene;
     game::SpellLight off;
@@ -142,9 +142,9 @@ TEST_F(BloomResponse, BrightStepHalvesTheBrightImageIntoTheLowerLeftQuarter)
             for (int c = 0; c < 4; ++c)
                 bright[(static_cast<size_t>(y) * width + x) * 4 + c] = level(x, y, c);
     int wrong = 0;
-    dark.hooks.beforeBright = [&] { writeBright(renderer.brightTexture, bright); };
+    dark.hooks.beforeBright = [&] { writeBright(renderer.imageName(GameRenderer::Image::Bright), bright); };
     dark.hooks.afterBright = [&] {
-        const BloomImage image(renderer.bloomTexture);
+        const BloomImage image(renderer.imageName(GameRenderer::Image::Bloom));
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
                 const bool inside = x < quarterWidth && y < quarterHeight;
@@ -177,9 +177,9 @@ TEST_F(BloomResponse, OneBrightTexelGlowsRoundAndSmoothInTheQuarter)
     std::vector<float> bright(static_cast<size_t>(width) * height * 4, 0.0f);
     for (int c = 0; c < 4; ++c)
         bright[(static_cast<size_t>(2 * blockY) * width + 2 * blockX) * 4 + c] = 1.0f;
-    dark.hooks.beforeBright = [&] { writeBright(renderer.brightTexture, bright); };
+    dark.hooks.beforeBright = [&] { writeBright(renderer.imageName(GameRenderer::Image::Bright), bright); };
     dark.scene.render();
-    const BloomImage image(renderer.bloomTexture);
+    const BloomImage image(renderer.imageName(GameRenderer::Image::Bloom));
     const auto k = [&](int dx, int dy) { return image(blockX + dx, blockY + dy); };
     const float peak = k(0, 0);
     ASSERT_GT(peak, 0.0f);
@@ -233,14 +233,14 @@ TEST_F(BloomResponse, NothingBesideTheQuarterReachesTheGlow)
     dark.scene.useFloatBloomImages();
     // What the bloom images hold beside the quarter is not glow: full white there, around a black quarter.
     dark.hooks.beforeBlurs = [&] {
-        fillRect(renderer.bloomSwapTexture, 0, 0, width, height, 1.0f);
-        fillRect(renderer.bloomTexture, quarterWidth, 0, width - quarterWidth, height, 1.0f);
-        fillRect(renderer.bloomTexture, 0, quarterHeight, quarterWidth, height - quarterHeight, 1.0f);
+        fillRect(renderer.imageName(GameRenderer::Image::BloomSwap), 0, 0, width, height, 1.0f);
+        fillRect(renderer.imageName(GameRenderer::Image::Bloom), quarterWidth, 0, width - quarterWidth, height, 1.0f);
+        fillRect(renderer.imageName(GameRenderer::Image::Bloom), 0, quarterHeight, quarterWidth, height - quarterHeight, 1.0f);
     };
     const Picture picture = dark.scene.frame();
     saveArtefact(picture, "bloom_nothing_beside_the_quarter");
 
-    const BloomImage image(renderer.bloomTexture);
+    const BloomImage image(renderer.imageName(GameRenderer::Image::Bloom));
     float brightest = 0.0f;
     for (int y = 0; y < quarterHeight; ++y)
         for (int x = 0; x < quarterWidth; ++x)
@@ -261,7 +261,7 @@ TEST_F(BloomResponse, OneGlowingTexelLightsARoundSmoothSpotOnTheScreen)
     dark.scene.useFloatBloomImages();
     // A lone texel of the bright image spreads too thinly for 8 window bits to show its shape, so the glow
     // goes into the quarter straight, strong enough to light the spot well below white.
-    dark.hooks.beforeBlurs = [&] { fillRect(renderer.bloomTexture, blockX, blockY, 1, 1, 8.0f); };
+    dark.hooks.beforeBlurs = [&] { fillRect(renderer.imageName(GameRenderer::Image::Bloom), blockX, blockY, 1, 1, 8.0f); };
     const ScreenGlow g(dark.scene.frame());
     saveArtefact(enlargedCrop(g.picture, 2 * blockX - 24, height - 2 * blockY - 24, 48, 8), "bloom_screen_response");
 
@@ -327,9 +327,9 @@ TEST_F(BloomResponse, EightBitBloomImagesKeepTheGlowSymmetric)
         for (int x = 2 * blockX; x < 2 * blockX + 2; ++x)
             for (int c = 0; c < 4; ++c)
                 bright[(static_cast<size_t>(y) * width + x) * 4 + c] = 1.0f;
-    dark.hooks.beforeBright = [&] { writeBright(renderer.brightTexture, bright); };
+    dark.hooks.beforeBright = [&] { writeBright(renderer.imageName(GameRenderer::Image::Bright), bright); };
     const ScreenGlow g(dark.scene.frame());
-    const BloomImage image(renderer.bloomTexture);
+    const BloomImage image(renderer.imageName(GameRenderer::Image::Bloom));
     const auto k = [&](int dx, int dy) { return image(blockX + dx, blockY + dy); };
 
     const float peak = k(0, 0);

@@ -16,9 +16,6 @@ using Culling = GlTest;
 
 namespace {
 
-constexpr int shadowPass = static_cast<int>(RenderPass::ShadowFaces);
-constexpr int litPass = static_cast<int>(RenderPass::Lit);
-
 BoundingBox box(glm::vec3 low, glm::vec3 high)
 {
     BoundingBox b;
@@ -39,15 +36,15 @@ struct CountingScene {
     Mesh* addBox(glm::vec3 low, glm::vec3 high)
     {
         Mesh* mesh = scene.addBox(material, (low + high) * 0.5f, (high - low) * 0.5f);
-        scene.renderer.meshes.pop_back();
+        scene.renderer.meshList().pop_back();
         return mesh;
     }
     // The draws of one frame of the mesh alone, in the shadow faces and the lit pass.
     std::pair<int, int> drawsOf(Mesh* mesh)
     {
-        scene.renderer.meshes = {mesh};
+        scene.renderer.meshList() = {mesh};
         scene.render();
-        return {scene.renderer.passDraws[shadowPass], scene.renderer.passDraws[litPass]};
+        return {scene.renderer.getPassDraws(RenderPass::ShadowFaces), scene.renderer.getPassDraws(RenderPass::Lit)};
     }
 
     RenderTestScene scene;
@@ -85,7 +82,7 @@ TEST_F(Culling, ShadowFacesTakeTheBoxesTheirFrustaMeet)
     for (const Case& c : cases) {
         for (int face = 0; face < 6; ++face) {
             SCOPED_TRACE(std::string(c.what) + ", face " + std::to_string(face));
-            EXPECT_EQ(Frustum(renderer.shadowFaceMatrices[face]).meets(c.bounds), c.faces[face]);
+            EXPECT_EQ(Frustum(renderer.getShadowFaceMatrix(face)).meets(c.bounds), c.faces[face]);
         }
     }
 }
@@ -173,9 +170,10 @@ TEST_F(Culling, ALightWhoseReachMissesTheMeshIsOffForItsDraw)
     counting.drawsOf(counting.addBox({-0.5f, -0.5f, 9.5f}, {0.5f, 0.5f, 10.5f}));
     // The lit program is still current, holding the powers of its last, and here only, draw.
     float powers[3] = {};
-    const GameRenderer& renderer = counting.scene.renderer;
+    const GLuint program = counting.scene.renderer.programName(GameRenderer::Program::Lit);
     for (int i = 0; i < 3; ++i)
-        glGetUniformfv(renderer.litProgram.program->programId, renderer.litProgram.lightPower + i, &powers[i]);
+        glGetUniformfv(program, glGetUniformLocation(program, ("lightPower[" + std::to_string(i) + "]").c_str()),
+                       &powers[i]);
     EXPECT_FLOAT_EQ(powers[0], 7.5f);
     EXPECT_FLOAT_EQ(powers[1], 0.0f);
     EXPECT_FLOAT_EQ(powers[2], 3.0f);

@@ -3,7 +3,7 @@
 
 #include "game/SpellLight.h"
 #include "game/TorchLight.h"
-#include "particles/BillboardQuad.h"
+#include "particles/BillboardPicture.h"
 #include "particles/ParticleEmitter.h"
 #include "support/GlTest.h"
 
@@ -277,13 +277,13 @@ TEST_F(FramePicture, LightArraysFollowTheListOrder)
     RenderTestScene scene(window);
     Material* plain = scene.addMaterial(plainGrey, flatNormal, noSpecular, 16);
     scene.addRoom(plain, plain, plain);
-    const GLuint program = scene.renderer.litProgram.program->programId;
+    const GLuint program = scene.renderer.programName(GameRenderer::Program::Lit);
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         scene.lights = k.lights;
         scene.render();
         GLint count = -1;
-        glGetUniformiv(program, scene.renderer.litProgram.numLights, &count);
+        glGetUniformiv(program, glGetUniformLocation(program, "numLights"), &count);
         EXPECT_EQ(count, k.count);
         for (int i = 0; i < k.count; ++i) {
             const GLint position = glGetUniformLocation(program, ("lightPosition[" + std::to_string(i) + "]").c_str());
@@ -353,18 +353,16 @@ TEST_F(FramePicture, FrameWithEveryEffectReportsNoGlError)
     scene.glitter->active = true;
     for (int i = 0; i < 5; ++i) {
         GlitterParticle sparkle;
-        sparkle.mesh = *scene.glitter->quadMesh;
         sparkle.position = glm::vec3(0.2f * i, 1.5f, -1.0f);
         scene.glitter->particles.push_back(sparkle);
     }
     Texture* smokeTexture = scene.addTexture(plainGrey);
-    ParticleEmitter smoke(createBillboardQuad(1.0f), std::make_unique<Texture>(*smokeTexture), 1.0f);
-    ParticleEmitter flame(createBillboardQuad(0.25f), std::make_unique<Texture>(*smokeTexture), 4.0f);
+    ParticleEmitter smoke(BillboardPicture{createBillboardQuad(1.0f), scene.makeTexture(plainGrey)}, 1.0f);
+    ParticleEmitter flame(BillboardPicture{createBillboardQuad(0.25f), scene.makeTexture(plainGrey)}, 4.0f);
     flame.blendMode = BlendMode::Additive;
     for (ParticleEmitter* emitter : {&smoke, &flame}) {
         for (int i = 0; i < 3; ++i) {
             Particle particle;
-            particle.mesh = *emitter->quadMesh;
             particle.position = glm::vec3(2.0f, 1.0f + 0.3f * i, 2.0f);
             particle.size = glm::vec2(0.4f, 0.6f);
             particle.transparency = 0.5f;
@@ -392,11 +390,6 @@ TEST_F(FramePicture, FrameWithEveryEffectReportsNoGlError)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     saveArtefact(Picture::readFramebuffer(1280, 800), "every_effect");
-    for (ParticleEmitter* emitter : {&smoke, &flame}) {
-        glDeleteBuffers(1, &emitter->quadMesh->vertexBuffer);
-        glDeleteBuffers(1, &emitter->quadMesh->indexBuffer);
-        glDeleteVertexArrays(1, &emitter->quadMesh->vertexArray);
-    }
 }
 
 // Also run by itself under GALLIUM_DRIVER=softpipe, so that the lit shader is known to build and draw on a second

@@ -20,82 +20,77 @@ using GameRendererInit = GlTest;
 TEST_F(GameRendererInit, ConstructedRecordHoldsNothing)
 {
     GameRenderer renderer;
-    EXPECT_TRUE(renderer.meshes.empty());
-    EXPECT_TRUE(renderer.materials.empty());
-    EXPECT_TRUE(renderer.overlayText.empty());
-    EXPECT_EQ(renderer.window, nullptr);
-    EXPECT_EQ(renderer.litProgram.program, nullptr);
-    EXPECT_EQ(renderer.particleProgram.program, nullptr);
-    EXPECT_EQ(renderer.litProgram.shadowMap, -1);
-    EXPECT_EQ(renderer.particleProgram.transparency, -1);
-    EXPECT_EQ(renderer.shadowCubeMap, 0u);
-    EXPECT_EQ(renderer.bloomFramebuffer, 0u);
+    EXPECT_TRUE(renderer.meshList().empty());
+    EXPECT_TRUE(renderer.materialList().empty());
+    EXPECT_TRUE(renderer.overlayTextList().empty());
+    EXPECT_EQ(renderer.getBrightness(), 1.0f);
+    for (GameRenderer::Program program : {GameRenderer::Program::Lit, GameRenderer::Program::Particles})
+        EXPECT_EQ(renderer.programName(program), 0u);
+    EXPECT_EQ(renderer.imageName(GameRenderer::Image::ShadowCube), 0u);
+    EXPECT_EQ(renderer.framebufferName(GameRenderer::Framebuffer::Bloom), 0u);
 }
 
 TEST_F(GameRendererInit, EveryUniformIsFoundAndEverySamplerHasItsUnit)
 {
     GameRenderer renderer;
     renderer.init(window);
-    EXPECT_EQ(renderer.window, window);
 
-    struct Uniform { const char* name; GLint location; ShaderProgram* program; GLint unit; };
-    const GameRenderer& r = renderer;
+    using Program = GameRenderer::Program;
+    struct Uniform { Program program; const char* name; GLint unit; };
     const Uniform uniforms[] = {
-        {"lit modelMatrix", r.litProgram.modelMatrix, r.litProgram.program.get(), -1},
-        {"lit viewMatrix", r.litProgram.viewMatrix, r.litProgram.program.get(), -1},
-        {"lit projectionMatrix", r.litProgram.projectionMatrix, r.litProgram.program.get(), -1},
-        {"lit lightPosition", r.litProgram.lightPosition, r.litProgram.program.get(), -1},
-        {"lit lightColor", r.litProgram.lightColor, r.litProgram.program.get(), -1},
-        {"lit lightPower", r.litProgram.lightPower, r.litProgram.program.get(), -1},
-        {"lit numLights", r.litProgram.numLights, r.litProgram.program.get(), -1},
-        {"lit colorTexture", r.litProgram.colorTexture, r.litProgram.program.get(), 0},
-        {"lit normalTexture", r.litProgram.normalTexture, r.litProgram.program.get(), 1},
-        {"lit specularTexture", r.litProgram.specularTexture, r.litProgram.program.get(), 2},
-        {"lit shadowMap", r.litProgram.shadowMap, r.litProgram.program.get(), 3},
-        {"font modelMatrix", r.fontProgram.modelMatrix, r.fontProgram.program.get(), -1},
-        {"font uvMatrix", r.fontProgram.uvMatrix, r.fontProgram.program.get(), -1},
-        {"font fontTexture", r.fontProgram.texture, r.fontProgram.program.get(), 0},
-        {"gui modelMatrix", r.guiProgram.modelMatrix, r.guiProgram.program.get(), -1},
-        {"gui uvMatrix", r.guiProgram.uvMatrix, r.guiProgram.program.get(), -1},
-        {"gui guiTexture", r.guiProgram.texture, r.guiProgram.program.get(), 0},
-        {"shadow depthMVP", r.shadowProgram.depthMvp, r.shadowProgram.program.get(), -1},
-        {"torch viewProjectionMatrix", r.torchParticleProgram.viewProjectionMatrix, r.torchParticleProgram.program.get(), -1},
-        {"torch uvOffset", r.torchParticleProgram.uvOffset, r.torchParticleProgram.program.get(), -1},
-        {"torch cameraRight_worldspace", r.torchParticleProgram.cameraRight, r.torchParticleProgram.program.get(), -1},
-        {"torch cameraUp_worldspace", r.torchParticleProgram.cameraUp, r.torchParticleProgram.program.get(), -1},
-        {"torch billboardPosition", r.torchParticleProgram.billboardPosition, r.torchParticleProgram.program.get(), -1},
-        {"torch billboardSize", r.torchParticleProgram.billboardSize, r.torchParticleProgram.program.get(), -1},
-        {"torch particleTexture", r.torchParticleProgram.particleTexture, r.torchParticleProgram.program.get(), 0},
-        {"bloom postProductionTexture", r.bloomProgram.postProductionTexture, r.bloomProgram.program.get(), 0},
-        {"bloom brightPassTexture", r.bloomProgram.brightPassTexture, r.bloomProgram.program.get(), 0},
-        {"bloom modelMatrix", r.bloomProgram.modelMatrix, r.bloomProgram.program.get(), -1},
-        {"brightPass brightPassTexture", r.brightPassProgram.brightPassTexture, r.brightPassProgram.program.get(), 0},
-        {"particle viewProjectionMatrix", r.particleProgram.viewProjectionMatrix, r.particleProgram.program.get(), -1},
-        {"particle uvOffset", r.particleProgram.uvOffset, r.particleProgram.program.get(), -1},
-        {"particle cameraRight_worldspace", r.particleProgram.cameraRight, r.particleProgram.program.get(), -1},
-        {"particle cameraUp_worldspace", r.particleProgram.cameraUp, r.particleProgram.program.get(), -1},
-        {"particle billboardPosition", r.particleProgram.billboardPosition, r.particleProgram.program.get(), -1},
-        {"particle billboardSize", r.particleProgram.billboardSize, r.particleProgram.program.get(), -1},
-        {"particle particleTexture", r.particleProgram.particleTexture, r.particleProgram.program.get(), 0},
-        {"particle transparency", r.particleProgram.transparency, r.particleProgram.program.get(), -1},
-        {"hBlur blurTexture", r.hBlurProgram.blurTexture, r.hBlurProgram.program.get(), 0},
-        {"hBlur modelMatrix", r.hBlurProgram.modelMatrix, r.hBlurProgram.program.get(), -1},
-        {"vBlur blurTexture", r.vBlurProgram.blurTexture, r.vBlurProgram.program.get(), 0},
-        {"vBlur modelMatrix", r.vBlurProgram.modelMatrix, r.vBlurProgram.program.get(), -1},
+        {Program::Lit, "modelMatrix", -1},
+        {Program::Lit, "viewMatrix", -1},
+        {Program::Lit, "projectionMatrix", -1},
+        {Program::Lit, "lightPosition", -1},
+        {Program::Lit, "lightColor", -1},
+        {Program::Lit, "lightPower", -1},
+        {Program::Lit, "numLights", -1},
+        {Program::Lit, "colorTexture", 0},
+        {Program::Lit, "normalTexture", 1},
+        {Program::Lit, "specularTexture", 2},
+        {Program::Lit, "shadowMap", 3},
+        {Program::Overlay, "modelMatrix", -1},
+        {Program::Overlay, "uvMatrix", -1},
+        {Program::Overlay, "guiTexture", 0},
+        {Program::Shadow, "depthMVP", -1},
+        {Program::TorchBillboards, "viewProjectionMatrix", -1},
+        {Program::TorchBillboards, "uvOffset", -1},
+        {Program::TorchBillboards, "cameraRight_worldspace", -1},
+        {Program::TorchBillboards, "cameraUp_worldspace", -1},
+        {Program::TorchBillboards, "billboardPosition", -1},
+        {Program::TorchBillboards, "billboardSize", -1},
+        {Program::TorchBillboards, "particleTexture", 0},
+        {Program::Composite, "postProductionTexture", 0},
+        {Program::Composite, "brightPassTexture", 0},
+        {Program::Composite, "modelMatrix", -1},
+        {Program::BrightPass, "brightPassTexture", 0},
+        {Program::Particles, "viewProjectionMatrix", -1},
+        {Program::Particles, "uvOffset", -1},
+        {Program::Particles, "cameraRight_worldspace", -1},
+        {Program::Particles, "cameraUp_worldspace", -1},
+        {Program::Particles, "billboardPosition", -1},
+        {Program::Particles, "billboardSize", -1},
+        {Program::Particles, "particleTexture", 0},
+        {Program::Particles, "transparency", -1},
+        {Program::HorizontalBlur, "blurTexture", 0},
+        {Program::HorizontalBlur, "modelMatrix", -1},
+        {Program::VerticalBlur, "blurTexture", 0},
+        {Program::VerticalBlur, "modelMatrix", -1},
     };
     for (const Uniform& u : uniforms) {
-        SCOPED_TRACE(u.name);
-        ASSERT_NE(u.program, nullptr);
-        EXPECT_NE(u.program->programId, 0u);
-        EXPECT_NE(u.location, -1);
-        if (u.unit >= 0 && u.location != -1) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(u.program)) + " " + u.name);
+        const GLuint program = renderer.programName(u.program);
+        ASSERT_NE(program, 0u);
+        const GLint location = glGetUniformLocation(program, u.name);
+        EXPECT_NE(location, -1);
+        if (u.unit >= 0 && location != -1) {
             GLint unit = -1;
-            glGetUniformiv(u.program->programId, u.location, &unit);
+            glGetUniformiv(program, location, &unit);
             EXPECT_EQ(unit, u.unit);
         }
     }
     // The torch's billboards share the particles' program type, but their shader has no transparency to find.
-    EXPECT_EQ(r.torchParticleProgram.transparency, -1);
+    EXPECT_EQ(glGetUniformLocation(renderer.programName(Program::TorchBillboards), "transparency"), -1);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -109,12 +104,12 @@ TEST_F(GameRendererInit, TargetsAreCompleteAtTheirFixedSizes)
 
     GLint current = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-    EXPECT_EQ(static_cast<GLuint>(current), renderer.particleProgram.program->programId);
+    EXPECT_EQ(static_cast<GLuint>(current), renderer.programName(GameRenderer::Program::Particles));
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-    EXPECT_EQ(static_cast<GLuint>(bound), renderer.bloomFramebuffer);
+    EXPECT_EQ(static_cast<GLuint>(bound), renderer.framebufferName(GameRenderer::Framebuffer::Bloom));
 
-    glBindTexture(GL_TEXTURE_CUBE_MAP, renderer.shadowCubeMap);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, renderer.imageName(GameRenderer::Image::ShadowCube));
     for (GLenum face = 0; face < 6; ++face) {
         SCOPED_TRACE(face);
         GLint width = 0, height = 0, format = 0;
@@ -133,10 +128,10 @@ TEST_F(GameRendererInit, TargetsAreCompleteAtTheirFixedSizes)
     EXPECT_EQ(compareFunc, GL_LEQUAL);
     EXPECT_EQ(minFilter, GL_LINEAR);
 
-    for (GLuint texture : {renderer.sceneColorTexture, renderer.brightTexture, renderer.bloomTexture,
-                           renderer.bloomSwapTexture}) {
-        SCOPED_TRACE(texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
+    for (GameRenderer::Image image : {GameRenderer::Image::SceneColor, GameRenderer::Image::Bright,
+                                      GameRenderer::Image::Bloom, GameRenderer::Image::BloomSwap}) {
+        SCOPED_TRACE(static_cast<int>(image));
+        glBindTexture(GL_TEXTURE_2D, renderer.imageName(image));
         GLint width = 0, height = 0;
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
@@ -144,14 +139,13 @@ TEST_F(GameRendererInit, TargetsAreCompleteAtTheirFixedSizes)
         EXPECT_EQ(height, 800);
     }
 
-    struct Target { const char* name; GLuint framebuffer; };
-    for (const Target& target : {Target{"shadow", renderer.shadowFramebuffer}, Target{"scene", renderer.sceneFramebuffer},
-                                 Target{"bloom", renderer.bloomFramebuffer}}) {
-        SCOPED_TRACE(target.name);
-        glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    for (GameRenderer::Framebuffer target : {GameRenderer::Framebuffer::Shadow, GameRenderer::Framebuffer::Scene,
+                                             GameRenderer::Framebuffer::Bloom}) {
+        SCOPED_TRACE(static_cast<int>(target));
+        glBindFramebuffer(GL_FRAMEBUFFER, renderer.framebufferName(target));
         EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, renderer.sceneFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, renderer.framebufferName(GameRenderer::Framebuffer::Scene));
     GLint drawBuffer1 = 0;
     glGetIntegerv(GL_DRAW_BUFFER1, &drawBuffer1);
     EXPECT_EQ(drawBuffer1, GL_COLOR_ATTACHMENT1);
@@ -175,10 +169,10 @@ TEST_F(GameRendererInit, OverlayTextAppendsEachMeshOfTheArray)
     renderer.addOverlayText(glyphs, 3);
     renderer.addOverlayText(other, 0);
     renderer.addOverlayText(other, 1);
-    ASSERT_EQ(renderer.overlayText.size(), 4u);
-    EXPECT_EQ(renderer.overlayText[0], &glyphs[0]);
-    EXPECT_EQ(renderer.overlayText[2], &glyphs[2]);
-    EXPECT_EQ(renderer.overlayText[3], &other[0]);
+    ASSERT_EQ(renderer.overlayTextList().size(), 4u);
+    EXPECT_EQ(renderer.overlayTextList()[0], &glyphs[0]);
+    EXPECT_EQ(renderer.overlayTextList()[2], &glyphs[2]);
+    EXPECT_EQ(renderer.overlayTextList()[3], &other[0]);
 }
 
 namespace {

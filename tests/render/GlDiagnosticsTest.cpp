@@ -1,5 +1,6 @@
 // GL error and framebuffer reports on a real context.
 #include "base/GlDiagnostics.h"
+#include "base/GlHandle.h"
 #include "support/GlTest.h"
 
 #include <GL/glew.h>
@@ -52,31 +53,25 @@ TEST_F(GlDiagnostics, TheLineNamesTheCallersFileFromTheTreesTop)
 
 TEST_F(GlDiagnostics, FramebufferWithoutAttachments)
 {
-    GLuint framebuffer = 0;
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    const GlFramebuffer framebuffer = GlFramebuffer::generate();
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.get());
     testing::internal::CaptureStdout();
     EXPECT_FALSE(checkFramebuffer());
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "ERROR: Framebuffer Status returned INCOMPLETE MISSING ATTACHMENT\n");
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &framebuffer);
 }
 
 TEST_F(GlDiagnostics, CompleteFramebufferPrintsNothing)
 {
-    GLuint texture = 0;
-    GLuint framebuffer = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    const GlTexture texture = GlTexture::generate();
+    glBindTexture(GL_TEXTURE_2D, texture.get());
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 16, 16, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    const GlFramebuffer framebuffer = GlFramebuffer::generate();
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.get());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.get(), 0);
     testing::internal::CaptureStdout();
     EXPECT_TRUE(checkFramebuffer());
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &framebuffer);
-    glDeleteTextures(1, &texture);
 }

@@ -3,7 +3,7 @@
 #include "RenderTestScene.h"
 
 #include "game/SpellLight.h"
-#include "particles/BillboardQuad.h"
+#include "particles/BillboardPicture.h"
 #include "particles/ParticleEmitter.h"
 #include "render/PassObserver.h"
 #include "support/GlTest.h"
@@ -55,11 +55,11 @@ struct MeteredScene {
     explicit MeteredScene(Window* window) : scene(window)
     {
         scene.useFloatBloomImages();
-        meter.bloomTexture = scene.renderer.bloomTexture;
-        scene.renderer.passObserver = &meter;
+        meter.bloomTexture = scene.renderer.imageName(GameRenderer::Image::Bloom);
+        scene.renderer.setPassObserver(&meter);
         scene.lights = {&off};
     }
-    ~MeteredScene() { scene.renderer.passObserver = nullptr; }
+    ~MeteredScene() { scene.renderer.setPassObserver(nullptr); }
 
     glm::dvec3 glow()
     {
@@ -89,12 +89,13 @@ TEST_F(Glow, TwoOverlappingAdditiveParticlesGlowAsTheirSum)
     MeteredScene metered(window);
     RenderTestScene& scene = metered.scene;
     // Hot enough in every channel to glow: the particle shader lifts such a texel to twice its value.
-    Texture* hot = scene.addTexture([](float, float) { return glm::vec4(1.0f, 0.9f, 0.8f, 1.0f); });
-    ParticleEmitter fire(createBillboardQuad(1.0f), std::make_unique<Texture>(*hot), 1.0f);
+    ParticleEmitter fire(BillboardPicture{createBillboardQuad(1.0f), scene.makeTexture([](float, float) {
+                             return glm::vec4(1.0f, 0.9f, 0.8f, 1.0f);
+                         })},
+                         1.0f);
     fire.blendMode = BlendMode::Additive;
     for (float transparency : {0.5f, 0.3f}) {
         Particle particle;
-        particle.mesh = *fire.quadMesh;
         particle.position = glm::vec3(0.0f, 0.5f, 0.0f);
         particle.size = glm::vec2(1.0f, 1.0f);
         particle.transparency = transparency;
@@ -119,9 +120,6 @@ TEST_F(Glow, TwoOverlappingAdditiveParticlesGlowAsTheirSum)
         // The glow follows each particle's transparency, as its colour over the scene does.
         EXPECT_NEAR(second[c] / first[c], 0.3 / 0.5, 0.01);
     }
-    glDeleteBuffers(1, &fire.quadMesh->vertexBuffer);
-    glDeleteBuffers(1, &fire.quadMesh->indexBuffer);
-    glDeleteVertexArrays(1, &fire.quadMesh->vertexArray);
 }
 
 TEST_F(Glow, AStillFlamesGlowFollowsItsAnimationFrames)

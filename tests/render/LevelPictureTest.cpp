@@ -12,6 +12,7 @@
 #include <cstring>
 #include <glm/trigonometric.hpp>
 #include <string>
+#include <utility>
 
 using LevelPicture = GlTest;
 
@@ -37,12 +38,11 @@ Material* materialNamed(game::Dungeon& dungeon, const char* name)
 }
 
 // A normal map that leaves every texel facing straight out of its surface.
-GLuint flatNormalMap()
+GlTexture flatNormalMap()
 {
     const uint8_t texel[4] = {128, 128, 255, 255};
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    GlTexture texture = GlTexture::generate();
+    glBindTexture(GL_TEXTURE_2D, texture.get());
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -86,8 +86,8 @@ TEST_F(LevelPicture, ReliefShowsOnEveryModelThatTheLevelScales)
     };
     RenderTestScene scene(window);
     game::Dungeon dungeon;
-    dungeon.build(builtInLevel(), scene.renderer.materials, scene.renderer.meshes);
-    const GLuint flat = flatNormalMap();
+    dungeon.build(builtInLevel(), scene.renderer.materialList(), scene.renderer.meshList());
+    GlTexture flat = flatNormalMap();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.material);
         Material* material = materialNamed(dungeon, c.material);
@@ -100,10 +100,10 @@ TEST_F(LevelPicture, ReliefShowsOnEveryModelThatTheLevelScales)
             game::SpellLight light = whiteLightAt(c.lights[i], 4.5f);
             scene.lights = {&light};
             const Picture mapped = scene.frame();
-            const GLuint own = material->normal;
-            material->normal = flat;
+            // The material's own map steps aside for the flat one for a frame.
+            std::swap(material->normal, flat);
             const Picture unmapped = scene.frame();
-            material->normal = own;
+            std::swap(material->normal, flat);
             const std::string name = std::string("relief_") + c.material + "_" + std::to_string(i);
             saveArtefact(mapped, name);
             saveArtefact(unmapped, name + "_flat");
@@ -112,6 +112,5 @@ TEST_F(LevelPicture, ReliefShowsOnEveryModelThatTheLevelScales)
             EXPECT_GT(changedShare(mapped, unmapped, centre, c.half), 0.05);
         }
     }
-    glDeleteTextures(1, &flat);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }

@@ -16,7 +16,7 @@ namespace {
 struct Colour { int r, g, b; };
 
 // A unit quad with every corner in one colour.
-std::unique_ptr<Mesh> colouredQuad(glm::vec4 colour)
+std::unique_ptr<MeshGeometry> colouredQuad(glm::vec4 colour)
 {
     const glm::vec2 positions[4] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}};
     const glm::vec2 uvs[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
@@ -24,12 +24,12 @@ std::unique_ptr<Mesh> colouredQuad(glm::vec4 colour)
     for (int i = 0; i < 4; ++i)
         corners[i] = QuadVertex{glm::vec4(positions[i], 0.0f, 1.0f), colour, uvs[i]};
     const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
-    return createQuadMesh(corners, indices);
+    return createQuadGeometry(corners, indices);
 }
 
-std::unique_ptr<gui::Rectangle> control(const Mesh& quad, float x, float y, float w, float h)
+std::unique_ptr<gui::Rectangle> control(const MeshGeometry& quad, float x, float y, float w, float h)
 {
-    auto rectangle = std::make_unique<gui::Rectangle>(quad);
+    auto rectangle = std::make_unique<gui::Rectangle>(Mesh{&quad});
     rectangle->setPosition(x, y);
     rectangle->setSize(w, h);
     rectangle->updateTransform();
@@ -70,7 +70,7 @@ TEST_F(OverlayPass, TreeOrderVisibilityAndColours)
     Texture* white = scene.addTexture([](float, float) { return glm::vec4(1.0f); });
 
     // A glyph of white text, then a red control over half of it.
-    Mesh glyph = *blank;
+    Mesh glyph{blank.get()};
     glyph.material = white;
     glyph.modelMatrix = control(*blank, -0.9f, 0.5f, 0.4f, 0.2f)->getMesh()->modelMatrix;
     scene.renderer.addOverlayText(&glyph, 1);
@@ -122,12 +122,6 @@ TEST_F(OverlayPass, TreeOrderVisibilityAndColours)
     expectColour(colourAt(picture, 0.65f, 0.55f), redColour, "later sibling over the earlier one's child");
     expectColour(colourAt(picture, -0.8f, -0.4f), {0, 255, 0}, "textured control");
     expectColour(colourAt(picture, 0.1f, -0.4f), {50, 50, 8}, "shade over yellow");
-
-    for (const Mesh* quad : {red.get(), yellow.get(), blank.get(), shade.get()}) {
-        glDeleteBuffers(1, &quad->vertexBuffer);
-        glDeleteBuffers(1, &quad->indexBuffer);
-        glDeleteVertexArrays(1, &quad->vertexArray);
-    }
 }
 
 TEST_F(OverlayPass, NothingToDrawWithoutCanvasOrText)
@@ -143,6 +137,6 @@ TEST_F(OverlayPass, NothingToDrawWithoutCanvasOrText)
     EXPECT_EQ(withoutCanvas.rgba, withEmptyCanvas.rgba);
     GLint current = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-    EXPECT_EQ(static_cast<GLuint>(current), scene.renderer.guiProgram.program->programId);
+    EXPECT_EQ(static_cast<GLuint>(current), scene.renderer.programName(GameRenderer::Program::Overlay));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }

@@ -4,7 +4,7 @@
 #include "assets/MaterialImages.h"
 #include "assets/ModelData.h"
 #include "assets/QuadVertex.h"
-#include "particles/BillboardQuad.h"
+#include "particles/BillboardPicture.h"
 
 #include <GL/glew.h>
 #include <SDL.h>
@@ -163,8 +163,8 @@ RenderTestScene::RenderTestScene(Window* window)
     MaterialImages images;
     images.name = ResourceName{sizeof(materialName) - 1, materialName};
     images.diffuse = makeImage(white, 64);
-    torchFlames = std::make_unique<TorchFlames>(createBillboardQuad(0.25f), createTexture(images));
-    glitter = std::make_unique<GlitterEffect>(createBillboardQuad(1.0f), createTexture(images));
+    torchFlames = std::make_unique<TorchFlames>(BillboardPicture{createBillboardQuad(0.25f), createTexture(images)});
+    glitter = std::make_unique<GlitterEffect>(BillboardPicture{createBillboardQuad(1.0f), createTexture(images)});
     images.release();
 
     QuadVertex corners[4] = {};
@@ -173,35 +173,13 @@ RenderTestScene::RenderTestScene(Window* window)
     for (int i = 0; i < 4; ++i)
         corners[i] = QuadVertex{glm::vec4(positions[i], 0.0f, 1.0f), glm::vec4(0.0f, 0.0f, 0.0f, 0.8f), uvs[i]};
     const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
-    ownedMeshes.push_back(createQuadMesh(corners, indices));
-    screenQuad = std::make_unique<gui::Rectangle>(*ownedMeshes.back());
+    ownedGeometry.push_back(createQuadGeometry(corners, indices));
+    screenQuad = std::make_unique<gui::Rectangle>(Mesh{ownedGeometry.back().get()});
     screenQuad->setPosition(-1.0f, -1.0f);
     screenQuad->setSize(2.0f, 2.0f);
     screenQuad->updateTransform();
     screenQuad->setTextured(true);
     canvas = std::make_unique<gui::Canvas>();
-}
-
-RenderTestScene::~RenderTestScene()
-{
-    for (auto& mesh : ownedMeshes) {
-        glDeleteBuffers(1, &mesh->vertexBuffer);
-        glDeleteBuffers(1, &mesh->indexBuffer);
-        glDeleteVertexArrays(1, &mesh->vertexArray);
-    }
-    for (auto& material : ownedMaterials) {
-        const GLuint textures[3] = {material->id, material->normal, material->specular};
-        glDeleteTextures(3, textures);
-    }
-    for (auto& texture : ownedTextures)
-        glDeleteTextures(1, &texture->id);
-    for (Texture* texture : {torchFlames->texture.get(), glitter->texture.get()})
-        glDeleteTextures(1, &texture->id);
-    for (Mesh* quad : {torchFlames->quadMesh.get(), glitter->quadMesh.get()}) {
-        glDeleteBuffers(1, &quad->vertexBuffer);
-        glDeleteBuffers(1, &quad->indexBuffer);
-        glDeleteVertexArrays(1, &quad->vertexArray);
-    }
 }
 
 Material* RenderTestScene::addMaterial(const TexelFunction& diffuse, const TexelFunction& normal,
@@ -214,18 +192,24 @@ Material* RenderTestScene::addMaterial(const TexelFunction& diffuse, const Texel
     images.specular = makeImage(specular, size);
     ownedMaterials.push_back(createMaterial(images));
     images.release();
-    renderer.materials.push_back(ownedMaterials.back().get());
+    renderer.materialList().push_back(ownedMaterials.back().get());
     return ownedMaterials.back().get();
 }
 
 Texture* RenderTestScene::addTexture(const TexelFunction& image, int size)
 {
+    ownedTextures.push_back(makeTexture(image, size));
+    return ownedTextures.back().get();
+}
+
+std::unique_ptr<Texture> RenderTestScene::makeTexture(const TexelFunction& image, int size)
+{
     MaterialImages images;
     images.name = ResourceName{sizeof(materialName) - 1, materialName};
     images.diffuse = makeImage(image, size);
-    ownedTextures.push_back(createTexture(images));
+    std::unique_ptr<Texture> texture = createTexture(images);
     images.release();
-    return ownedTextures.back().get();
+    return texture;
 }
 
 Mesh* RenderTestScene::addQuad(Material* material, glm::vec3 topLeft, glm::vec3 alongU, glm::vec3 alongV)
@@ -234,10 +218,7 @@ Mesh* RenderTestScene::addQuad(Material* material, glm::vec3 topLeft, glm::vec3 
     model.meshCount = 1;
     model.meshes.emplace_back();
     appendQuad(model.meshes.back(), topLeft, alongU, alongV);
-    ownedMeshes.push_back(createModelMesh(renderer.materials, model));
-    ownedMeshes.back()->material = material;
-    renderer.meshes.push_back(ownedMeshes.back().get());
-    return ownedMeshes.back().get();
+    return addModelMesh(material, model);
 }
 
 Mesh* RenderTestScene::addBox(Material* material, glm::vec3 centre, glm::vec3 halfSize)
@@ -256,9 +237,14 @@ Mesh* RenderTestScene::addBox(Material* material, glm::vec3 centre, glm::vec3 ha
         const glm::vec3 topLeft = centre + n * glm::abs(glm::dot(n, halfSize)) - alongU * 0.5f - alongV * 0.5f;
         appendQuad(record, topLeft, alongU, alongV);
     }
-    ownedMeshes.push_back(createModelMesh(renderer.materials, model));
-    ownedMeshes.back()->material = material;
-    renderer.meshes.push_back(ownedMeshes.back().get());
+    return addModelMesh(material, model);
+}
+
+Mesh* RenderTestScene::addModelMesh(Material* material, const ModelData& model)
+{
+    ownedGeometry.push_back(createModelGeometry(model));
+    ownedMeshes.push_back(std::make_unique<Mesh>(Mesh{ownedGeometry.back().get(), material}));
+    renderer.meshList().push_back(ownedMeshes.back().get());
     return ownedMeshes.back().get();
 }
 
@@ -285,7 +271,7 @@ Picture RenderTestScene::frame()
 
 Picture RenderTestScene::sceneImage()
 {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, renderer.sceneFramebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, renderer.framebufferName(GameRenderer::Framebuffer::Scene));
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     Picture picture = Picture::readFramebuffer(1280, 800);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -295,8 +281,8 @@ Picture RenderTestScene::sceneImage()
 
 void RenderTestScene::useFloatBloomImages()
 {
-    for (GLuint texture : {renderer.bloomTexture, renderer.bloomSwapTexture}) {
-        glBindTexture(GL_TEXTURE_2D, texture);
+    for (GameRenderer::Image image : {GameRenderer::Image::Bloom, GameRenderer::Image::BloomSwap}) {
+        glBindTexture(GL_TEXTURE_2D, renderer.imageName(image));
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, 1280, 800, 0, GL_RGBA, GL_FLOAT, nullptr);
     }
 }

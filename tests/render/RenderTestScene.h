@@ -3,6 +3,7 @@
 
 #include "assets/Material.h"
 #include "assets/Mesh.h"
+#include "assets/MeshGeometry.h"
 #include "game/Camera.h"
 #include "game/ILight.h"
 #include "game/SpellLight.h"
@@ -20,6 +21,7 @@
 #include <vector>
 
 class Window;
+struct ModelData;
 
 // One texel of a generated image from its coordinates in 0..1, u to the right and v down.
 using TexelFunction = std::function<glm::vec4(float u, float v)>;
@@ -43,11 +45,12 @@ class RenderTestScene {
 public:
     // Initialises a renderer on the window and sets the camera to look down on the origin from the -z side.
     explicit RenderTestScene(Window* window);
-    ~RenderTestScene();
 
     Material* addMaterial(const TexelFunction& diffuse, const TexelFunction& normal, const TexelFunction& specular,
                           int size = 256);
     Texture* addTexture(const TexelFunction& image, int size = 64);
+    // As addTexture, for an owner of its own such as an emitter.
+    static std::unique_ptr<Texture> makeTexture(const TexelFunction& image, int size = 64);
     // A quad from its image's top-left corner along the directions of growing u (image right) and v (image down);
     // it faces the side from which u runs right and v runs down.
     Mesh* addQuad(Material* material, glm::vec3 topLeft, glm::vec3 alongU, glm::vec3 alongV);
@@ -79,7 +82,11 @@ public:
     std::unique_ptr<gui::Canvas> canvas;
 
 private:
+    // The model's geometry, kept, and a view of it with the material, in the renderer's list.
+    Mesh* addModelMesh(Material* material, const ModelData& model);
+
     std::vector<std::unique_ptr<Material>> ownedMaterials;
     std::vector<std::unique_ptr<Texture>> ownedTextures;
+    std::vector<std::unique_ptr<MeshGeometry>> ownedGeometry;
     std::vector<std::unique_ptr<Mesh>> ownedMeshes;
 };

@@ -61,30 +61,27 @@ struct DirectBuild {
 DirectBuild buildDirectly(const char* vertexSource, const char* fragmentSource, const std::vector<std::string>& names)
 {
     DirectBuild result;
-    const GLuint program = glCreateProgram();
-    const GLuint vertex = glCreateShader(GL_VERTEX_SHADER);
-    const GLuint fragment = glCreateShader(GL_FRAGMENT_SHADER);
+    const GlProgram program(glCreateProgram());
+    const GlShader vertex(glCreateShader(GL_VERTEX_SHADER));
+    const GlShader fragment(glCreateShader(GL_FRAGMENT_SHADER));
     char log[4096] = {};
-    glShaderSource(vertex, 1, &vertexSource, nullptr);
-    glCompileShader(vertex);
-    glGetShaderInfoLog(vertex, sizeof(log), nullptr, log);
+    glShaderSource(vertex.get(), 1, &vertexSource, nullptr);
+    glCompileShader(vertex.get());
+    glGetShaderInfoLog(vertex.get(), sizeof(log), nullptr, log);
     result.vertexLog = log;
-    glShaderSource(fragment, 1, &fragmentSource, nullptr);
-    glCompileShader(fragment);
+    glShaderSource(fragment.get(), 1, &fragmentSource, nullptr);
+    glCompileShader(fragment.get());
     log[0] = '\0';
-    glGetShaderInfoLog(fragment, sizeof(log), nullptr, log);
+    glGetShaderInfoLog(fragment.get(), sizeof(log), nullptr, log);
     result.fragmentLog = log;
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
+    glAttachShader(program.get(), vertex.get());
+    glAttachShader(program.get(), fragment.get());
+    glLinkProgram(program.get());
     log[0] = '\0';
-    glGetProgramInfoLog(program, sizeof(log), nullptr, log);
+    glGetProgramInfoLog(program.get(), sizeof(log), nullptr, log);
     result.programLog = log;
-    result.locations = locationsOf(program, names);
-    result.fragColorLocation = glGetFragDataLocation(program, "fragColor");
-    glDeleteProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
+    result.locations = locationsOf(program.get(), names);
+    result.fragColorLocation = glGetFragDataLocation(program.get(), "fragColor");
     return result;
 }
 
@@ -136,7 +133,7 @@ protected:
         loaded = program.load(vertex.c_str(), fragment.c_str(), layout);
         const std::string printed = testing::internal::GetCapturedStdout();
         if (!loaded) {
-            EXPECT_EQ(program.programId, 0u);
+            EXPECT_EQ(program.programId(), 0u);
             EXPECT_EQ(liveObjects(), before);
         }
         return printed;
@@ -177,8 +174,7 @@ TEST_F(ShaderPrograms, SourcesUpTo4095BytesLoadAndLongerOnesFailSilently)
         bool loaded = false;
         EXPECT_EQ(loadPrinting(program, vertex, fragment, AttributeLayout::PositionColorUv, loaded), "") << c.what;
         EXPECT_EQ(loaded, c.loads) << c.what;
-        EXPECT_EQ(program.programId != 0, c.loads) << c.what;
-        program.destroy();
+        EXPECT_EQ(program.programId() != 0, c.loads) << c.what;
     }
 }
 
@@ -256,8 +252,7 @@ TEST_F(ShaderPrograms, EachLayoutBindsItsNamesAndOtherValuesBindNone)
         std::vector<std::string> names;
         for (const auto& entry : c.expected)
             names.push_back(entry.first);
-        EXPECT_EQ(locationsOf(program.programId, names), c.expected) << c.what;
-        program.destroy();
+        EXPECT_EQ(locationsOf(program.programId(), names), c.expected) << c.what;
     }
 }
 
@@ -274,8 +269,7 @@ TEST_F(ShaderPrograms, FragColorIsBoundToTheFirstDrawBuffer)
                            AttributeLayout::PositionUv, loaded),
               "");
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(glGetFragDataLocation(program.programId, "fragColor"), 0);
-    program.destroy();
+    EXPECT_EQ(glGetFragDataLocation(program.programId(), "fragColor"), 0);
 }
 
 TEST_F(ShaderPrograms, LoadOnALoadedProgramKeepsIt)
@@ -284,38 +278,38 @@ TEST_F(ShaderPrograms, LoadOnALoadedProgramKeepsIt)
     const std::string fragment = write("f.frag", tintFragment);
     ShaderProgram program;
     ASSERT_TRUE(program.load(vertex.c_str(), fragment.c_str(), AttributeLayout::PositionColorUv));
-    const GLuint first = program.programId;
+    const GLuint first = program.programId();
     const std::set<GLuint> before = liveObjects();
     testing::internal::CaptureStdout();
     EXPECT_FALSE(program.load(missing("a.vert").c_str(), missing("a.frag").c_str(), AttributeLayout::Model));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(program.programId, first);
+    EXPECT_EQ(program.programId(), first);
     EXPECT_EQ(liveObjects(), before);
-    EXPECT_EQ(glGetAttribLocation(program.programId, "color"), 1);
-    program.destroy();
+    EXPECT_EQ(glGetAttribLocation(program.programId(), "color"), 1);
 }
 
-TEST_F(ShaderPrograms, DestroyDeletesProgramAndShadersOnce)
+TEST_F(ShaderPrograms, GoingDeletesTheProgramAndItsShaders)
 {
     const std::string vertex = write("v.vert", quadVertex);
     const std::string fragment = write("f.frag", tintFragment);
-    ShaderProgram empty;
-    empty.destroy();
+    {
+        const ShaderProgram empty;
+    }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
-    ShaderProgram program;
-    ASSERT_TRUE(program.load(vertex.c_str(), fragment.c_str(), AttributeLayout::PositionColorUv));
-    const GLuint id = program.programId;
+    GLuint id = 0;
     GLuint shaders[2] = {};
-    GLsizei count = 0;
-    glGetAttachedShaders(id, 2, &count, shaders);
-    ASSERT_EQ(count, 2);
-    program.destroy();
-    EXPECT_EQ(program.programId, 0u);
+    {
+        ShaderProgram program;
+        ASSERT_TRUE(program.load(vertex.c_str(), fragment.c_str(), AttributeLayout::PositionColorUv));
+        id = program.programId();
+        GLsizei count = 0;
+        glGetAttachedShaders(id, 2, &count, shaders);
+        ASSERT_EQ(count, 2);
+    }
     EXPECT_FALSE(glIsProgram(id));
     EXPECT_FALSE(glIsShader(shaders[0]));
     EXPECT_FALSE(glIsShader(shaders[1]));
-    program.destroy();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -328,14 +322,12 @@ TEST_F(ShaderPrograms, ProgramsMayShareASourceFile)
     ShaderProgram second;
     ASSERT_TRUE(first.load(vertex.c_str(), fragment.c_str(), AttributeLayout::PositionColorUv));
     ASSERT_TRUE(second.load(vertex.c_str(), fragment.c_str(), AttributeLayout::PositionColorUv));
-    EXPECT_NE(first.programId, second.programId);
+    EXPECT_NE(first.programId(), second.programId());
     GLuint firstShaders[2] = {};
     GLuint secondShaders[2] = {};
-    glGetAttachedShaders(first.programId, 2, nullptr, firstShaders);
-    glGetAttachedShaders(second.programId, 2, nullptr, secondShaders);
+    glGetAttachedShaders(first.programId(), 2, nullptr, firstShaders);
+    glGetAttachedShaders(second.programId(), 2, nullptr, secondShaders);
     EXPECT_EQ((std::set<GLuint>{firstShaders[0], firstShaders[1], secondShaders[0], secondShaders[1]}).size(), 4u);
-    first.destroy();
-    second.destroy();
 }
 
 TEST_F(ShaderPrograms, UniformLocations)
@@ -344,10 +336,9 @@ TEST_F(ShaderPrograms, UniformLocations)
     const std::string fragment = write("f.frag", tintFragment);
     ShaderProgram program;
     ASSERT_TRUE(program.load(vertex.c_str(), fragment.c_str(), AttributeLayout::PositionColorUv));
-    glUseProgram(program.programId);
+    glUseProgram(program.programId());
     EXPECT_GE(program.uniformLocation("modelMatrix"), 0);
     EXPECT_EQ(program.uniformLocation("unusedScale"), -1);
     EXPECT_EQ(program.uniformLocation("viewMatrix"), -1);
     glUseProgram(0);
-    program.destroy();
 }

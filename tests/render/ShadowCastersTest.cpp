@@ -2,6 +2,7 @@
 // would.
 #include "RenderTestScene.h"
 
+#include "assets/MeshGeometry.h"
 #include "render/Frustum.h"
 #include "render/ShadowCasters.h"
 #include "support/GlTest.h"
@@ -23,18 +24,19 @@ struct Faces {
         scene.lights = {&probe};
         scene.render();
         for (int face = 0; face < ShadowCasters::faceCount; ++face)
-            matrices[face] = scene.renderer.shadowFaceMatrices[face];
+            matrices[face] = scene.renderer.getShadowFaceMatrix(face);
     }
     glm::mat4 matrices[ShadowCasters::faceCount];
 };
 
-Mesh meshAt(glm::vec3 low, glm::vec3 high)
+// Geometry with bounds and nothing on the GPU: the cache judges only the bounds.
+std::unique_ptr<MeshGeometry> boxAt(glm::vec3 low, glm::vec3 high)
 {
-    Mesh mesh;
-    mesh.bounds.low = low;
-    mesh.bounds.high = high;
-    mesh.bounds.known = true;
-    return mesh;
+    auto box = std::make_unique<MeshGeometry>();
+    box->bounds.low = low;
+    box->bounds.high = high;
+    box->bounds.known = true;
+    return box;
 }
 
 } // namespace
@@ -46,9 +48,11 @@ TEST_F(ShadowCasterCache, AFaceIsDrawnAgainOnlyWhenWhatItHoldsWouldChange)
     const Faces atOrigin(light, scene);
     const Faces elsewhere(glm::vec3(1.0f, 0.0f, 0.0f), scene);
     // One caster on +X well within reach; one on +Z whose nearest side lies between the reaches of powers 2 and 3.
-    Mesh nearX = meshAt({2, -0.5f, -0.5f}, {3, 0.5f, 0.5f});
-    Mesh edgeZ = meshAt({-0.5f, -0.5f, 5.0f}, {0.5f, 0.5f, 6.0f});
-    Mesh stranger = meshAt({-0.5f, -0.5f, 5.0f}, {0.5f, 0.5f, 6.0f});
+    const std::unique_ptr<MeshGeometry> boxes[] = {boxAt({2, -0.5f, -0.5f}, {3, 0.5f, 0.5f}),
+                                                   boxAt({-0.5f, -0.5f, 5.0f}, {0.5f, 0.5f, 6.0f})};
+    Mesh nearX{boxes[0].get()};
+    Mesh edgeZ{boxes[1].get()};
+    Mesh stranger{boxes[1].get()};
     std::vector<Mesh*> meshes = {&nearX, &edgeZ};
     ShadowCasters casters;
 
@@ -56,7 +60,7 @@ TEST_F(ShadowCasterCache, AFaceIsDrawnAgainOnlyWhenWhatItHoldsWouldChange)
         casters.beginFrame(at, meshes);
         std::vector<BoundingBox> bounds;
         for (const Mesh* mesh : meshes)
-            bounds.push_back(mesh->bounds.transformed(mesh->modelMatrix));
+            bounds.push_back(mesh->geometry->bounds.transformed(mesh->modelMatrix));
         std::string drawn;
         for (int face = 0; face < ShadowCasters::faceCount; ++face)
             drawn += casters.chooseFace(face, Frustum(faces.matrices[face]), power, bounds) ? 'D' : '-';
@@ -88,7 +92,7 @@ TEST_F(ShadowCasterCache, AKeptFaceShowsWhatAFreshRendererDraws)
         Material* plain = scene.addMaterial(plainGrey, flatNormal, noSpecular, 16);
         scene.addRoom(plain, plain, plain);
         scene.lights = {&light};
-        Mesh& box = *scene.renderer.meshes.back();
+        Mesh& box = *scene.renderer.meshList().back();
         if (!moveAfterAFrame)
             box.modelMatrix = moved;
         Picture before = scene.frame();

@@ -6,6 +6,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -166,6 +167,11 @@ void ProgramRunner::limitMemory(long mebibytes)
     memoryLimitMiB = mebibytes;
 }
 
+void ProgramRunner::limitChildMemory(long mebibytes)
+{
+    childMemoryLimitMiB = mebibytes;
+}
+
 void ProgramRunner::limitFileSize(long bytes)
 {
     fileSizeLimit = bytes;
@@ -225,7 +231,10 @@ ProgramResult ProgramRunner::wait(double timeoutSeconds)
         const pid_t done = waitpid(pid, &status, WNOHANG);
         if (done == pid)
             break;
-        if (memoryLimitMiB > 0 && residentPeakMiB(pid) > memoryLimitMiB) {
+        if (childMemoryLimitMiB > 0)
+            result.childPeakMiB = std::max(result.childPeakMiB, childrenPeakMiB(pid));
+        if ((memoryLimitMiB > 0 && residentPeakMiB(pid) > memoryLimitMiB) ||
+            (childMemoryLimitMiB > 0 && result.childPeakMiB > childMemoryLimitMiB)) {
             result.overMemory = true;
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);

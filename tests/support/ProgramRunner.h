@@ -12,6 +12,7 @@ struct ProgramResult {
     int signal = 0;         // the signal that ended it, if any
     bool timedOut = false;  // it had to be killed
     bool overMemory = false; // it was killed for passing its memory limit
+    long childPeakMiB = 0;   // the most that one child of the program was seen to hold, where limitChildMemory asked
     std::string out;
     std::string err;
 };
@@ -32,6 +33,9 @@ public:
     // The program is killed once its resident memory passes this; a limit on the address space would stop the
     // sanitizers and the GL driver, which reserve far more than they use.
     void limitMemory(long mebibytes);
+    // The program's children are watched too, each held to this on its own; a sample every turn of the watch, so a
+    // child that grows fast can pass it by what it takes in one turn.
+    void limitChildMemory(long mebibytes);
     // Files the program writes cannot grow past this, as on a disk that fills; the write fails with EFBIG.
     void limitFileSize(long bytes);
     // Sends a signal to the running program.
@@ -79,6 +83,7 @@ private:
     std::string errPath;
     pid_t pid = -1;
     long memoryLimitMiB = 0;
+    long childMemoryLimitMiB = 0;
     long fileSizeLimit = 0;
 };
 

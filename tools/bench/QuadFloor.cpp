@@ -49,16 +49,16 @@ void main() {
 }
 )";
 
-GLuint compile(GLenum kind, const char* source)
+GlShader compile(GLenum kind, const char* source)
 {
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
+    GlShader shader(glCreateShader(kind));
+    glShaderSource(shader.get(), 1, &source, nullptr);
+    glCompileShader(shader.get());
     GLint compiled = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    glGetShaderiv(shader.get(), GL_COMPILE_STATUS, &compiled);
     if (compiled != GL_TRUE) {
         char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        glGetShaderInfoLog(shader.get(), sizeof log, nullptr, log);
         fprintf(stderr, "dungeon-bench: a floor shader does not compile: %s\n", log);
         exit(1);
     }
@@ -66,22 +66,21 @@ GLuint compile(GLenum kind, const char* source)
 }
 
 // The quad's corner at attribute 0; the outputs in the order of their target's draw buffers, whichever the program has.
-GLuint link(const char* fragmentSource)
+// The shaders go when it returns: being attached, they live on with the program.
+GlProgram link(const char* fragmentSource)
 {
-    const GLuint program = glCreateProgram();
-    const GLuint vertex = compile(GL_VERTEX_SHADER, quadVertex);
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentSource);
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glBindAttribLocation(program, 0, "corner");
-    glBindFragDataLocation(program, 0, "sceneColor");
-    glBindFragDataLocation(program, 1, "brightColor");
-    glBindFragDataLocation(program, 0, "fragColor");
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
+    GlProgram program(glCreateProgram());
+    const GlShader vertex = compile(GL_VERTEX_SHADER, quadVertex);
+    const GlShader fragment = compile(GL_FRAGMENT_SHADER, fragmentSource);
+    glAttachShader(program.get(), vertex.get());
+    glAttachShader(program.get(), fragment.get());
+    glBindAttribLocation(program.get(), 0, "corner");
+    glBindFragDataLocation(program.get(), 0, "sceneColor");
+    glBindFragDataLocation(program.get(), 1, "brightColor");
+    glBindFragDataLocation(program.get(), 0, "fragColor");
+    glLinkProgram(program.get());
     GLint linked = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    glGetProgramiv(program.get(), GL_LINK_STATUS, &linked);
     if (linked != GL_TRUE) {
         fprintf(stderr, "dungeon-bench: a floor program does not link\n");
         exit(1);
@@ -89,74 +88,73 @@ GLuint link(const char* fragmentSource)
     return program;
 }
 
-void setSampler(GLuint program, const char* name, GLint unit)
+void setSampler(const GlProgram& program, const char* name, GLint unit)
 {
-    glUseProgram(program);
-    glUniform1i(glGetUniformLocation(program, name), unit);
+    glUseProgram(program.get());
+    glUniform1i(glGetUniformLocation(program.get(), name), unit);
 }
 
-GLuint colorTarget()
+GlTexture colorTarget()
 {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    GlTexture texture = GlTexture::generate();
+    glBindTexture(GL_TEXTURE_2D, texture.get());
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     return texture;
 }
 
-void drawQuad(GLuint program)
+void drawQuad(const GlProgram& program)
 {
-    glUseProgram(program);
+    glUseProgram(program.get());
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
-void bindTexture(GLenum unit, GLuint texture)
+void bindTexture(GLenum unit, const GlTexture& texture)
 {
     glActiveTexture(unit);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindTexture(GL_TEXTURE_2D, texture.get());
 }
 
 } // namespace
 
 QuadFloor::QuadFloor()
 {
-    glGenTextures(1, &shadowCubeMap);
-    glBindTexture(GL_TEXTURE_CUBE_MAP, shadowCubeMap);
+    shadowCubeMap = GlTexture::generate();
+    glBindTexture(GL_TEXTURE_CUBE_MAP, shadowCubeMap.get());
     for (GLenum face = 0; face < 6; ++face)
         glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0,
                      GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
-    glGenFramebuffers(1, &shadowFramebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_CUBE_MAP_POSITIVE_X, shadowCubeMap, 0);
+    shadowFramebuffer = GlFramebuffer::generate();
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer.get());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_CUBE_MAP_POSITIVE_X, shadowCubeMap.get(), 0);
     glDrawBuffer(GL_NONE);
 
     sceneColor = colorTarget();
     sceneBright = colorTarget();
-    glGenRenderbuffers(1, &sceneDepth);
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+    sceneDepth = GlRenderbuffer::generate();
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth.get());
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    glGenFramebuffers(1, &sceneFramebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, sceneBright, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+    sceneFramebuffer = GlFramebuffer::generate();
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer.get());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor.get(), 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, sceneBright.get(), 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth.get());
     const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
     glDrawBuffers(2, both);
 
     bloom = colorTarget();
     bloomSwap = colorTarget();
-    glGenFramebuffers(1, &bloomFramebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, bloomFramebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, bloom, 0);
+    bloomFramebuffer = GlFramebuffer::generate();
+    glBindFramebuffer(GL_FRAMEBUFFER, bloomFramebuffer.get());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, bloom.get(), 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     const float corners[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
-    glGenVertexArrays(1, &quadArray);
-    glBindVertexArray(quadArray);
-    glGenBuffers(1, &quadBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
+    quadArray = GlVertexArray::generate();
+    glBindVertexArray(quadArray.get());
+    quadBuffer = GlBuffer::generate();
+    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer.get());
     glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
@@ -172,53 +170,40 @@ QuadFloor::QuadFloor()
     setSampler(compositeProgram, "glow", 1);
 }
 
-QuadFloor::~QuadFloor()
-{
-    for (GLuint program : {depthProgram, sceneProgram, brightProgram, copyProgram, compositeProgram})
-        glDeleteProgram(program);
-    glDeleteBuffers(1, &quadBuffer);
-    glDeleteVertexArrays(1, &quadArray);
-    const GLuint framebuffers[3] = {shadowFramebuffer, sceneFramebuffer, bloomFramebuffer};
-    glDeleteFramebuffers(3, framebuffers);
-    glDeleteRenderbuffers(1, &sceneDepth);
-    const GLuint textures[5] = {shadowCubeMap, sceneColor, sceneBright, bloom, bloomSwap};
-    glDeleteTextures(5, textures);
-}
-
 void QuadFloor::draw()
 {
-    glBindVertexArray(quadArray);
+    glBindVertexArray(quadArray.get());
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer.get());
     glViewport(0, 0, shadowSize, shadowSize);
     for (GLenum face = 0; face < 6; ++face) {
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face,
-                               shadowCubeMap, 0);
+                               shadowCubeMap.get(), 0);
         glClear(GL_DEPTH_BUFFER_BIT);
         drawQuad(depthProgram);
     }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer.get());
     glViewport(0, 0, width, height);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawQuad(sceneProgram);
 
     // The glow's steps cover the lower-left quarter, as the frame's do.
-    glBindFramebuffer(GL_FRAMEBUFFER, bloomFramebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, bloom, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, bloomFramebuffer.get());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, bloom.get(), 0);
     glViewport(0, 0, width, height);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glViewport(0, 0, width / 2, height / 2);
     bindTexture(GL_TEXTURE0, sceneBright);
     drawQuad(brightProgram);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, bloomSwap, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, bloomSwap.get(), 0);
     bindTexture(GL_TEXTURE0, bloom);
     drawQuad(copyProgram);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, bloom, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, bloom.get(), 0);
     bindTexture(GL_TEXTURE0, bloomSwap);
     drawQuad(copyProgram);
 

@@ -9,7 +9,8 @@
 #include "TwoThreadRerun.h"
 
 #include "app/CommandLine.h"
-#include "level/LevelFile.h"
+#include "game/WalkCheck.h"
+#include "level/ContainedLevel.h"
 #include "platform/Window.h"
 #include "render/GameRenderer.h"
 
@@ -92,7 +93,7 @@ SceneMeasure measureScene(SceneRun& run, const BenchOptions& options, Clock::tim
         }
         measure.updateMs.push_back(updated);
         for (int pass = 0; pass < renderPassCount; ++pass)
-            measure.passDraws[pass].push_back(run.scene().getRenderer().passDraws[pass]);
+            measure.passDraws[pass].push_back(run.scene().getRenderer().getPassDraws(static_cast<RenderPass>(pass)));
         if (passesTimed) {
             timer.endFrame();
             measure.timedFrameMs.push_back(whole);
@@ -454,7 +455,7 @@ int bench(int argc, char** argv)
         return *answer;
     const long frames = options.frames > 0 ? options.frames : std::lround(routeSeconds / options.dt);
     level::LevelDescription level;
-    if (!level::LevelFile::load(options.levelPath, level))
+    if (!level::ContainedLevel::load(options.levelPath, level, game::WalkCheck::warn))
         return 1;
 
     // The scene's own start-up lines would spoil the JSON on standard output.

@@ -5,7 +5,8 @@
 #include "SceneRun.h"
 #include "app/CommandLine.h"
 #include "app/WalkRecording.h"
-#include "level/LevelFile.h"
+#include "game/WalkCheck.h"
+#include "level/ContainedLevel.h"
 
 #include <cerrno>
 #include <cmath>
@@ -140,7 +141,7 @@ int film(int argc, char** argv)
         return *answer;
 
     level::LevelDescription level;
-    if (!level::LevelFile::load(options.levelPath, level))
+    if (!level::ContainedLevel::load(options.levelPath, level, game::WalkCheck::warn))
         return 1;
 
     Filming& filming = options.filming;

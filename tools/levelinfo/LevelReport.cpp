@@ -1,7 +1,7 @@
 // The lines of level-info, in the order of the level's own lists.
 #include "LevelReport.h"
 
-#include "RouteWalk.h"
+#include "game/RouteWalk.h"
 
 #include "base/PrintableText.h"
 
@@ -134,7 +134,7 @@ void printStartAndRoute(const level::LevelDescription& level, std::ostream& out)
         out << "route: none\n";
         return;
     }
-    const RouteWalk walk(level);
+    const game::RouteWalk walk(level);
     out << "route: " << level.route.commands.size() << " commands"
         << (level.route.runsByDefault ? ", walked unless --no-route" : ", walked only when asked") << "; "
         << walk.steps.size() << " steps, ending on " << LevelReport::cellName(walk.cells.back()) << "\n";

@@ -2,8 +2,8 @@
 #include "PlanPicture.h"
 
 #include "LevelReport.h"
-#include "RouteWalk.h"
 #include "TextPainter.h"
+#include "game/RouteWalk.h"
 #include "image/Painter.h"
 
 #include <algorithm>
@@ -320,12 +320,12 @@ void PlanPicture::drawProps(const level::LevelDescription& level)
 
 void PlanPicture::drawRoute(const level::LevelDescription& level)
 {
-    const RouteWalk walk(level);
+    const game::RouteWalk walk(level);
     const float half = std::max(1.0f, cellSize * 0.03f);
-    for (const RouteWalk::Step& step : walk.steps)
+    for (const game::RouteWalk::Step& step : walk.steps)
         line(image, centreOf(step.from), centreOf(step.to), half, routeColor);
-    for (const RouteWalk::Step& step : walk.steps) {
-        if (step.throughWall)
+    for (const game::RouteWalk::Step& step : walk.steps) {
+        if (step.stop == game::StepRule::Wall)
             cross(image, (centreOf(step.from) + centreOf(step.to)) * 0.5f, cellSize * 0.12f, half + 0.5f, blockedColor);
         if (step.offTheTiles)
             ring(image, centreOf(step.to), cellSize * 0.25f, half + 0.5f, blockedColor, 1.0f);
@@ -338,7 +338,7 @@ void PlanPicture::drawStart(const level::LevelDescription& level)
 {
     if (!level.start.present)
         return;
-    const level::Cell ahead = RouteWalk::ahead(level.start.facing);
+    const level::Cell ahead = game::RouteWalk::ahead(level.start.facing);
     const glm::vec2 direction(static_cast<float>(ahead.column), static_cast<float>(ahead.row));
     const glm::vec2 centre = centreOf(level.start.cell);
     arrow(image, centre - direction * (cellSize * 0.3f), centre + direction * (cellSize * 0.36f),

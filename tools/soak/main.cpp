@@ -5,7 +5,8 @@
 
 #include "app/CommandLine.h"
 #include "game/KeyBindings.h"
-#include "level/LevelFile.h"
+#include "game/WalkCheck.h"
+#include "level/ContainedLevel.h"
 
 #include "particles/GlitterEffect.h"
 #include "particles/ParticleEmitter.h"
@@ -39,9 +40,10 @@ struct SoakOptions {
 };
 
 // The order in which the soak draws the actions, kept so that a seed repeats the walk it always gave.
-constexpr KeyBindings::Action drawnActions[KeyBindings::actionCount] = {
-    KeyBindings::Quit, KeyBindings::Forward, KeyBindings::Back, KeyBindings::TurnLeft, KeyBindings::TurnRight,
-    KeyBindings::Left, KeyBindings::Right, KeyBindings::Dismiss, KeyBindings::Cast, KeyBindings::EndLight};
+constexpr level::Command drawnActions[KeyBindings::actionCount] = {
+    level::Command::Quit,      level::Command::Forward, level::Command::Back,    level::Command::TurnLeft,
+    level::Command::TurnRight, level::Command::Left,    level::Command::Right,   level::Command::Dismiss,
+    level::Command::Cast,      level::Command::EndLight};
 
 long residentKiB()
 {
@@ -123,7 +125,7 @@ int soak(int argc, char** argv)
 
     const long warmup = warmupOf(options);
     level::LevelDescription level;
-    if (!level::LevelFile::load(options.levelPath, level))
+    if (!level::ContainedLevel::load(options.levelPath, level, game::WalkCheck::warn))
         return 1;
 
     const size_t torchFlames = static_cast<size_t>(std::count_if(
@@ -158,10 +160,10 @@ int soak(int argc, char** argv)
         // Early on every key is released once, so that every effect and text has been drawn before memory is measured.
         const long early = frame / 20;
         if (frame % 20 == 10 && early < static_cast<long>(KeyBindings::actionCount) && early * 20 < warmup) {
-            run.releaseKey(bindings.keys[drawnActions[early]]);
+            run.releaseKey(bindings.key(drawnActions[early]));
             ++keyReleases;
         } else if (chance(random) < options.keyChance) {
-            run.releaseKey(bindings.keys[drawnActions[key(random)]]);
+            run.releaseKey(bindings.key(drawnActions[key(random)]));
             ++keyReleases;
         }
         const float dt = frameTime(random);

@@ -2,13 +2,15 @@
 #include "LevelReport.h"
 #include "PlanFile.h"
 #include "PlanPicture.h"
-#include "RouteWalk.h"
 #include "support/BuildPaths.h"
 #include "support/RawControls.h"
 
-#include "game/Camera.h"
-#include "game/Player.h"
+#include "game/RouteWalk.h"
+#include "game/WalkCheck.h"
+#include "level/Command.h"
 #include "level/LevelCheck.h"
+#include "level/LevelFile.h"
+#include "level/LevelTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +69,7 @@ level::LevelDescription corridor()
     gold.point = glm::vec3(0.75f, 0.0f, 0.0f);
     level.props = {gold};
     level.route.present = true;
-    level.route.commands = {game::Player::Forward, game::Player::Forward, game::Player::Forward};
+    level.route.commands = {level::Command::Forward, level::Command::Forward, level::Command::Forward};
     return level;
 }
 
@@ -97,62 +99,14 @@ std::string fileBytes(const std::string& path)
 
 } // namespace
 
-TEST(RouteWalk, EachMoveGoesWhereTheCameraWouldFromEachFacing)
-{
-    // The camera's own step, as the player makes it: a step is a move back by minus the spacing, a side step left
-    // a move left by it.
-    struct Move {
-        int32_t code;
-        float back;
-        float left;
-    };
-    const Move moves[] = {{game::Player::Forward, -3.0f, 0.0f},
-                          {game::Player::Backward, 3.0f, 0.0f},
-                          {game::Player::StrafeLeft, 0.0f, 3.0f},
-                          {game::Player::StrafeRight, 0.0f, -3.0f}};
-    for (const int32_t facing : {0, 90, 180, 270, -90, 450}) {
-        for (const Move& move : moves) {
-            Camera camera;
-            camera.position = glm::vec3(6.0f, 1.2f, 6.0f);
-            camera.rotation.y = static_cast<float>(facing);
-            camera.move(move.back, move.left);
-            level::LevelDescription level = startingAt({2, 2}, facing);
-            level.route.present = true;
-            level.route.commands = {move.code};
-            const RouteWalk walk(level);
-            ASSERT_EQ(walk.steps.size(), 1u);
-            EXPECT_EQ(walk.steps[0].to, level::LevelCheck::cellOf(camera.position))
-                << "command " << move.code << " facing " << facing << " went to "
-                << LevelReport::cellName(walk.steps[0].to);
-        }
-    }
-}
-
-TEST(RouteWalk, TurnsChangeTheFacingAndOtherCommandsMakeNoStep)
-{
-    level::LevelDescription level = startingAt({0, 0}, 0);
-    level.route.present = true;
-    level.route.commands = {game::Player::DismissMessage, game::Player::WaitCommand, game::Player::CastSpell,
-                            game::Player::EndSpellLight, 42, -1, game::Player::TurnLeft, game::Player::Forward,
-                            game::Player::TurnRight, game::Player::TurnRight, game::Player::Forward};
-    const RouteWalk walk(level);
-    ASSERT_EQ(walk.steps.size(), 2u);
-    // A turn left from +Z looks along +X, two turns right from there along -X.
-    EXPECT_EQ(walk.steps[0].to, (level::Cell{1, 0}));
-    EXPECT_EQ(walk.steps[0].command, 7);
-    EXPECT_EQ(walk.steps[1].to, (level::Cell{0, 0}));
-    EXPECT_EQ(walk.facing, 90);
-    EXPECT_EQ(walk.cells.size(), 3u);
-}
-
 TEST(RouteWalk, AStepThroughAWallOfEitherTileOrOffTheTilesIsMarked)
 {
     const level::LevelDescription level = corridor();
-    const RouteWalk walk(level);
+    const game::RouteWalk walk(level);
     ASSERT_EQ(walk.steps.size(), 3u);
-    EXPECT_FALSE(walk.steps[0].throughWall);
-    EXPECT_FALSE(walk.steps[1].throughWall);
-    EXPECT_TRUE(walk.steps[2].throughWall);
+    EXPECT_EQ(walk.steps[0].stop, game::StepRule::Open);
+    EXPECT_EQ(walk.steps[1].stop, game::StepRule::Open);
+    EXPECT_EQ(walk.steps[2].stop, game::StepRule::Wall);
     EXPECT_TRUE(walk.steps[2].offTheTiles);
     EXPECT_FALSE(walk.steps[1].offTheTiles);
 
@@ -160,9 +114,9 @@ TEST(RouteWalk, AStepThroughAWallOfEitherTileOrOffTheTilesIsMarked)
     level::LevelDescription oneSided = startingAt({0, 0}, 0);
     oneSided.tiles = {tile(0, 0, {Piece::floor}), tile(0, 1, {Piece::floor, Piece::wallMinusZ})};
     oneSided.route.present = true;
-    oneSided.route.commands = {game::Player::Forward};
-    EXPECT_TRUE(RouteWalk(oneSided).steps.at(0).throughWall);
-    EXPECT_FALSE(RouteWalk(oneSided).steps.at(0).offTheTiles);
+    oneSided.route.commands = {level::Command::Forward};
+    EXPECT_EQ(game::RouteWalk(oneSided).steps.at(0).stop, game::StepRule::Wall);
+    EXPECT_FALSE(game::RouteWalk(oneSided).steps.at(0).offTheTiles);
 }
 
 TEST(PlanPicture, WallsArePaintedOnTheirSideInTheColourOfHowTheyCame)
@@ -241,6 +195,37 @@ TEST(PlanPicture, TheRouteRunsThroughItsCellsAndMarksTheWallItWalksThrough)
     EXPECT_TRUE(isColor(picture, plan.centreOf({3, 0}) + glm::vec2(0, plan.cell() * 0.25f), PlanPicture::blockedColor));
     // Nothing of the route below the corridor.
     EXPECT_TRUE(isColor(picture, plan.centreOf({0, 1}) + glm::vec2(-plan.cell() * 0.2f, 0), PlanPicture::floorColor));
+}
+
+TEST(PlanPicture, AStepIntoAWallOnlyOnTheFarSideIsWarnedOfAndCrossedOnThePlan)
+{
+    level::LevelDescription level;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(level::LevelFile::readText("x.lua",
+                                           leveltexts::header() + "tile { 1, 0, walls = { [\"-x\"] = true } }\n"
+                                                                  "start { 0, 0, facing = 270 }\n"
+                                                                  "route { 1, \"forward\" }\n",
+                                           level, errors))
+        << errors.front();
+    std::vector<std::string> warnings;
+    level::LevelCheck::check(level, errors, warnings, game::WalkCheck::warn);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    std::ostringstream report;
+    LevelReport::print(level, warnings, report);
+    EXPECT_NE(report.str().find("\nx.lua:14: warning: route: command 1 (forward) at (0, 0) walks into a wall; change "
+                                "the route there\n"),
+              std::string::npos)
+        << report.str();
+
+    const PlanPicture plan(level, warnings);
+    // Kept to be looked at.
+    mkdir(DUNGEON_ARTEFACT_DIR, 0755);
+    std::string problem;
+    EXPECT_TRUE(PlanFile::write(plan.picture(), std::string(DUNGEON_ARTEFACT_DIR) + "/level_plan_far_wall.png",
+                                problem))
+        << problem;
+    EXPECT_TRUE(isColor(plan.picture(), (plan.centreOf({0, 0}) + plan.centreOf({1, 0})) * 0.5f,
+                        PlanPicture::blockedColor));
 }
 
 TEST(PlanPicture, MessagesPropsAndTheLightsReachHaveTheirMarks)

@@ -1,10 +1,14 @@
-// Where a level's route takes the player, cell by cell, worked out from the command codes alone.
+// Where a level's route takes the player, cell by cell, worked out from the commands alone, with what the step rule
+// says of each step.
 #pragma once
 
+#include "game/StepRule.h"
 #include "level/LevelDescription.h"
 
 #include <cstdint>
 #include <vector>
+
+namespace game {
 
 class RouteWalk {
 public:
@@ -13,8 +17,8 @@ public:
         int32_t command = 0;
         level::Cell from;
         level::Cell to;
-        // A wall on either side of the edge crossed; the player walks through it all the same.
-        bool throughWall = false;
+        // What would stop the step; the route's open walk takes it all the same.
+        StepRule::Stop stop = StepRule::Open;
         // No tile lies on the cell it ends on.
         bool offTheTiles = false;
     };
@@ -30,8 +34,6 @@ public:
 
     // The cell one step along a facing, in degrees: 0 looks along +Z, a quarter turn right along -X.
     static level::Cell ahead(int32_t facing);
-    // The tile on a cell, or none.
-    static const level::TileEntry* tileAt(const level::LevelDescription& level, const level::Cell& cell);
-    // Whether the tile has a wall piece on the side toward the neighbour one column or row away.
-    static bool hasWallToward(const level::TileEntry& tile, int32_t columnStep, int32_t rowStep);
 };
+
+}

@@ -1,9 +1,9 @@
 // The route's steps, as the player makes them: the turns change the facing, each move goes one cell.
-#include "RouteWalk.h"
+#include "game/RouteWalk.h"
 
-#include "game/Player.h"
+#include "level/Command.h"
 
-#include <algorithm>
+namespace game {
 
 // As the camera turns: its yaw looks along (-sin, cos) in x and z.
 level::Cell RouteWalk::ahead(int32_t facing)
@@ -20,22 +20,6 @@ level::Cell RouteWalk::ahead(int32_t facing)
     }
 }
 
-const level::TileEntry* RouteWalk::tileAt(const level::LevelDescription& level, const level::Cell& cell)
-{
-    const auto found = std::find_if(level.tiles.begin(), level.tiles.end(),
-                                    [&cell](const level::TileEntry& tile) { return tile.cell == cell; });
-    return found == level.tiles.end() ? nullptr : &*found;
-}
-
-bool RouteWalk::hasWallToward(const level::TileEntry& tile, int32_t columnStep, int32_t rowStep)
-{
-    const level::Piece side = columnStep > 0   ? level::Piece::wallPlusX
-                              : columnStep < 0 ? level::Piece::wallMinusX
-                              : rowStep > 0    ? level::Piece::wallPlusZ
-                                               : level::Piece::wallMinusZ;
-    return std::find(tile.pieces.begin(), tile.pieces.end(), side) != tile.pieces.end();
-}
-
 RouteWalk::RouteWalk(const level::LevelDescription& level)
 {
     level::Cell here = level.start.cell;
@@ -43,28 +27,29 @@ RouteWalk::RouteWalk(const level::LevelDescription& level)
     cells.push_back(here);
     if (!level.route.present)
         return;
+    const StepRule rule(level);
     for (size_t i = 0; i < level.route.commands.size(); ++i) {
         level::Cell move;
         const level::Cell forward = ahead(facing);
         // Strafing left goes where a quarter turn left would look.
         const level::Cell left = ahead(facing - 90);
         switch (level.route.commands[i]) {
-        case game::Player::Forward:
+        case level::Command::Forward:
             move = forward;
             break;
-        case game::Player::Backward:
+        case level::Command::Back:
             move = {-forward.column, -forward.row};
             break;
-        case game::Player::StrafeLeft:
+        case level::Command::Left:
             move = left;
             break;
-        case game::Player::StrafeRight:
+        case level::Command::Right:
             move = {-left.column, -left.row};
             break;
-        case game::Player::TurnLeft:
+        case level::Command::TurnLeft:
             facing -= 90;
             continue;
-        case game::Player::TurnRight:
+        case level::Command::TurnRight:
             facing += 90;
             continue;
         default:
@@ -74,13 +59,12 @@ RouteWalk::RouteWalk(const level::LevelDescription& level)
         step.command = static_cast<int32_t>(i);
         step.from = here;
         step.to = {here.column + move.column, here.row + move.row};
-        const level::TileEntry* from = tileAt(level, step.from);
-        const level::TileEntry* to = tileAt(level, step.to);
-        step.throughWall = (from != nullptr && hasWallToward(*from, move.column, move.row)) ||
-                           (to != nullptr && hasWallToward(*to, -move.column, -move.row));
-        step.offTheTiles = to == nullptr;
+        step.stop = rule.step(step.from, StepRule::sideToward(move.column, move.row));
+        step.offTheTiles = !rule.hasTile(step.to);
         steps.push_back(step);
         here = step.to;
         cells.push_back(here);
     }
+}
+
 }
