@@ -30,11 +30,14 @@ bool gestureQueued()
 } // namespace
 
 PageRun::PageRun(const PageOptions& pageOptions)
-    : options(pageOptions), clock(SDL_GetPerformanceFrequency()), previous(0)
+    : options(pageOptions),
+      seed(pageOptions.seeded ? pageOptions.seed : static_cast<unsigned>(time(nullptr))),
+      clock(SDL_GetPerformanceFrequency()),
+      previous(0)
 {
     if (!level::ContainedLevel::load("assets/levels/" + options.level + ".lua", level, game::WalkCheck::warn))
         std::exit(1);
-    srand(options.seeded ? options.seed : static_cast<unsigned>(time(nullptr)));
+    srand(seed);
 
     window = std::make_unique<Window>();
     window->createWindow();
@@ -106,7 +109,7 @@ const char* PageRun::sound() const
 std::unique_ptr<DemoScene> PageRun::makeScene()
 {
     const auto output = options.mute ? SceneSound::Output::Silent : SceneSound::Output::Deferred;
-    return std::make_unique<DemoScene>(window.get(), options.withRoute, &level, output);
+    return std::make_unique<DemoScene>(window.get(), options.withRoute, &level, output, seed);
 }
 
 void PageRun::restart()

@@ -44,6 +44,8 @@ private:
     std::unique_ptr<DemoScene> makeScene();
 
     PageOptions options;
+    // The run's seed, which the sound draws its choices from as the effects draw theirs from rand().
+    unsigned seed;
     level::LevelDescription level;
     std::unique_ptr<Window> window;
     std::unique_ptr<DemoScene> scene;

@@ -144,7 +144,8 @@ SceneSound::Step SceneSound::chooseStep(SeededRandom& random, int previous)
     return step;
 }
 
-void SceneSound::playAt(const audio::Sound& sound, uint64_t due, const glm::vec3& place, float level, float pitch)
+void SceneSound::playAt(const audio::Sound& sound, uint64_t due, const glm::vec3& place, float walls, float level,
+                        float pitch)
 {
     audio::Mixer::Voicing voicing;
     voicing.kind = audio::Mixer::Kind::Place;
@@ -152,7 +153,7 @@ void SceneSound::playAt(const audio::Sound& sound, uint64_t due, const glm::vec3
     voicing.pitch = pitch;
     voicing.placed = true;
     voicing.source = place;
-    voicing.walls = stone.between(heardFrom, place);
+    voicing.walls = walls;
     const uint64_t now = mixer.framesMixed();
     voicing.delayFrames = due > now ? static_cast<size_t>(due - now) : 0;
     mixer.play(sound, false, voicing);
@@ -171,7 +172,7 @@ void SceneSound::hearDrips(const glm::vec3& eye)
         const int drip = random.range(Drip1, Drip3);
         const float level = random.uniform(0.3f, 0.8f);
         const float pitch = random.uniform(0.9f, 1.15f);
-        playAt(sounds[static_cast<size_t>(drip)], nextDrip, place, level, pitch);
+        playAt(sounds[static_cast<size_t>(drip)], nextDrip, place, stone.between(eye, place), level, pitch);
         nextDrip += framesOf(random.uniform(0.7f, 4.0f));
     }
 }
@@ -195,8 +196,10 @@ void SceneSound::hearTorches(const glm::vec3& eye)
         if (torch.loudness > 0.0f)
             loudest.push_back(i);
     }
-    std::stable_sort(loudest.begin(), loudest.end(),
-                     [this](size_t a, size_t b) { return torches[a].loudness > torches[b].loudness; });
+    // Equally loud torches keep the level's order, so that every run hears the same ones.
+    std::sort(loudest.begin(), loudest.end(), [this](size_t a, size_t b) {
+        return torches[a].loudness != torches[b].loudness ? torches[a].loudness > torches[b].loudness : a < b;
+    });
     const size_t heard = std::min(loudest.size(), torchBudget);
     for (size_t rank = heard; rank < loudest.size(); ++rank)
         torches[loudest[rank]].loudness = 0.0f;
@@ -215,7 +218,8 @@ void SceneSound::hearTorches(const glm::vec3& eye)
             const int crackle = random.range(Crackle1, Crackle4);
             const float strength = random.uniform(0.2f, 1.0f);
             const float pitch = random.uniform(0.85f, 1.2f);
-            playAt(sounds[static_cast<size_t>(crackle)], torch.nextCrackle, torch.place, strength * strength, pitch);
+            playAt(sounds[static_cast<size_t>(crackle)], torch.nextCrackle, torch.place, torch.walls,
+                   strength * strength, pitch);
             const float gap = random.uniform(0.0f, 1.0f);
             torch.nextCrackle += framesOf(gap < 0.3f ? random.uniform(0.02f, 0.08f) : random.uniform(0.1f, 0.6f));
         }
@@ -246,7 +250,6 @@ void SceneSound::frame(const Camera& camera, const game::Player& player, const g
     const glm::vec3 right = glm::cross(forward, glm::vec3(0.0f, 1.0f, 0.0f));
     playback.lock();
     mixer.setListener(camera.position, right);
-    heardFrom = camera.position;
     mixer.reverbLevel = reverbLevel;
     // The more open tiles round the eye, the longer the room rings: from a cell's 0.6 s to a hall's 1.4 s.
     const int room = (2 * roomSteps + 1) * (2 * roomSteps + 1);
@@ -262,7 +265,8 @@ void SceneSound::frame(const Camera& camera, const game::Player& player, const g
         mixer.stop(fireballVoice);
         fireballVoice = -1;
     }
-    mixer.place(fireballVoice, fireball, stone.between(camera.position, fireball));
+    if (fireballVoice >= 0)
+        mixer.place(fireballVoice, fireball, stone.between(camera.position, fireball));
     hear(events);
     playback.unlock();
 }
@@ -286,8 +290,12 @@ void SceneSound::hear(const Events& events)
         mixer.play(sounds[SpellCast], false);
     if (events.spellEnded)
         mixer.play(sounds[SpellEnd], false);
-    if (events.messageShown)
-        mixer.play(sounds[Chime], false);
+    // The chime tells of a message, not of the dungeon: the stone does not answer it.
+    if (events.messageShown) {
+        audio::Mixer::Voicing message;
+        message.room = 0.0f;
+        mixer.play(sounds[Chime], false, message);
+    }
 }
 
 void SceneSound::mix(int16_t* out, size_t frames)

@@ -104,7 +104,7 @@ public:
 private:
     enum Cue {
         Footstep1,
-        Footstep8 = Footstep1 + 7,
+        Footstep8 = Footstep1 + stepVariants - 1,
         TurnCue,
         Bump,
         TorchLoop,
@@ -130,8 +130,9 @@ private:
     void hearTorches(const glm::vec3& eye);
     // The drips of water that fall now here, now there round the eye.
     void hearDrips(const glm::vec3& eye);
-    // Plays a one-shot at a place due at the mix's frame, or at once when that is past.
-    void playAt(const audio::Sound& sound, uint64_t due, const glm::vec3& place, float level, float pitch);
+    // Plays a one-shot at a place behind the given walls, due at the mix's frame, or at once when that is past.
+    void playAt(const audio::Sound& sound, uint64_t due, const glm::vec3& place, float walls, float level,
+                float pitch);
     void hear(const Events& events);
 
     struct Torch {
@@ -151,8 +152,6 @@ private:
     SeededRandom random;
     int lastStep = -1;
     uint64_t nextDrip = 0;
-    // Where the eye was at the last frame, which the events of the frame are heard from.
-    glm::vec3 heardFrom{0.0f};
     std::vector<Torch> torches;
     // The torches by loudness, kept at the torches' count so that no frame allocates.
     std::vector<size_t> loudest;

@@ -92,7 +92,8 @@ int Mixer::play(const Sound& sound, bool looping, const Voicing& voicing)
 {
     if (sound.sampleRate != sampleRate || (sound.channels != 1 && sound.channels != 2) || sound.frameCount() == 0)
         return -1;
-    if (!std::isfinite(voicing.level) || voicing.level < 0.0f || !(voicing.pitch >= 0.25f && voicing.pitch <= 4.0f))
+    if (!std::isfinite(voicing.level) || voicing.level < 0.0f || !(voicing.pitch >= 0.25f && voicing.pitch <= 4.0f) ||
+        !(voicing.room >= 0.0f && voicing.room <= 1.0f))
         return -1;
     if (voicing.placed && (!finite(voicing.source) || std::isnan(voicing.walls)))
         return -1;
@@ -101,6 +102,7 @@ int Mixer::play(const Sound& sound, bool looping, const Voicing& voicing)
     voice.looping = looping;
     voice.kind = voicing.kind;
     voice.level = voicing.level;
+    voice.room = voicing.room;
     voice.position = static_cast<uint64_t>(voicing.startFrame % sound.frameCount()) << 32;
     voice.step = static_cast<uint64_t>(std::llround(static_cast<double>(voicing.pitch) * 4294967296.0));
     voice.placed = voicing.placed;
@@ -229,7 +231,7 @@ void Mixer::aim(Voice& voice) const
     voice.target = target;
     voice.target.gain.left *= voice.level;
     voice.target.gain.right *= voice.level;
-    voice.target.send *= voice.level;
+    voice.target.send *= voice.level * voice.room;
     // A sound starts at once at its loudness, from where it is placed before it is heard; only later changes glide.
     if (!voice.heard)
         voice.now = voice.target;
@@ -310,7 +312,7 @@ void Mixer::reverberate(float* into, const float* send, size_t frames)
     }
     // Stone is bright, but air takes the highest highs on every pass: about 4 kHz.
     const float damping = 0.68f;
-    const float level = std::isfinite(reverbLevel) ? reverbLevel * 0.35f : 0.0f;
+    const float level = std::isfinite(reverbLevel) ? reverbLevel * 0.25f : 0.0f;
     for (size_t i = 0; i < frames; ++i) {
         std::array<float, reverbLines> passed;
         float sum = 0.0f;
@@ -321,17 +323,17 @@ void Mixer::reverberate(float* into, const float* send, size_t frames)
             damped[k] += damping * (out - damped[k]);
             passed[k] = damped[k] * feedback[k];
             sum += passed[k];
-            // Alternate lines to each ear, half of them turned over, so that the ears hear the room apart.
-            const float signedOut = (k & 2) != 0 ? -out : out;
-            if ((k & 1) != 0)
-                right += signedOut;
-            else
-                left += signedOut;
+            // Each ear hears every line, by two orthogonal rows of signs, so that the ears hear the room apart
+            // and neither is favoured at any one pitch.
+            left += (k & 1) != 0 ? -out : out;
+            right += (k & 2) != 0 ? -out : out;
         }
         // A Householder reflection mixes every line into every other without gain or loss.
         const float reflected = 0.25f * sum;
         for (size_t k = 0; k < reverbLines; ++k) {
-            lines[k][cursor[k]] = passed[k] - reflected + send[i];
+            // The sound enters the lines by a third row of signs, orthogonal to the ears' two.
+            const float entering = ((k ^ (k >> 1)) & 1) != 0 ? -send[i] : send[i];
+            lines[k][cursor[k]] = passed[k] - reflected + entering;
             cursor[k] = cursor[k] + 1 == lineLengths[k] ? 0 : cursor[k] + 1;
         }
         into[2 * i] += level * left;

@@ -62,6 +62,8 @@ public:
         float walls = 0.0f;
         // Frames of silence before its first sample, for an event due within the next frames.
         size_t delayFrames = 0;
+        // How much of it the room answers: 0 for a sound that is not in the room, such as a message's chime.
+        float room = 1.0f;
     };
 
     // The equal-power pan of a source by its angle to the listener's right, faded by its distance, with the far ear
@@ -110,6 +112,7 @@ private:
         int generation = -1;
         Kind kind = Kind::Event;
         float level = 1.0f;
+        float room = 1.0f;
         bool looping = false;
         bool placed = false;
         bool stopping = false;

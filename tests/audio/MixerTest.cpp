@@ -269,6 +269,15 @@ TEST(Mixer, TheRoomsTailDecaysOverASecondWithoutRinging)
         return earLevel(heard, 0, 3000, 8000) / earLevel(heard, 0, 0, 2000);
     };
     EXPECT_GT(wetness(12.0f), 1.5 * wetness(2.0f));
+
+    // A sound that is not in the room leaves no tail.
+    Mixer dry;
+    dry.reverbLevel = 1.0f;
+    Mixer::Voicing message;
+    message.room = 0.0f;
+    dry.play(click, false, message);
+    const std::vector<int16_t> after = mixed(dry, Mixer::sampleRate / 2);
+    EXPECT_TRUE(std::all_of(after.begin() + 2, after.end(), [](int16_t s) { return s == 0; }));
 }
 
 TEST(Mixer, OneShotStartsAtOnceAndEndsWithItsLastSample)
@@ -487,6 +496,9 @@ TEST(Mixer, PlaysAsVoiced)
     for (const float level : {-0.5f, NAN, INFINITY}) {
         voicing = Mixer::Voicing();
         voicing.level = level;
+        EXPECT_EQ(mixer.play(ramp, false, voicing), -1) << level;
+        voicing = Mixer::Voicing();
+        voicing.room = level;
         EXPECT_EQ(mixer.play(ramp, false, voicing), -1) << level;
     }
     voicing = Mixer::Voicing();
