@@ -12,7 +12,7 @@ namespace audio {
 
 class Mixer {
 public:
-    // The output's rate; every sound played is at this rate, so no sample is ever resampled.
+    // The output's rate; every sound played is at this rate, so only a pitch other than 1 resamples it.
     static constexpr int sampleRate = 22050;
     static constexpr int voiceCount = 32;
     // Within this distance a source is at full loudness; beyond it, it fades with the inverse of the distance.
