@@ -14,6 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#include <string>
 
 namespace {
 
@@ -26,6 +29,12 @@ bool gestureQueued()
     return SDL_HasEvents(SDL_KEYDOWN, SDL_KEYUP) || SDL_HasEvents(SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP) ||
            SDL_HasEvent(SDL_FINGERDOWN);
 }
+
+// The page leaves every key to the browser unless told, while the key's event is handled, that the walk takes it.
+EM_JS(void, takeKeyFromBrowser, (), {
+    if (Module.takeKey)
+        Module.takeKey();
+});
 
 } // namespace
 
@@ -40,10 +49,14 @@ PageRun::PageRun(const PageOptions& pageOptions)
     srand(seed);
 
     window = std::make_unique<Window>();
+    // SDL gives the document the window's title; the tab keeps the page's own.
+    const std::string title = emscripten_get_window_title();
     window->createWindow();
+    emscripten_set_window_title(title.c_str());
     window->createContext();
 
     scene = makeScene();
+    SDL_AddEventWatch(keyQueued, this);
 
     // At a fixed step the stop falls on the frame that the native film writes for that moment.
     if (options.stopAfter > 0.0f && options.fixedStep > 0.0f)
@@ -53,6 +66,7 @@ PageRun::PageRun(const PageOptions& pageOptions)
 
 PageRun::~PageRun()
 {
+    SDL_DelEventWatch(keyQueued, this);
     scene.reset();
     window.reset();
 }
@@ -109,7 +123,17 @@ const char* PageRun::sound() const
 std::unique_ptr<DemoScene> PageRun::makeScene()
 {
     const auto output = options.mute ? SceneSound::Output::Silent : SceneSound::Output::Deferred;
-    return std::make_unique<DemoScene>(window.get(), options.withRoute, &level, output, seed);
+    auto made = std::make_unique<DemoScene>(window.get(), options.withRoute, &level, output, seed);
+    keys.bind(made->boundKeys());
+    return made;
+}
+
+int PageRun::keyQueued(void* run, SDL_Event* event)
+{
+    if ((event->type == SDL_KEYDOWN || event->type == SDL_KEYUP) &&
+        static_cast<PageRun*>(run)->keys.taken(event->key.keysym.sym))
+        takeKeyFromBrowser();
+    return 0;
 }
 
 void PageRun::restart()

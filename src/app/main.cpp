@@ -1,13 +1,14 @@
 // The program's entry: the window first, then the scene, the timed frame loop, and the orderly end.
 #define SDL_MAIN_HANDLED
-#include "app/CommandLine.h"
 #include "app/DemoScene.h"
 #include "app/FrameClock.h"
 #include "app/FrameStep.h"
 #include "app/Screenshot.h"
 #include "app/WalkRecorder.h"
+#include "cli/CommandLine.h"
 #include "game/WalkCheck.h"
 #include "level/ContainedLevel.h"
+#include "level/LevelFile.h"
 #include "platform/Window.h"
 
 #include <SDL.h>
@@ -108,7 +109,7 @@ int runDungeon(int argc, char** argv)
         ->type_name("FILE");
     commandLine.options().add_flag("--overwrite", overwrite, "let --record replace a file that is no walk recording");
     std::string levelPath;
-    CommandLine::addLevelOption(commandLine.options(), levelPath);
+    CommandLine::addLevelOption(commandLine.options(), levelPath, level::LevelFile::builtInPath);
     commandLine.options().add_flag("--mute", mute, "play no sound and open no audio device");
     if (const std::optional<int> status = commandLine.parse(argc, argv))
         return *status;

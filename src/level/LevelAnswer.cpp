@@ -15,12 +15,14 @@ namespace {
 
 #if defined(__GLIBCXX__) && UINTPTR_MAX == UINT64_MAX
 // A field added to the description needs its place in the answer as well, or the programs would go without it: these
-// are the sizes that the answer was written for, on this standard library.
-static_assert(sizeof(LevelDescription) == 528 && sizeof(MaterialEntry) == 136 && sizeof(ModelEntry) == 168 &&
+// are the sizes that the answer was written for, on this standard library. The fireball's emitters and the spell
+// light are not sent while no level file gives them; both sides hold the description's defaults for them.
+static_assert(sizeof(LevelDescription) == 744 && sizeof(MaterialEntry) == 136 && sizeof(ModelEntry) == 168 &&
                   sizeof(PieceModels) == 128 && sizeof(TileEntry) == 40 && sizeof(PropEntry) == 104 &&
                   sizeof(Rotation) == 16 && sizeof(TorchEntry) == 56 && sizeof(FireballCorner) == 36 &&
-                  sizeof(FireballEntry) == 80 && sizeof(MessageText) == 40 && sizeof(MessageEntry) == 40 &&
-                  sizeof(StartEntry) == 20 && sizeof(RouteEntry) == 40,
+                  sizeof(FireballEntry) == 256 && sizeof(EmitterSettings) == 88 && sizeof(SpellLightEntry) == 44 &&
+                  sizeof(MessageText) == 40 && sizeof(MessageEntry) == 40 && sizeof(StartEntry) == 20 &&
+                  sizeof(RouteEntry) == 40,
               "the level description changed: give each new field its place in the answer, then the sizes here");
 #endif
 

@@ -3,8 +3,8 @@
 #include "PlanFile.h"
 #include "PlanPicture.h"
 
-#include "app/CommandLine.h"
 #include "base/PrintableText.h"
+#include "cli/CommandLine.h"
 #include "game/WalkCheck.h"
 #include "level/ContainedLevel.h"
 

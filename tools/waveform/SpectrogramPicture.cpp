@@ -1,7 +1,7 @@
 // The spectrogram: a Hann-windowed transform of 512 samples for each column, its power in decibels as a colour.
 #include "SpectrogramPicture.h"
 
-#include "sounds/FourierTransform.h"
+#include "FourierTransform.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,10 +3,10 @@
 #include "SpectrogramPicture.h"
 #include "WaveformPicture.h"
 
-#include "app/CommandLine.h"
-#include "app/SameFile.h"
 #include "audio/WavFile.h"
-#include "image/PngWriter.h"
+#include "cli/CommandLine.h"
+#include "cli/SameFile.h"
+#include "picture/PngWriter.h"
 
 #include <cstdio>
 #include <optional>

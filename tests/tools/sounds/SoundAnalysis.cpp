@@ -1,7 +1,7 @@
 // Levels, steps and a windowed FFT power spectrum of 16-bit sounds.
 #include "SoundAnalysis.h"
 
-#include "sounds/FourierTransform.h"
+#include "FourierTransform.h"
 
 #include <algorithm>
 #include <cmath>

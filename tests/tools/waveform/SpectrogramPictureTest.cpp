@@ -1,7 +1,7 @@
 // The spectrogram of a track: a tone lights the row of its frequency while it sounds, and silence stays dark.
 #include "SpectrogramPicture.h"
 
-#include "image/PngWriter.h"
+#include "picture/PngWriter.h"
 #include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>

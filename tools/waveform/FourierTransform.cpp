@@ -1,5 +1,5 @@
 // A radix-2 transform: the values in bit-reversed order, then butterflies of doubling length.
-#include "sounds/FourierTransform.h"
+#include "FourierTransform.h"
 
 #include <utility>
 
