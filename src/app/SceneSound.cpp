@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <glm/geometric.hpp>
 #include <utility>
 
@@ -111,6 +112,12 @@ bool SceneSound::loadSounds(std::string& problem)
 {
     for (int cue = 0; cue < cueCount; ++cue) {
         const std::string path = std::string("assets/sound/") + cueFiles[cue] + ".wav";
+        // A sound folder of the twelve files there were before the other steps, the crackles and the drips still
+        // plays: with four steps, and nothing scattered over the loops.
+        const bool optional = (cue >= Footstep1 + 4 && cue <= Footstep8) || cue >= Crackle1;
+        std::error_code error;
+        if (optional && !std::filesystem::exists(path, error))
+            continue;
         audio::Sound& sound = sounds[static_cast<size_t>(cue)];
         if (!audio::WavFile::load(path, sound, problem))
             return false;
@@ -121,7 +128,18 @@ bool SceneSound::loadSounds(std::string& problem)
             return false;
         }
     }
+    steps = loadedFrom(Footstep1, stepVariants);
+    crackles = loadedFrom(Crackle1, Crackle4 - Crackle1 + 1);
+    drips = loadedFrom(Drip1, Drip3 - Drip1 + 1);
     return true;
+}
+
+int SceneSound::loadedFrom(int first, int most) const
+{
+    int count = 0;
+    while (count < most && sounds[static_cast<size_t>(first + count)].frameCount() > 0)
+        ++count;
+    return count;
 }
 
 void SceneSound::startLoops()
@@ -132,11 +150,11 @@ void SceneSound::startLoops()
     mixer.play(sounds[AmbienceLoop], true, ambient);
 }
 
-SceneSound::Step SceneSound::chooseStep(SeededRandom& random, int previous)
+SceneSound::Step SceneSound::chooseStep(SeededRandom& random, int previous, int variants)
 {
     Step step;
-    // One of the other seven, so that no step sounds twice in a row.
-    step.variant = random.range(0, previous >= 0 ? stepVariants - 2 : stepVariants - 1);
+    // One of the others, so that no step sounds twice in a row.
+    step.variant = random.range(0, previous >= 0 ? variants - 2 : variants - 1);
     if (previous >= 0 && step.variant >= previous)
         ++step.variant;
     step.pitch = random.uniform(0.97f, 1.03f);
@@ -164,12 +182,12 @@ void SceneSound::hearDrips(const glm::vec3& eye)
     const uint64_t now = mixer.framesMixed();
     if (nextDrip == 0)
         nextDrip = now + framesOf(random.uniform(0.5f, 2.0f));
-    while (nextDrip < now + lookAhead) {
+    while (drips > 0 && nextDrip < now + lookAhead) {
         // Somewhere in the roof round the eye, as near as a step or as far as three tiles.
         const float angle = random.uniform(0.0f, 6.2831853f);
         const float distance = random.uniform(2.0f, 9.0f);
         const glm::vec3 place = eye + glm::vec3(distance * std::cos(angle), 1.2f, distance * std::sin(angle));
-        const int drip = random.range(Drip1, Drip3);
+        const int drip = Drip1 + random.range(0, drips - 1);
         const float level = random.uniform(0.3f, 0.8f);
         const float pitch = random.uniform(0.9f, 1.15f);
         playAt(sounds[static_cast<size_t>(drip)], nextDrip, place, stone.between(eye, place), level, pitch);
@@ -214,8 +232,8 @@ void SceneSound::hearTorches(const glm::vec3& eye)
         }
         // Crackles in bursts and lulls: mostly a few a second, now and then a quick run.
         torch.nextCrackle = std::max(torch.nextCrackle, now);
-        while (torch.nextCrackle < now + lookAhead) {
-            const int crackle = random.range(Crackle1, Crackle4);
+        while (crackles > 0 && torch.nextCrackle < now + lookAhead) {
+            const int crackle = Crackle1 + random.range(0, crackles - 1);
             const float strength = random.uniform(0.2f, 1.0f);
             const float pitch = random.uniform(0.85f, 1.2f);
             playAt(sounds[static_cast<size_t>(crackle)], torch.nextCrackle, torch.place, torch.walls,
@@ -275,7 +293,7 @@ void SceneSound::hear(const Events& events)
 {
     // The player's own sounds are at the eye, so they are heard in the middle.
     if (events.stepped) {
-        const Step step = chooseStep(random, lastStep);
+        const Step step = chooseStep(random, lastStep, steps);
         lastStep = step.variant;
         audio::Mixer::Voicing voicing;
         voicing.level = step.level;

@@ -91,15 +91,15 @@ public:
     // Where the loop of the torch of the given index starts, so that no two torches flutter in step.
     static size_t torchStart(size_t torch, size_t loopFrames);
 
-    // How a step is played: which of the eight, never the one before, a few percent off in pitch, about 2 dB off
-    // in level.
+    // How a step is played: which of the variants there are (eight, or four in a sound folder made before the
+    // others), never the one before, a few percent off in pitch, about 2 dB off in level.
     struct Step {
         int variant = 0;
         float pitch = 1.0f;
         float level = 1.0f;
     };
     static constexpr int stepVariants = 8;
-    static Step chooseStep(SeededRandom& random, int previous);
+    static Step chooseStep(SeededRandom& random, int previous, int variants = stepVariants);
 
 private:
     enum Cue {
@@ -122,6 +122,8 @@ private:
     static const char* const cueFiles[cueCount];
 
     bool loadSounds(std::string& problem);
+    // How many of the cues from the first on were read, up to most.
+    int loadedFrom(int first, int most) const;
     void play();
     void fallSilent(const std::string& problem);
     void startLoops();
@@ -151,6 +153,10 @@ private:
     TileOcclusion stone;
     SeededRandom random;
     int lastStep = -1;
+    // The steps, crackles and drips the sound folder holds.
+    int steps = stepVariants;
+    int crackles = 0;
+    int drips = 0;
     uint64_t nextDrip = 0;
     std::vector<Torch> torches;
     // The torches by loudness, kept at the torches' count so that no frame allocates.

@@ -1,22 +1,27 @@
 // The choice of each step's sound: never the same twice running, every variant in use, a little off in pitch and
-// level, and the same choices from the same seed.
+// level, and the same choices from the same seed; and a sound folder of the twelve files made before still plays.
 #include "app/SceneSound.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
 
-std::vector<SceneSound::Step> hundredSteps(uint64_t seed)
+std::vector<SceneSound::Step> hundredSteps(uint64_t seed, int variants = SceneSound::stepVariants)
 {
     SeededRandom random(seed);
     std::vector<SceneSound::Step> steps;
     int previous = -1;
     for (int i = 0; i < 100; ++i) {
-        steps.push_back(SceneSound::chooseStep(random, previous));
+        steps.push_back(SceneSound::chooseStep(random, previous, variants));
         previous = steps.back().variant;
     }
     return steps;
@@ -53,4 +58,35 @@ TEST(SceneSoundSteps, NeverRepeatAVariantAndRepeatTheirChoicesFromTheSeed)
         same += other[i].variant == steps[i].variant;
     }
     EXPECT_LT(same, 40) << "another seed chooses the same steps";
+}
+
+// The run tree's sound folder as it was before the other four steps, the crackles and the drips: the sound reads it,
+// plays its loops, and its steps choose among four, never twice the same.
+TEST(SceneSoundSteps, ASoundFolderOfTheTwelveOlderFilesStillPlays)
+{
+    const std::filesystem::path here = std::filesystem::current_path();
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("dungeon-older-sounds-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder / "assets/sound");
+    for (const char* name : {"footstep_1", "footstep_2", "footstep_3", "footstep_4", "turn", "bump", "torch_loop",
+                             "fireball_loop", "spell_cast", "spell_end", "chime", "ambience_loop"})
+        std::filesystem::copy_file(here / "assets/sound" / (std::string(name) + ".wav"),
+                                   folder / "assets/sound" / (std::string(name) + ".wav"));
+    std::filesystem::current_path(folder);
+    std::vector<int16_t> mixed(2 * 22050);
+    bool silent = true;
+    {
+        SceneSound sound(SceneSound::Output::Offline, 1.0f);
+        silent = sound.silent();
+        sound.mix(mixed.data(), 22050);
+    }
+    std::filesystem::current_path(here);
+    std::filesystem::remove_all(folder);
+    EXPECT_FALSE(silent);
+    EXPECT_TRUE(std::any_of(mixed.begin(), mixed.end(), [](int16_t s) { return s != 0; }));
+    const std::vector<SceneSound::Step> steps = hundredSteps(3, 4);
+    for (size_t i = 1; i < steps.size(); ++i) {
+        EXPECT_LT(steps[i].variant, 4);
+        EXPECT_NE(steps[i].variant, steps[i - 1].variant);
+    }
 }
