@@ -17,9 +17,9 @@ class DemoScene {
 public:
     // The scene's start-up; the window and its GL context exist already. Without the route the player
     // walks only by the keys. Without a level the built-in one is read, and a fault in it ends the process. The
-    // sound is heard on the device, left to the caller to mix, or not made.
+    // sound is heard on the device, left to the caller to mix, or not made; it draws its choices from the run's seed.
     explicit DemoScene(Window* window, bool withRoute = true, const level::LevelDescription* level = nullptr,
-                       SceneSound::Output soundOutput = SceneSound::Output::Silent);
+                       SceneSound::Output soundOutput = SceneSound::Output::Silent, unsigned seed = 1);
     // The scene's teardown, while the GL context still exists.
     ~DemoScene();
 
