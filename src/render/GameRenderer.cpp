@@ -220,7 +220,12 @@ void GameRenderer::createBloomTarget()
     screen.bloomSwapTexture = createColorTarget(targetWidth, targetHeight);
     screen.bloomFramebuffer = GlFramebuffer::generate();
     glBindFramebuffer(GL_FRAMEBUFFER, screen.bloomFramebuffer.get());
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, screen.bloomTexture.get(), 0);
+    // Nothing ever draws past the quarter that the glow lives in, so both images are cleared once, here, and the
+    // texels beside the quarter that an edge fetch touches hold no glow, as a clear in every frame would leave them.
+    for (const GlTexture* image : {&screen.bloomSwapTexture, &screen.bloomTexture}) {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, image->get(), 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     reportGlError(__LINE__);
 }
 
@@ -333,8 +338,6 @@ void GameRenderer::renderFrame(Camera* camera, std::vector<game::ILight*>* light
     drawComposite(quad);
     passEnds(RenderPass::Composite);
 
-    // The overlay lies on top of everything, whatever depth the composite left.
-    glDisable(GL_DEPTH_TEST);
     passBegins(RenderPass::Overlay);
     drawOverlay(canvas);
     passEnds(RenderPass::Overlay);
@@ -344,11 +347,12 @@ void GameRenderer::renderFrame(Camera* camera, std::vector<game::ILight*>* light
 
 void GameRenderer::clearWindow()
 {
-    // The previous frame left the window's buffers bound; init did not, and the composite is depth-tested against
-    // this clear, so the first frame would otherwise test against undefined depth.
+    // The composite overwrites the targets' part of the window whole and nothing tests the window's depth: only a
+    // drawable that the targets do not cover has a rest to keep black.
+    if (targetWidth == window->width && targetHeight == window->height)
+        return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glClear(GL_COLOR_BUFFER_BIT);
-    glClear(GL_DEPTH_BUFFER_BIT);
 }
 
 void GameRenderer::prepareShadowPass(const std::vector<game::ILight*>& lights)
@@ -356,13 +360,13 @@ void GameRenderer::prepareShadowPass(const std::vector<game::ILight*>& lights)
     placeMeshBounds();
     prepareShadowMatrices(lights);
     reportGlError(__LINE__);
-    // The shadow and lit passes rely on the depth test, so it is stated where they begin, whatever came before.
+    // The shadow and lit passes rely on the depth test and write every colour they draw as it is, so both are stated
+    // where they begin, whatever the overlay left.
     glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     reportGlError(__LINE__);
-    // The window was cleared a moment ago; clearing it again costs little and keeps the frame's calls as they were.
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void GameRenderer::placeMeshBounds()
@@ -507,10 +511,10 @@ void GameRenderer::drawParticles(const std::vector<ParticleSystem*>& particleSys
 void GameRenderer::endBillboards()
 {
     glDepthMask(GL_TRUE);
-    // Post-processing relies on the depth test, so it is stated where post-processing begins.
-    glEnable(GL_DEPTH_TEST);
-    // The last emitter may have left additive blending.
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // Each post-processing step writes every pixel of its quad whole and nothing hides it: neither the depth test nor
+    // blending has anything to do there, and each costs a read of what the target holds.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
     reportGlError(__LINE__);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     reportGlError(__LINE__);
@@ -518,9 +522,9 @@ void GameRenderer::endBillboards()
 
 void GameRenderer::drawBrightImage(const Mesh& quad, const Camera& camera)
 {
+    // The step writes the whole quarter that the glow lives in, and no later step reads past it: nothing to clear.
     glBindFramebuffer(GL_FRAMEBUFFER, screen.bloomFramebuffer.get());
     glViewport(0, 0, camera.viewportWidth, camera.viewportHeight);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     brightPassProgram.use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, screen.brightTexture.get());
@@ -566,6 +570,10 @@ void GameRenderer::drawComposite(const Mesh& quad)
 
 void GameRenderer::drawOverlay(gui::Canvas* canvas)
 {
+    // The overlay lies on top of everything, with no depth test, and its glyphs' edges blend over the picture; the
+    // last emitter may have left additive blending.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     guiProgram.use();
     drawOverlayText();
     // The controls rely on the gui program, so it is stated where they begin, whatever the text drawing did.
@@ -605,7 +613,5 @@ void GameRenderer::drawControl(gui::Control& control)
 
 void GameRenderer::present()
 {
-    // The overlay switched the depth test off; the next frame's passes expect it on.
-    glEnable(GL_DEPTH_TEST);
     SDL_GL_SwapWindow(window->sdlWindow);
 }
