@@ -328,7 +328,7 @@ void GameRenderer::renderFrame(Camera* camera, std::vector<game::ILight*>* light
     reportGlError(__LINE__);
     const Mesh& quad = *screenQuad->getMesh();
     passBegins(RenderPass::Bright);
-    drawBrightImage(quad, *camera);
+    drawBrightImage(quad);
     passEnds(RenderPass::Bright);
     passBegins(RenderPass::Blurs);
     blurBloom(hBlurProgram, screen.bloomTexture.get(), screen.bloomSwapTexture.get(), quad);
@@ -428,7 +428,7 @@ void GameRenderer::drawShadowMap(const std::vector<game::ILight*>& lights)
 void GameRenderer::drawLitScene(Camera& camera, const std::vector<game::ILight*>& lights)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, screen.sceneFramebuffer.get());
-    glViewport(0, 0, camera.viewportWidth, camera.viewportHeight);
+    glViewport(0, 0, targetWidth, targetHeight);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     litProgram.use();
     litProgram.uploadFrame(camera, lights);
@@ -520,11 +520,12 @@ void GameRenderer::endBillboards()
     reportGlError(__LINE__);
 }
 
-void GameRenderer::drawBrightImage(const Mesh& quad, const Camera& camera)
+void GameRenderer::drawBrightImage(const Mesh& quad)
 {
     // The step writes the whole quarter that the glow lives in, and no later step reads past it: nothing to clear.
     glBindFramebuffer(GL_FRAMEBUFFER, screen.bloomFramebuffer.get());
-    glViewport(0, 0, camera.viewportWidth, camera.viewportHeight);
+    // Every post-processing step draws at the targets' size, the composite into that much of the window.
+    glViewport(0, 0, targetWidth, targetHeight);
     brightPassProgram.use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, screen.brightTexture.get());

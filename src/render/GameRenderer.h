@@ -169,7 +169,7 @@ private:
     void drawGlitter(GlitterEffect& glitter, Camera& camera);
     void drawParticles(const std::vector<ParticleSystem*>& particleSystems, Camera& camera);
     void endBillboards();
-    void drawBrightImage(const Mesh& quad, const Camera& camera);
+    void drawBrightImage(const Mesh& quad);
     void blurBloom(const BlurProgram& blur, GLuint source, GLuint destination, const Mesh& quad);
     void drawComposite(const Mesh& quad);
     void drawOverlay(gui::Canvas* canvas);
