@@ -220,12 +220,7 @@ void GameRenderer::createBloomTarget()
     screen.bloomSwapTexture = createColorTarget(targetWidth, targetHeight);
     screen.bloomFramebuffer = GlFramebuffer::generate();
     glBindFramebuffer(GL_FRAMEBUFFER, screen.bloomFramebuffer.get());
-    // Nothing ever draws past the quarter that the glow lives in, so both images are cleared once, here, and the
-    // texels beside the quarter that an edge fetch touches hold no glow, as a clear in every frame would leave them.
-    for (const GlTexture* image : {&screen.bloomSwapTexture, &screen.bloomTexture}) {
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, image->get(), 0);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, screen.bloomTexture.get(), 0);
     reportGlError(__LINE__);
 }
 
@@ -522,10 +517,19 @@ void GameRenderer::endBillboards()
 
 void GameRenderer::drawBrightImage(const Mesh& quad)
 {
-    // The step writes the whole quarter that the glow lives in, and no later step reads past it: nothing to clear.
     glBindFramebuffer(GL_FRAMEBUFFER, screen.bloomFramebuffer.get());
     // Every post-processing step draws at the targets' size, the composite into that much of the window.
     glViewport(0, 0, targetWidth, targetHeight);
+    // The step writes the whole quarter that the glow lives in and nothing ever draws beside it, so new images are
+    // cleared once, in their first frame, and the texels beside the quarter that an edge fetch touches hold no glow.
+    // A clear in init would leave the driver work in flight when a later start-up failure ends the process.
+    if (!screen.bloomCleared) {
+        for (const GlTexture* image : {&screen.bloomSwapTexture, &screen.bloomTexture}) {
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, image->get(), 0);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        screen.bloomCleared = true;
+    }
     brightPassProgram.use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, screen.brightTexture.get());

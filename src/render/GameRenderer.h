@@ -124,6 +124,8 @@ private:
         // The horizontal blur writes here so that neither blur samples the texture it draws into.
         GlTexture bloomSwapTexture;
         GlFramebuffer bloomFramebuffer;
+        // Whether a frame has cleared the bloom images since they were made.
+        bool bloomCleared = false;
     };
 
     void passBegins(RenderPass pass)
