@@ -120,8 +120,9 @@ docs-pictures: build route-frames
 	cp $(DOCS_FRAMES)/loop/frame_000240.png docs/level_loop.png
 	cd $(BUILD)/run && for level in cell loop; do \
 		./level-info assets/levels/$$level.lua --png $(CURDIR)/docs/level_plan_$$level.png >/dev/null; done
-	@# A model nobody here made, stood in for the dragon in a copy of the run tree.
-	rm -rf $(IMPORT_TREE) && cp -rs $(CURDIR)/$(BUILD)/run $(IMPORT_TREE)
+	@# A model nobody here made, stood in for the dragon in a copy of the run tree. The copy's files are hard links:
+	@# a level's paths may not lead out of the run tree through a symbolic link.
+	rm -rf $(IMPORT_TREE) && cp -rl $(CURDIR)/$(BUILD)/run $(IMPORT_TREE)
 	rm $(IMPORT_TREE)/assets/model/dragon_statue.model
 	$(BUILD)/run/model-import /usr/share/assimp/models/STL/Wuson.stl $(IMPORT_TREE)/assets/model/dragon_statue.model \
 		--placement dragon --floor --scale 0.5

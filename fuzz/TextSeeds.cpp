@@ -1,5 +1,11 @@
 // Writes seed corpora for the font description, text layout and level file fuzz targets: small descriptions of every
-// shape the reader knows, the level's messages, and small levels beside the level files given.
+// shape the reader knows, the level's messages, and small levels beside the level files given, each level with the
+// answer its contained reading sends back.
+#include "game/WalkCheck.h"
+#include "level/LevelAnswer.h"
+#include "level/LevelCheck.h"
+#include "level/LevelFile.h"
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -14,6 +20,16 @@ bool writeSeed(const std::string& path, const std::string& bytes)
         return false;
     const bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     return fclose(file) == 0 && written;
+}
+
+// The level and, beside it, what its reading answers, read as the reader's child reads it.
+bool writeLevelSeeds(const std::string& path, const std::string& text)
+{
+    level::LevelAnswer answer;
+    if (level::LevelFile::readText(path, text, answer.description, answer.errors))
+        level::LevelCheck::check(answer.description, answer.errors, answer.warnings, game::WalkCheck::warn);
+    answer.described = answer.errors.empty();
+    return writeSeed(path, text) && writeSeed(path + ".answer", answer.encode());
 }
 
 const char* const descriptions[][2] = {
@@ -61,11 +77,11 @@ int main(int argc, char** argv)
             std::ifstream in(argv[i], std::ios::binary);
             std::stringstream text;
             text << in.rdbuf();
-            if (!in || !writeSeed(directory + "/given_" + std::to_string(i - 1) + ".lua", text.str()))
+            if (!in || !writeLevelSeeds(directory + "/given_" + std::to_string(i - 1) + ".lua", text.str()))
                 return 1;
         }
         for (const auto& seed : levels)
-            if (!writeSeed(directory + "/" + seed[0], seed[1]))
+            if (!writeLevelSeeds(directory + "/" + seed[0], seed[1]))
                 return 1;
         return 0;
     }

@@ -5,7 +5,7 @@
 #include "app/FrameStep.h"
 #include "app/SceneSound.h"
 #include "game/WalkCheck.h"
-#include "level/LevelFile.h"
+#include "level/ContainedLevel.h"
 #include "platform/Window.h"
 
 #include <SDL.h>
@@ -14,6 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#include <string>
 
 namespace {
 
@@ -27,20 +30,30 @@ bool gestureQueued()
            SDL_HasEvent(SDL_FINGERDOWN);
 }
 
+// The page leaves every key to the browser unless told, while the key's event is handled, that the walk takes it.
+EM_JS(void, takeKeyFromBrowser, (), {
+    if (Module.takeKey)
+        Module.takeKey();
+});
+
 } // namespace
 
 PageRun::PageRun(const PageOptions& pageOptions)
     : options(pageOptions), clock(SDL_GetPerformanceFrequency()), previous(0)
 {
-    if (!level::LevelFile::load("assets/levels/" + options.level + ".lua", level, game::WalkCheck::warn))
+    if (!level::ContainedLevel::load("assets/levels/" + options.level + ".lua", level, game::WalkCheck::warn))
         std::exit(1);
     srand(options.seeded ? options.seed : static_cast<unsigned>(time(nullptr)));
 
     window = std::make_unique<Window>();
+    // SDL gives the document the window's title; the tab keeps the page's own.
+    const std::string title = emscripten_get_window_title();
     window->createWindow();
+    emscripten_set_window_title(title.c_str());
     window->createContext();
 
     scene = makeScene();
+    SDL_AddEventWatch(keyQueued, this);
 
     // At a fixed step the stop falls on the frame that the native film writes for that moment.
     if (options.stopAfter > 0.0f && options.fixedStep > 0.0f)
@@ -50,6 +63,7 @@ PageRun::PageRun(const PageOptions& pageOptions)
 
 PageRun::~PageRun()
 {
+    SDL_DelEventWatch(keyQueued, this);
     scene.reset();
     window.reset();
 }
@@ -106,7 +120,17 @@ const char* PageRun::sound() const
 std::unique_ptr<DemoScene> PageRun::makeScene()
 {
     const auto output = options.mute ? SceneSound::Output::Silent : SceneSound::Output::Deferred;
-    return std::make_unique<DemoScene>(window.get(), options.withRoute, &level, output);
+    auto made = std::make_unique<DemoScene>(window.get(), options.withRoute, &level, output);
+    keys.bind(made->boundKeys());
+    return made;
+}
+
+int PageRun::keyQueued(void* run, SDL_Event* event)
+{
+    if ((event->type == SDL_KEYDOWN || event->type == SDL_KEYUP) &&
+        static_cast<PageRun*>(run)->keys.taken(event->key.keysym.sym))
+        takeKeyFromBrowser();
+    return 0;
 }
 
 void PageRun::restart()

@@ -1,6 +1,7 @@
 // The program's run inside a page: the same window and scene, each frame handed out by the browser.
 #pragma once
 
+#include "PageKeys.h"
 #include "PageOptions.h"
 #include "app/FrameClock.h"
 #include "level/LevelDescription.h"
@@ -10,6 +11,7 @@
 
 class DemoScene;
 class Window;
+union SDL_Event;
 
 class PageRun {
 public:
@@ -42,11 +44,15 @@ public:
 
 private:
     std::unique_ptr<DemoScene> makeScene();
+    // Called by SDL as it queues each event, inside the browser's handler of the key event it came from.
+    static int keyQueued(void* run, SDL_Event* event);
 
     PageOptions options;
     level::LevelDescription level;
     std::unique_ptr<Window> window;
     std::unique_ptr<DemoScene> scene;
+    // The last scene's keys: while ended, they are still the walk's.
+    PageKeys keys;
     FrameClock clock;
     uint64_t previous;
     long framesDrawn = 0;

@@ -5,13 +5,14 @@ set(DUNGEON_WEB_ASSETS "" CACHE PATH "The native run tree's assets/, made by the
 # The F12 screenshot writes PNG files, which a page has nowhere to keep; its loop never asks for one.
 set_source_files_properties(src/app/Screenshot.cpp TARGET_DIRECTORY dungeon_app PROPERTIES HEADER_FILE_ONLY ON)
 
-# The shell with the README's keys written in.
+# The shell with the README's keys and the packed levels written in; the levels' folder changes when one comes or goes.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(DUNGEON_WEB_SHELL ${CMAKE_BINARY_DIR}/shell.html)
 add_custom_command(OUTPUT ${DUNGEON_WEB_SHELL}
   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/web/page_shell.py ${CMAKE_SOURCE_DIR}/web/shell.html
-    ${CMAKE_SOURCE_DIR}/README.md ${DUNGEON_WEB_SHELL}
+    ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/assets/levels ${DUNGEON_WEB_SHELL}
   DEPENDS ${CMAKE_SOURCE_DIR}/web/page_shell.py ${CMAKE_SOURCE_DIR}/web/shell.html ${CMAKE_SOURCE_DIR}/README.md
+    ${CMAKE_SOURCE_DIR}/assets/levels
   COMMENT "Writing the page's shell with its keys")
 add_custom_target(page_shell DEPENDS ${DUNGEON_WEB_SHELL})
 
@@ -20,9 +21,9 @@ add_custom_target(page_shell DEPENDS ${DUNGEON_WEB_SHELL})
 set(DUNGEON_WEB_AUDIO_FUNCTIONS ${CMAKE_BINARY_DIR}/sdl_audio_functions.txt)
 file(WRITE ${DUNGEON_WEB_AUDIO_FUNCTIONS} "$autoResumeAudioContext\n$dynCall\n")
 
-add_executable(dungeon web/main.cpp web/PageOptions.cpp web/PageRun.cpp web/ImageLoad.cpp web/GlibcRandom.cpp)
+add_executable(dungeon web/main.cpp web/PageOptions.cpp web/PageRun.cpp web/PageKeys.cpp web/ImageLoad.cpp web/GlibcRandom.cpp)
 add_dependencies(dungeon page_shell)
-target_link_libraries(dungeon PRIVATE dungeon_core)
+target_link_libraries(dungeon PRIVATE dungeon_core SDL2_image::SDL2_image)
 set_target_properties(dungeon PROPERTIES SUFFIX .html RUNTIME_OUTPUT_DIRECTORY ${DUNGEON_WEB_PAGE_DIR})
 target_link_options(dungeon PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1

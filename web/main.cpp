@@ -55,9 +55,18 @@ void frame()
     }
 }
 
-// A hidden tab draws nothing; back in view, the walk goes on from where it was.
+// SDL's Web Audio context, once the first key or click has made it: suspended, it plays nothing and asks the mixer for
+// nothing, and resumed, the loops go on where they were.
+EM_JS(void, holdSound, (bool held), {
+    var audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (audio && audio.state !== 'closed')
+        held ? audio.suspend() : audio.resume();
+});
+
+// A hidden tab draws nothing and is silent; back in view, the walk and its sound go on from where they were.
 EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, void*)
 {
+    holdSound(event->hidden);
     if (event->hidden) {
         emscripten_pause_main_loop();
     } else {

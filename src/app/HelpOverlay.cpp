@@ -1,7 +1,7 @@
 // Writing the help overlay's list of keys from the bindings.
 #include "app/HelpOverlay.h"
 
-#include "app/CommandLine.h"
+#include "cli/CommandLine.h"
 #include "game/KeyBindings.h"
 #include "gui/BitmapFont.h"
 #include "gui/Hud.h"

@@ -1,10 +1,10 @@
-// Reads a finished frame back from GL and writes it with SDL_image.
+// Reads a finished frame back from GL and writes it as a PNG file.
 #include "app/Screenshot.h"
 
+#include "picture/PngWriter.h"
 #include "platform/Window.h"
+#include "readback/FrameReadback.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -21,11 +21,18 @@ Screenshot::Screenshot(const Window& shotWindow)
 void Screenshot::passEnds(RenderPass pass)
 {
     if (pass == RenderPass::Overlay)
-        frame = Picture::readBackBuffer(window.width, window.height);
+        frame = readback::backBuffer(window.width, window.height);
 }
 
 bool Screenshot::write(const std::string& directory, std::string& path, std::string& problem) const
 {
+    // The file keeps no alpha, as the window shows none.
+    const std::vector<uint8_t> bytes = encodePng(frame, PngChannels::Rgb);
+    if (bytes.empty()) {
+        problem = "no frame has been read to write";
+        return false;
+    }
+
     std::error_code error;
     std::filesystem::create_directories(directory, error);
     if (error) {
@@ -50,26 +57,15 @@ bool Screenshot::write(const std::string& directory, std::string& path, std::str
         }
     }
 
-    // The file keeps no alpha, as the window shows none.
-    std::vector<uint8_t> rgb;
-    rgb.reserve(frame.rgba.size() / 4 * 3);
-    for (size_t i = 0; i < frame.rgba.size(); i += 4)
-        rgb.insert(rgb.end(), &frame.rgba[i], &frame.rgba[i + 3]);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgb.data(), frame.width, frame.height, 24,
-                                                              frame.width * 3, SDL_PIXELFORMAT_RGB24);
-    // The file is closed here, not by the image library, which drops the close's result: a full disk shows only there.
-    const bool encoded = surface && IMG_SavePNG_RW(surface, SDL_RWFromFP(file, SDL_FALSE), 1) == 0;
-    const std::string encodeError = SDL_GetError();
-    SDL_ClearError();
+    fwrite(bytes.data(), 1, bytes.size(), file);
     // A write that failed earlier leaves its mark on the stream even when the flush has nothing left to write.
     const bool flushed = fflush(file) == 0 && ferror(file) == 0;
     const int flushError = errno;
     const bool closed = fclose(file) == 0;
-    const bool written = encoded && flushed && closed;
+    const bool written = flushed && closed;
     if (!written) {
-        problem = "cannot write " + path + ": " + (!encoded ? encodeError : strerror(flushed ? errno : flushError));
+        problem = "cannot write " + path + ": " + strerror(flushed ? errno : flushError);
         std::remove(path.c_str());
     }
-    SDL_FreeSurface(surface);
     return written;
 }

@@ -1,11 +1,11 @@
 // Runs the start-up script and reports what went wrong with it.
 #include "app/StartupScript.h"
 
-#include "app/CommandLine.h"
 #include "app/ScriptWatchdog.h"
 #include "assets/AssetFile.h"
 #include "base/LuaBudget.h"
 #include "base/PrintableText.h"
+#include "cli/CommandLine.h"
 
 #include <algorithm>
 #include <cmath>

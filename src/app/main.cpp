@@ -1,12 +1,13 @@
 // The program's entry: the window first, then the scene, the timed frame loop, and the orderly end.
 #define SDL_MAIN_HANDLED
-#include "app/CommandLine.h"
 #include "app/DemoScene.h"
 #include "app/FrameClock.h"
 #include "app/FrameStep.h"
 #include "app/Screenshot.h"
 #include "app/WalkRecorder.h"
+#include "cli/CommandLine.h"
 #include "game/WalkCheck.h"
+#include "level/ContainedLevel.h"
 #include "level/LevelFile.h"
 #include "platform/Window.h"
 
@@ -108,7 +109,7 @@ int runDungeon(int argc, char** argv)
         ->type_name("FILE");
     commandLine.options().add_flag("--overwrite", overwrite, "let --record replace a file that is no walk recording");
     std::string levelPath;
-    CommandLine::addLevelOption(commandLine.options(), levelPath);
+    CommandLine::addLevelOption(commandLine.options(), levelPath, level::LevelFile::builtInPath);
     commandLine.options().add_flag("--mute", mute, "play no sound and open no audio device");
     if (const std::optional<int> status = commandLine.parse(argc, argv))
         return *status;
@@ -117,7 +118,7 @@ int runDungeon(int argc, char** argv)
 
     // The level is read and checked before anything else is made, so that a broken one costs nothing.
     level::LevelDescription level;
-    if (!level::LevelFile::load(levelPath, level, game::WalkCheck::warn))
+    if (!level::ContainedLevel::load(levelPath, level, game::WalkCheck::warn))
         return 1;
 
     const unsigned seed = static_cast<unsigned>(time(nullptr));

@@ -3,7 +3,7 @@
 
 #include "assets/ImageFile.h"
 #include "assets/MaterialImages.h"
-#include "base/GlDiagnostics.h"
+#include "platform/GlDiagnostics.h"
 
 std::unique_ptr<Material> createMaterial(const MaterialImages& images)
 {

@@ -3,7 +3,7 @@
 
 #include "assets/ModelData.h"
 #include "assets/QuadVertex.h"
-#include "base/GlDiagnostics.h"
+#include "platform/GlDiagnostics.h"
 
 #include <cstddef>
 

@@ -3,7 +3,7 @@
 
 #include "assets/ImageFile.h"
 #include "assets/MaterialImages.h"
-#include "base/GlDiagnostics.h"
+#include "platform/GlDiagnostics.h"
 #include "platform/GlDialect.h"
 
 #include <SDL.h>

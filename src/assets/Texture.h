@@ -2,7 +2,7 @@
 #pragma once
 
 #include "assets/ResourceName.h"
-#include "base/GlHandle.h"
+#include "platform/GlHandle.h"
 
 #include <memory>
 

@@ -4,6 +4,7 @@
 #include "assets/AssetFile.h"
 #include "assets/MaterialImages.h"
 #include "assets/ModelData.h"
+#include "base/PrintableText.h"
 #include "game/Placement.h"
 #include "game/StepRule.h"
 #include "level/LevelCheck.h"
@@ -27,9 +28,10 @@ constexpr uint64_t largestModelFileBytes = uint64_t{1} << 30;
 
 static_assert(level::LevelCheck::tileInstances == Tile::maxInstances, "the check must hold a tile to its instances");
 
+// The failure is the level's own text, so it reaches the terminal escaped.
 [[noreturn]] void failModel(const level::ModelEntry& source)
 {
-    std::printf("%s", source.failure.c_str());
+    std::printf("%s", printableText(source.failure).c_str());
     std::fflush(stdout);
     std::exit(1);
 }
@@ -257,18 +259,6 @@ void Dungeon::registerMeshes(std::vector<Mesh*>& drawnMeshes) const
         for (const std::unique_ptr<Mesh>& prop : tile->props)
             drawnMeshes.push_back(prop.get());
     }
-}
-
-Tile* findTile(Tile* first, int32_t column, int32_t row)
-{
-    Tile* tile = first;
-    while (tile != nullptr && tile->row < row)
-        tile = tile->nextRow;
-    while (tile != nullptr && tile->column < column)
-        tile = tile->next;
-    if (tile != nullptr && tile->column == column && tile->row == row)
-        return tile;
-    return nullptr;
 }
 
 }

@@ -64,8 +64,4 @@ private:
     void registerMeshes(std::vector<Mesh*>& drawnMeshes) const;
 };
 
-// The cell lookup through the links: down the rows along nextRow, then along the row along next.
-// Returns null when no tile lies at (column, row) or a needed link is missing.
-Tile* findTile(Tile* first, int32_t column, int32_t row);
-
 }

@@ -1,8 +1,6 @@
 // The step rule: the walls, gates and props of both cells of an edge, and rock where no tile is.
 #include "game/StepRule.h"
 
-#include "game/Dungeon.h"
-
 namespace game {
 
 namespace {

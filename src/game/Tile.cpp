@@ -97,4 +97,16 @@ glm::mat4 Tile::at(float x, float y, float z) const
     return glm::translate(glm::mat4(1.0f), glm::vec3(centreX + x, y, centreZ + z));
 }
 
+Tile* findTile(Tile* first, int32_t column, int32_t row)
+{
+    Tile* tile = first;
+    while (tile != nullptr && tile->row < row)
+        tile = tile->nextRow;
+    while (tile != nullptr && tile->column < column)
+        tile = tile->next;
+    if (tile != nullptr && tile->column == column && tile->row == row)
+        return tile;
+    return nullptr;
+}
+
 }

@@ -70,4 +70,8 @@ private:
     glm::mat4 at(float x, float y, float z) const;
 };
 
+// The cell lookup through the links: down the rows along nextRow, then along the row along next.
+// Returns null when no tile lies at (column, row) or a needed link is missing.
+Tile* findTile(Tile* first, int32_t column, int32_t row);
+
 }

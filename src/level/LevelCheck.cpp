@@ -1,10 +1,14 @@
 // Each rule a level must keep to be built and drawn; the walk's warnings, handed in, follow the mistakes.
 #include "level/LevelCheck.h"
 
+#include "base/PrintableText.h"
+#include "base/RunTreePath.h"
+#include "level/MistakeLines.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <map>
+#include <set>
 #include <utility>
 
 namespace level {
@@ -21,51 +25,88 @@ int32_t instancesOf(const TileEntry& tile)
     return count;
 }
 
+// How often each key comes and the line it first comes on, so that a key that comes again is one mistake, told where
+// it comes the second time, however often it comes.
+template <typename Key>
+class Repeats {
+public:
+    void add(const Key& key, int32_t line)
+    {
+        Seen& seen = keys[key];
+        if (seen.times++ == 0)
+            seen.firstLine = line;
+    }
+    bool has(const Key& key) const { return keys.count(key) > 0; }
+    // Called for the keys again, in the same order: how often the key comes in all at its second coming, else 0.
+    size_t again(const Key& key)
+    {
+        Seen& seen = keys[key];
+        return ++seen.visits == 2 ? seen.times : 0;
+    }
+    int32_t firstLine(const Key& key) const { return keys.at(key).firstLine; }
+
+private:
+    struct Seen {
+        size_t times = 0;
+        size_t visits = 0;
+        int32_t firstLine = 0;
+    };
+    std::map<Key, Seen> keys;
+};
+
+std::string declaredAgain(size_t times, int32_t firstLine)
+{
+    return "declared " + (times == 2 ? std::string("twice") : std::to_string(times) + " times") +
+           ", first on line " + std::to_string(firstLine) + "; keep one";
+}
+
 class Checker {
 public:
-    Checker(const LevelDescription& checked, std::vector<std::string>& errorLines) : level(checked), errors(errorLines)
+    Checker(const LevelDescription& checked, std::vector<std::string>& errorLines)
+        : level(checked), errors(errorLines, checked.file)
     {
-        for (size_t i = 0; i < level.tiles.size(); ++i)
+        for (size_t i = 0; i < level.tiles.size(); ++i) {
             cells.emplace(std::make_pair(level.tiles[i].cell.column, level.tiles[i].cell.row), i);
+            repeatedCells.add({level.tiles[i].cell.column, level.tiles[i].cell.row}, level.tiles[i].line);
+        }
+        for (const ModelEntry& model : level.models)
+            models.insert(model.name);
+        for (const ModelEntry& model : level.models)
+            modelNames += (modelNames.empty() ? "" : ", ") + model.name;
+        if (modelNames.empty())
+            modelNames = "(none declared)";
     }
 
     void checkTiles();
     void checkNames();
+    void checkPaths();
     void checkPlaced();
     void checkLights();
     void checkStart();
+    void finish() { errors.finish(); }
 
 private:
     std::string where(int32_t line) const { return LevelCheck::where(level.file, line); }
     void error(int32_t line, const std::string& entry, const std::string& what)
     {
-        errors.push_back(LevelCheck::oneLine(where(line) + ": " + entry + ": " + what));
+        errors.add(errors.full() ? std::string() : LevelCheck::oneLine(where(line) + ": " + entry + ": " + what));
     }
     const TileEntry* tileAt(const Cell& cell) const
     {
         const auto found = cells.find({cell.column, cell.row});
         return found == cells.end() ? nullptr : &level.tiles[found->second];
     }
-    bool hasModel(const std::string& name) const
-    {
-        return std::any_of(level.models.begin(), level.models.end(),
-                           [&](const ModelEntry& model) { return model.name == name; });
-    }
-    std::string modelNames() const;
+    bool hasModel(const std::string& name) const { return models.count(name) > 0; }
 
     const LevelDescription& level;
-    std::vector<std::string>& errors;
+    MistakeLines errors;
     // The first tile on each cell.
     std::map<std::pair<int32_t, int32_t>, size_t> cells;
+    Repeats<std::pair<int32_t, int32_t>> repeatedCells;
+    std::set<std::string> models;
+    // As the lines of an unknown model list them, made once.
+    std::string modelNames;
 };
-
-std::string Checker::modelNames() const
-{
-    std::string names;
-    for (const ModelEntry& model : level.models)
-        names += (names.empty() ? "" : ", ") + model.name;
-    return names.empty() ? "(none declared)" : names;
-}
 
 void Checker::checkTiles()
 {
@@ -76,9 +117,13 @@ void Checker::checkTiles()
             tile.cell.row >= LevelCheck::gridSize)
             error(tile.line, entry, "outside the grid; columns and rows go from 0 to " +
                                         std::to_string(LevelCheck::gridSize - 1));
-        const TileEntry* first = tileAt(tile.cell);
-        if (first != &tile)
-            error(tile.line, entry, "two tiles on one cell, the other from line " + std::to_string(first->line) +
+        const std::pair<int32_t, int32_t> cell = {tile.cell.column, tile.cell.row};
+        const size_t times = repeatedCells.again(cell);
+        const std::string firstLine = std::to_string(repeatedCells.firstLine(cell));
+        if (times == 2)
+            error(tile.line, entry, "two tiles on one cell, the other from line " + firstLine + "; keep one of them");
+        else if (times > 2)
+            error(tile.line, entry, std::to_string(times) + " tiles on one cell, the first from line " + firstLine +
                                         "; keep one of them");
         const int32_t instances = instancesOf(tile);
         if (instances > LevelCheck::tileInstances)
@@ -94,24 +139,22 @@ void Checker::checkTiles()
 
 void Checker::checkNames()
 {
-    for (size_t i = 0; i < level.materials.size(); ++i) {
-        for (size_t j = 0; j < i; ++j) {
-            if (level.materials[j].name == level.materials[i].name)
-                error(level.materials[i].line, "material \"" + level.materials[i].name + "\"",
-                      "declared twice, first on line " + std::to_string(level.materials[j].line) + "; keep one");
-        }
+    Repeats<std::string> materials;
+    for (const MaterialEntry& material : level.materials)
+        materials.add(material.name, material.line);
+    for (const MaterialEntry& material : level.materials) {
+        if (const size_t times = materials.again(material.name))
+            error(material.line, "material \"" + material.name + "\"",
+                  declaredAgain(times, materials.firstLine(material.name)));
     }
-    for (size_t i = 0; i < level.models.size(); ++i) {
-        const ModelEntry& model = level.models[i];
+    Repeats<std::string> declared;
+    for (const ModelEntry& model : level.models)
+        declared.add(model.name, model.line);
+    for (const ModelEntry& model : level.models) {
         const std::string entry = "model \"" + model.name + "\"";
-        for (size_t j = 0; j < i; ++j) {
-            if (level.models[j].name == model.name)
-                error(model.line, entry, "declared twice, first on line " + std::to_string(level.models[j].line) +
-                                             "; keep one");
-        }
-        const bool known = std::any_of(level.materials.begin(), level.materials.end(),
-                                       [&](const MaterialEntry& material) { return material.name == model.material; });
-        if (!known)
+        if (const size_t times = declared.again(model.name))
+            error(model.line, entry, declaredAgain(times, declared.firstLine(model.name)));
+        if (!materials.has(model.material))
             error(model.line, entry, "unknown material \"" + model.material +
                                          "\"; declare it with material { \"" + model.material + "\", ... } first");
     }
@@ -135,17 +178,39 @@ void Checker::checkNames()
         if (used && !hasModel(*piece.second))
             error(0, std::string("pieces"), std::string("the ") + piece.first + " model \"" + *piece.second +
                                                 "\" is unknown; declare it with model { \"" + *piece.second +
-                                                "\", ... } or name one of: " + modelNames());
+                                                "\", ... } or name one of: " + modelNames);
     }
+}
+
+void Checker::checkPaths()
+{
+    const auto checkPath = [this](int32_t line, const std::string& entry, const char* what, const std::string& path,
+                                  const char* example) {
+        const std::string refusal = RunTreePath::refusal(path);
+        if (!refusal.empty())
+            error(line, entry, std::string(what) + " \"" + path + "\" " + refusal +
+                                   "; give a path inside the run tree, such as " + example);
+    };
+    const char texture[] = "assets/texture/gold_diffuse.png";
+    for (const MaterialEntry& material : level.materials) {
+        const std::string entry = "material \"" + material.name + "\"";
+        checkPath(material.line, entry, "diffuse", material.diffuse, texture);
+        checkPath(material.line, entry, "normal", material.normal, texture);
+        checkPath(material.line, entry, "specular", material.specular, texture);
+    }
+    for (const ModelEntry& model : level.models)
+        checkPath(model.line, "model \"" + model.name + "\"", "path", model.path, "assets/model/gold.model");
 }
 
 void Checker::checkPlaced()
 {
     for (const PropEntry& prop : level.props) {
         const std::string entry = "prop \"" + prop.model + "\" on " + LevelCheck::cellText(prop.cell);
+        // The line lists every model, so it is only made when it is shown.
         if (!hasModel(prop.model))
-            error(prop.line, entry, "unknown model \"" + prop.model + "\"; declare it with model { \"" + prop.model +
-                                        "\", ... } or use one of: " + modelNames());
+            error(prop.line, entry, errors.full() ? std::string()
+                                                  : "unknown model \"" + prop.model + "\"; declare it with model { \"" +
+                                                        prop.model + "\", ... } or use one of: " + modelNames);
         if (tileAt(prop.cell) == nullptr)
             error(prop.line, entry, "no tile there; put the prop on a tile of the map");
     }
@@ -213,20 +278,7 @@ std::string LevelCheck::warning(const std::string& file, int32_t line, const std
 
 std::string LevelCheck::oneLine(const std::string& text)
 {
-    std::string line;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte == '\n') {
-            line += "\\n";
-        } else if (byte < 0x20 || byte == 0x7f) {
-            char escape[5];
-            std::snprintf(escape, sizeof escape, "\\x%02x", byte);
-            line += escape;
-        } else {
-            line += c;
-        }
-    }
-    return line;
+    return printableText(text);
 }
 
 Cell LevelCheck::cellOf(const glm::vec3& point)
@@ -241,9 +293,11 @@ void LevelCheck::check(const LevelDescription& level, std::vector<std::string>& 
     Checker checker(level, errors);
     checker.checkTiles();
     checker.checkNames();
+    checker.checkPaths();
     checker.checkPlaced();
     checker.checkLights();
     checker.checkStart();
+    checker.finish();
     walkWarnings(level, warnings);
 }
 

@@ -27,8 +27,8 @@ public:
     // How a line names a cell, "(2, 5)", and a place in the file, "crypt.lua:12" or the file alone for line 0.
     static std::string cellText(const Cell& cell);
     static std::string where(const std::string& file, int32_t line);
-    // The text with its line ends and other control characters written as escapes, so that a line stays one line
-    // whatever names and strings the file holds.
+    // The text as printableText writes it, so that a line stays one line and reaches the terminal as text whatever
+    // names and strings the file holds.
     static std::string oneLine(const std::string& text);
     // A warning's line: the place, the entry and what to do.
     static std::string warning(const std::string& file, int32_t line, const std::string& entry,

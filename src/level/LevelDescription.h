@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <string>
 #include <vector>
 
@@ -111,6 +113,27 @@ struct FireballCorner {
     glm::vec3 smokeDrift = glm::vec3(0.0f);
 };
 
+// How an emitter's particles are laid over what lies behind them.
+enum class Blend { alpha, additive };
+
+// The look of one of the fireball's emitters: its picture and the number, size and life of its particles.
+struct EmitterSettings {
+    std::string texture;
+    // The picture is an atlas of this many cells a side; each particle shows one whole cell.
+    float atlasDivisions = 1.0f;
+    // Made at once at the start; then, every interval, the population is topped up towards the most.
+    int32_t batchSize = 0;
+    float emitInterval = 0.0f;
+    int32_t maxParticles = 0;
+    glm::vec2 minSize = glm::vec2(0.0f);
+    glm::vec2 maxSize = glm::vec2(0.0f);
+    float lifetime = 0.0f;
+    float transparency = 1.0f;
+    // A particle starts up to this far from the emitter along each axis.
+    glm::vec3 spread = glm::vec3(0.0f);
+    Blend blend = Blend::alpha;
+};
+
 // The fireball that circles a rectangle: it starts at the first corner and turns at each corner in the list's order.
 struct FireballEntry {
     bool present = false;
@@ -121,8 +144,24 @@ struct FireballEntry {
     float power = 1.0f;
     // From this X on, the fireball casts the shadows instead of the first torch.
     float shadowFromX = 0.0f;
+    // The flame's and the smoke's looks, which no level file gives yet, in the order of EmitterSettings: picture,
+    // atlas divisions; batch, interval, most particles; smallest and largest size; lifetime, transparency; spread;
+    // blend.
+    EmitterSettings flame{"assets/texture/torch_flame.png", 4.0f, 50, 0.1f, 100, glm::vec2(0.2f), glm::vec2(0.4f),
+                          0.3f, 0.5f, glm::vec3(0.06f), Blend::additive};
+    EmitterSettings smoke{"assets/texture/smoke_01.png", 1.0f, 35, 0.1f, 50, glm::vec2(0.03f), glm::vec2(0.06f),
+                          0.3f, 0.6f, glm::vec3(0.08f), Blend::alpha};
     Cell cell;
     int32_t line = 0;
+};
+
+// The spell's light, which no level file gives yet: it waits unlit at its start until the first spell, then
+// follows the eye at its power while the spell lasts.
+struct SpellLightEntry {
+    glm::vec3 start = glm::vec3(0.0f, 1.8f, 0.0f);
+    glm::vec3 color = glm::vec3(1.0f, 200.0f / 255.0f, 200.0f / 255.0f);
+    float power = 4.5f;
+    glm::vec4 auxiliary = glm::vec4(0.0f, 0.0f, 1.0f, 1.0f);
 };
 
 struct MessageText {
@@ -171,6 +210,7 @@ struct LevelDescription {
     std::vector<MessageEntry> messages;
     StartEntry start;
     RouteEntry route;
+    SpellLightEntry spellLight;
     // Where the spell's glitter waits until the first spell.
     glm::vec3 glitterStart = glm::vec3(0.0f, 1.0f, 0.8f);
     // The hash of the file's text, as LevelFile::hashText gives it.

@@ -15,10 +15,6 @@ class LevelFile {
 public:
     // The level the programs play when no --level is given, relative to the run tree.
     static constexpr const char* builtInPath = "assets/levels/dungeon.lua";
-    // Many times the built-in level, and little enough to read at once.
-    static constexpr uint64_t largestBytes = uint64_t{1} << 20;
-    static constexpr size_t memoryLimit = size_t{64} << 20;
-    static constexpr int seconds = 2;
 
     // Reads the file at path into description; false when it cannot be read, is no valid level script, or its
     // entries have the wrong shape. Each mistake is one line in errors, naming the file, the line and the entry.

@@ -1,7 +1,6 @@
-// An 8-bit RGBA picture in memory, and the one read-back of a picture from GL.
+// An 8-bit RGBA picture in memory.
 #include "picture/Picture.h"
 
-#include <GL/glew.h>
 #include <algorithm>
 #include <cmath>
 
@@ -35,27 +34,4 @@ double Picture::meanBrightness(int x, int y, int w, int h) const
         for (int col = x; col < x + w; ++col)
             sum += (at(col, row, 0) + at(col, row, 1) + at(col, row, 2)) / 3.0;
     return sum / (static_cast<double>(w) * h);
-}
-
-Picture Picture::readFramebuffer(int width, int height)
-{
-    Picture picture(width, height);
-    std::vector<uint8_t> bottomUp(picture.rgba.size());
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    // GL's rows start at the bottom.
-    const size_t rowBytes = static_cast<size_t>(width) * 4;
-    for (int row = 0; row < height; ++row)
-        std::copy_n(bottomUp.data() + (height - 1 - row) * rowBytes, rowBytes, picture.rgba.data() + row * rowBytes);
-    return picture;
-}
-
-Picture Picture::readBackBuffer(int width, int height)
-{
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
-    Picture picture = readFramebuffer(width, height);
-    for (size_t i = 3; i < picture.rgba.size(); i += 4)
-        picture.rgba[i] = 255;
-    return picture;
 }

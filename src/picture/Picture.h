@@ -22,9 +22,4 @@ struct Picture {
     void set(int x, int y, float r, float g, float b, float a = 1.0f);
     // Mean of the red, green and blue channels over a rectangle (top-left origin).
     double meanBrightness(int x, int y, int w, int h) const;
-
-    // The colour buffer of the bound read framebuffer, as it stands. Needs the GL context.
-    static Picture readFramebuffer(int width, int height);
-    // The window's back buffer before the swap, as it will be presented: opaque, since the window shows no alpha.
-    static Picture readBackBuffer(int width, int height);
 };

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "assets/BoundingBox.h"
-#include "base/GlHandle.h"
+#include "platform/GlHandle.h"
 #include "render/BillboardProgram.h"
 #include "render/BlurProgram.h"
 #include "render/BrightPassProgram.h"

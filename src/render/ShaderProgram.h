@@ -2,7 +2,7 @@
 // the output "fragColor" to the first draw buffer.
 #pragma once
 
-#include "base/GlHandle.h"
+#include "platform/GlHandle.h"
 
 // Which attribute names are bound to which locations before linking.
 enum class AttributeLayout : int {

@@ -1,6 +1,7 @@
 // The whole demo scene on a real GL context, driven with a fixed time step: the route, the choreography, the keys and the pictures.
-#include "support/BuildPaths.h"
 #include "app/DemoScene.h"
+#include "readback/FrameReadback.h"
+#include "support/BuildPaths.h"
 
 #include "app/HelpOverlay.h"
 #include "app/MapOverlay.h"
@@ -18,10 +19,12 @@
 #include "particles/ParticleEmitter.h"
 #include "render/GameRenderer.h"
 #include "RunTreeCopy.h"
+#include "support/BuiltInLevel.h"
 #include "support/GlTest.h"
 #include "support/LabelInk.h"
 #include "support/PictureFiles.h"
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/trigonometric.hpp>
@@ -66,7 +69,7 @@ Picture drawnPicture(DemoScene& scene, const Window& window)
 {
     scene.render();
     scene.render();
-    return Picture::readBackBuffer(window.width, window.height);
+    return readback::backBuffer(window.width, window.height);
 }
 
 double meanDifference(const Picture& a, const Picture& b)
@@ -397,6 +400,64 @@ TEST_F(DemoSceneTest, SpellKeyPutsGlitterInFrontOfTheEye)
     saveArtefact(before, "scene_before_spell");
     saveArtefact(glitter, "scene_spell_glitter");
     EXPECT_GT(brightPixels(glitter), brightPixels(before) + 1000);
+}
+
+// The fireball's emitters and the spell light are made as the description says, with no numbers of their own.
+TEST_F(DemoSceneTest, EmittersAndTheSpellLightAreMadeAsTheDescriptionSays)
+{
+    level::LevelDescription level = builtInLevel();
+    level::EmitterSettings& flame = level.fireball.flame;
+    flame.batchSize = 7;
+    flame.maxParticles = 9;
+    flame.emitInterval = 0.25f;
+    flame.minSize = glm::vec2(0.5f);
+    flame.maxSize = glm::vec2(0.5f);
+    flame.lifetime = 2.0f;
+    flame.transparency = 0.25f;
+    flame.spread = glm::vec3(0.0f);
+    flame.blend = level::Blend::alpha;
+    level::EmitterSettings& smoke = level.fireball.smoke;
+    smoke.texture = flame.texture;
+    smoke.atlasDivisions = 4.0f;
+    smoke.batchSize = 12;
+    smoke.blend = level::Blend::additive;
+    level.spellLight.start = glm::vec3(3.0f, 1.0f, 6.0f);
+    level.spellLight.color = glm::vec3(0.25f, 0.5f, 1.0f);
+    level.spellLight.power = 2.0f;
+    scene.reset();
+    srand(1);
+    scene = std::make_unique<DemoScene>(window, false, &level);
+
+    const ParticleEmitter& madeFlame = scene->getFlameEmitter();
+    EXPECT_EQ(madeFlame.maxParticles, 9);
+    EXPECT_EQ(madeFlame.emitInterval, 0.25f);
+    EXPECT_EQ(madeFlame.lifetime, 2.0f);
+    EXPECT_EQ(madeFlame.blendMode, BlendMode::Alpha);
+    ASSERT_EQ(madeFlame.particles.size(), 7u);
+    for (const Particle& particle : madeFlame.particles) {
+        EXPECT_EQ(particle.position, level.fireball.corners.front().position);
+        EXPECT_EQ(particle.size, glm::vec2(0.5f));
+        EXPECT_EQ(particle.transparency, 0.25f);
+    }
+    const ParticleEmitter& madeSmoke = scene->getSmokeEmitter();
+    EXPECT_EQ(madeSmoke.blendMode, BlendMode::Additive);
+    ASSERT_EQ(madeSmoke.particles.size(), 12u);
+    // Each smoke particle shows one of the atlas's sixteen cells; twelve of them cannot all show the first.
+    bool otherCell = false;
+    for (const Particle& particle : madeSmoke.particles) {
+        EXPECT_EQ(glm::fract(particle.uvOffset * 4.0f), glm::vec2(0.0f));
+        otherCell = otherCell || particle.uvOffset != glm::vec2(0.0f);
+    }
+    EXPECT_TRUE(otherCell);
+
+    const game::SpellLight& spell = scene->getSpellLight();
+    EXPECT_EQ(spell.position, glm::vec4(3.0f, 1.0f, 6.0f, 1.0f));
+    EXPECT_EQ(spell.color, level.spellLight.color);
+    EXPECT_EQ(spell.power, 0.0f);
+    scene->handleKeyUp(keyRelease(SDLK_l, SDL_SCANCODE_L));
+    for (int i = 0; i < 600 && scene->getSpellLight().power == 0.0f; ++i)
+        scene->update(frameTime);
+    EXPECT_EQ(scene->getSpellLight().power, 2.0f);
 }
 
 TEST_F(DemoSceneTest, EnterDismissesTheMessageOnScreen)

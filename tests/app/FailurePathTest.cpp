@@ -1,12 +1,12 @@
 // Every way the run tree can be broken, met as a user meets it: the program's own message, its exit status,
 // and never a crash or a hang.
+#include "picture/PngWriter.h"
 #include "support/BuildPaths.h"
+#include "support/PictureFiles.h"
 #include "support/PngBytes.h"
 #include "support/ProgramRunner.h"
 #include "RunTreeCopy.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <cctype>
 #include <csignal>
 #include <cstdio>
@@ -14,7 +14,6 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <optional>
 #include <sys/stat.h>
 #include <utility>
@@ -129,16 +128,7 @@ int32_t getInt(const std::vector<uint8_t>& bytes, size_t offset)
 // The same picture as a 24-bit PNG without alpha.
 std::vector<uint8_t> asRgbPng(const std::string& path)
 {
-    SDL_Surface* image = IMG_Load((std::string(DUNGEON_RUN_DIR) + "/" + path).c_str());
-    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_RGB24, 0);
-    const std::string out = "/tmp/dungeon-rgb-" + std::to_string(getpid()) + ".png";
-    IMG_SavePNG(rgb, out.c_str());
-    SDL_FreeSurface(rgb);
-    SDL_FreeSurface(image);
-    std::ifstream in(out, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::remove(out.c_str());
-    return bytes;
+    return encodePng(loadPicture(std::string(DUNGEON_RUN_DIR) + "/" + path), PngChannels::Rgb);
 }
 
 struct ShaderFile {

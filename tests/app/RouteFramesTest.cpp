@@ -5,8 +5,8 @@
 // look at the frames it leaves in the artefact folder beside the old ones, and commit the list with the README's
 // pictures (`make docs-pictures`) in the same change.
 #include "app/DemoScene.h"
-#include "render/PassObserver.h"
 #include "support/BuildPaths.h"
+#include "support/FrameGrabber.h"
 #include "support/GlTest.h"
 #include "support/PictureFiles.h"
 
@@ -26,23 +26,6 @@ namespace {
 const float frameTime = 1.0f / 60.0f;
 const long frameCount = 2640;
 const long every = 10;
-
-// Reads the back buffer when the overlay is done, before the frame is presented, as the film does.
-class FrameGrabber : public PassObserver {
-public:
-    explicit FrameGrabber(const Window& target) : window(target) {}
-    void passBegins(RenderPass) override {}
-    void passEnds(RenderPass pass) override
-    {
-        if (pass == RenderPass::Overlay)
-            picture = Picture::readBackBuffer(window.width, window.height);
-    }
-
-    Picture picture;
-
-private:
-    const Window& window;
-};
 
 // FNV-1a over the size and the red, green and blue of every pixel: the frame as the window shows it.
 uint64_t frameHash(const Picture& picture)

@@ -1,6 +1,7 @@
 // F12's screenshot of the real scene: the PNG holds the presented frame, and a failure to write says why.
 #include "app/DemoScene.h"
 #include "app/Screenshot.h"
+#include "readback/FrameReadback.h"
 
 #include "support/GlTest.h"
 #include "support/PictureFiles.h"
@@ -59,7 +60,7 @@ TEST_F(ScreenshotTest, PngHoldsTheFrameAsPresented)
     // The same state drawn again and read back from the window.
     scene->render();
     scene->render();
-    const Picture expected = Picture::readBackBuffer(window->width, window->height);
+    const Picture expected = readback::backBuffer(window->width, window->height);
     saveArtefact(expected, "screenshot_frame_read_back");
 
     const Picture written = loadPicture(path);

@@ -2,6 +2,7 @@
 #include "app/WalkRecorder.h"
 #include "app/WalkRecording.h"
 #include "level/LevelFile.h"
+#include "level/LevelTexts.h"
 #include "support/BuildPaths.h"
 
 #include <SDL.h>
@@ -331,6 +332,32 @@ TEST(WalkRecording, NamesInItsLinesReachTheTerminalEscaped)
     EXPECT_EQ(recording.levelProblem("dungeon\x07", "0123456789abcdef"),
               "was recorded on the level \"\\x1b]0;owned\\x07\\x1b[2J\" with text hash 00ff00ff00ff00ff, not on "
               "\"dungeon\\x07\" with text hash 0123456789abcdef; replay it with the level it was recorded on");
+}
+
+// A level without a level entry takes its file's name, written in the characters a recording keeps as one word, so
+// that a walk on it replays on it whatever the file is called.
+TEST(WalkRecording, ALevelNamedByItsFileReplaysOnItWhateverTheFileIsCalled)
+{
+    const std::string withoutName = leveltexts::withStart("").substr(leveltexts::withStart("").find('\n') + 1);
+    const std::pair<const char*, const char*> files[] = {
+        {"my level.lua", "my_level"}, {"levels/h\xc3\xb6hle.lua", "h__hle"}, {"dir.d/.lua", "level"},
+        {"crypt.v2.lua", "crypt"},    {"a\tb\x1b[2J.lua", "a_b__2J"},
+    };
+    for (const auto& [file, name] : files) {
+        level::LevelDescription level;
+        std::vector<std::string> errors;
+        ASSERT_TRUE(level::LevelFile::readText(file, withoutName, level, errors)) << errors.front();
+        EXPECT_EQ(level.name, name);
+        ScratchFile recorded;
+        WalkRecorder recorder;
+        std::string problem;
+        ASSERT_TRUE(recorder.open(recorded.path, false, problem)) << problem;
+        recorder.writeHeader(7, true, game::KeyBindings(), level.name, level.textHash, game::WalkRules());
+        EXPECT_TRUE(recorder.finish(problem)) << problem;
+        WalkRecording recording;
+        ASSERT_EQ(recording.read(readFile(recorded.path)), WalkRecording::Reading::Whole) << recording.problem;
+        EXPECT_EQ(recording.levelProblem(level.name, level.textHash), "") << file;
+    }
 }
 
 }

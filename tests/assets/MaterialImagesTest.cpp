@@ -2,7 +2,7 @@
 #include "assets/Material.h"
 #include "assets/MaterialImages.h"
 #include "assets/Texture.h"
-#include "image/PngWriter.h"
+#include "picture/PngWriter.h"
 
 #include <gtest/gtest.h>
 

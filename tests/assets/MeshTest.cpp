@@ -4,6 +4,7 @@
 #include "assets/MeshGeometry.h"
 #include "assets/ModelData.h"
 #include "assets/QuadVertex.h"
+#include "readback/FrameReadback.h"
 #include "render/ShaderProgram.h"
 #include "support/GlTest.h"
 #include "support/PictureFiles.h"
@@ -318,7 +319,7 @@ TEST_F(Meshes, ViewsShareTheirGeometryAndKeepTheirOwnMatrices)
     glBindVertexArray(0);
     glUseProgram(0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    const Picture frame = Picture::readFramebuffer(window->width, window->height);
+    const Picture frame = readback::framebuffer(window->width, window->height);
     saveArtefact(frame, "mesh_copy_two_quads");
     const int middle = window->height / 2;
     struct Spot {

@@ -9,6 +9,7 @@
 #include "particles/GlitterEffect.h"
 #include "particles/ParticleSystem.h"
 #include "particles/TorchFlames.h"
+#include "readback/FrameReadback.h"
 #include "render/GameRenderer.h"
 #include "support/BuiltInLevel.h"
 #include "support/GlTest.h"
@@ -89,7 +90,7 @@ protected:
         for (int frame = 0; frame < 2; ++frame)
             scene->renderer.renderFrame(&camera, &scene->lights, &scene->flames, &scene->glitter,
                                         scene->screenQuad.get(), &scene->particleSystems, &scene->canvas);
-        Picture picture = Picture::readFramebuffer(window->width, window->height);
+        Picture picture = readback::framebuffer(window->width, window->height);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         saveArtefact(picture, artefact);
         return picture;

@@ -8,6 +8,7 @@
 #include "game/StepRule.h"
 #include "render/GameRenderer.h"
 #include "support/GlTest.h"
+#include "RunTreeCopy.h"
 
 #include <algorithm>
 #include <cmath>
@@ -483,7 +484,7 @@ TEST_F(DungeonTest, TheTreasuryTorchStandsHeadUpAndLeansAwayFromItsWall)
 
 namespace {
 
-// A copy of the run tree's assets, made of links, with one file missing or replaced.
+// A copy of the run tree's assets, made of hard links, with one file missing or replaced.
 std::filesystem::path shadowAssets(const std::string& caseName, const std::string& changedFile,
                                    const std::string* replacement)
 {
@@ -496,7 +497,7 @@ std::filesystem::path shadowAssets(const std::string& caseName, const std::strin
         if (entry.is_directory())
             fs::create_directories(root / relative);
         else if (relative != changedFile)
-            fs::create_symlink(entry.path(), root / relative);
+            RunTreeCopy::linkData(entry.path().string(), (root / relative).string());
     }
     if (replacement != nullptr) {
         std::ofstream out(root / changedFile, std::ios::binary);

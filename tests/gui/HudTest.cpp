@@ -3,9 +3,9 @@
 #include "assets/QuadVertex.h"
 #include "gui/Hud.h"
 #include "gui/Rectangle.h"
+#include "picture/PngWriter.h"
 #include "support/GlTest.h"
 
-#include <SDL_image.h>
 #include <array>
 #include <filesystem>
 #include <memory>
@@ -20,11 +20,14 @@ const char* const portraitNames[8] = {"human_female_01", "human_female_02", "hum
 // A portrait whose red channel tells which file it came from.
 void writePortrait(const std::filesystem::path& path, int index)
 {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
-    ASSERT_NE(surface, nullptr);
-    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, static_cast<Uint8>(20 + 20 * index), 7, 9, 255));
-    ASSERT_EQ(IMG_SavePNG(surface, path.c_str()), 0) << IMG_GetError();
-    SDL_FreeSurface(surface);
+    Picture portrait(4, 4);
+    for (size_t i = 0; i < portrait.rgba.size(); i += 4) {
+        portrait.rgba[i] = static_cast<uint8_t>(20 + 20 * index);
+        portrait.rgba[i + 1] = 7;
+        portrait.rgba[i + 2] = 9;
+        portrait.rgba[i + 3] = 255;
+    }
+    ASSERT_TRUE(writePng(portrait, path.string())) << path;
 }
 
 // A run tree of its own holding the portraits, entered for the test and left again afterwards. It lies in the

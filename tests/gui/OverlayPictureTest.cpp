@@ -9,6 +9,7 @@
 #include "particles/GlitterEffect.h"
 #include "particles/ParticleSystem.h"
 #include "particles/TorchFlames.h"
+#include "readback/FrameReadback.h"
 #include "render/GameRenderer.h"
 #include "support/GlTest.h"
 #include "support/PictureFiles.h"
@@ -100,7 +101,7 @@ protected:
         renderer->renderFrame(camera.get(), &lights, flames.get(), glitter.get(), screenQuad.get(), &particleSystems,
                               canvas);
         // The swap copies the back buffer to the window and leaves it as it was, so the frame is read from there.
-        Picture picture = Picture::readFramebuffer(window->width, window->height);
+        Picture picture = readback::framebuffer(window->width, window->height);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         return picture;
     }

@@ -1,6 +1,7 @@
 // The level reader and its check: each broken level gets its one line, with the file, the line and what to do.
 #include "LevelTexts.h"
 
+#include "base/RunTreePath.h"
 #include "game/WalkCheck.h"
 #include "level/Command.h"
 #include "level/LevelCheck.h"
@@ -109,8 +110,14 @@ const std::vector<BrokenLevel> brokenLevels = {
     {"loop_that_swallows_the_stop", withStart("while true do pcall(function() while true do end end) end\n"),
      "x.lua: the level ran for more than 2 seconds and was stopped"},
     {"huge_table", withStart("local t = {} for i = 1, 1e9 do t[i] = i end\n"),
+     "x.lua: the level made a string or table of more than 4 MiB and was stopped"},
+    {"huge_string", withStart("local s = string.rep('x', 1e9)\n"),
+     "x.lua: the level made a string or table of more than 4 MiB"},
+    {"many_tables", withStart("local t = {} for i = 1, 1e9 do t[i % 4096] = t[i % 4096] or {} "
+                              "table.insert(t[i % 4096], { i }) end\n"),
      "x.lua: the level took more than 64 MiB and was stopped"},
-    {"huge_string", withStart("local s = string.rep('x', 1e9)\n"), "x.lua: the level took more than 64 MiB"},
+    {"many_strings", withStart("local t, s = {}, string.rep('x', 2^20) for i = 1, 1e9 do t[i % 8] = s .. i end\n"),
+     "x.lua: the level built more than 256 MiB of strings and tables in all and was stopped"},
     {"deep_recursion", withStart("local function f() return 1 + f() end\nf()\n"), "x.lua:13: stack overflow"},
     {"io", withStart("io.open('x.lua', 'w')\n"), "x.lua:13: attempt to index global 'io' (a nil value)"},
     {"os", withStart("os.exit(0)\n"), "x.lua:13: attempt to index global 'os' (a nil value)"},
@@ -124,6 +131,53 @@ const std::vector<BrokenLevel> brokenLevels = {
     {"newproxy", withStart("newproxy(true)\n"), "x.lua:13: attempt to call global 'newproxy'"},
     {"backtracking_pattern", withStart("string.find(string.rep('a', 30), '(a*)*b')\n"),
      "x.lua:13: attempt to call field 'find' (a nil value)"},
+    // The sandbox's own rep, insert, sort and xpcall give what Lua's give; its sort keeps equal items in order.
+    {"sandbox_functions_keep_their_meaning",
+     withStart("local t = { 5, 3, 9, 1, 7, 3 } table.sort(t) assert(table.concat(t, ',') == '1,3,3,5,7,9')\n"
+               "table.sort(t, function(a, b) return a > b end) assert(table.concat(t, ',') == '9,7,5,3,3,1')\n"
+               "local p = { { 2, 'a' }, { 1, 'b' }, { 2, 'c' }, { 1, 'd' } }\n"
+               "table.sort(p, function(a, b) return a[1] < b[1] end)\n"
+               "assert(p[1][2] .. p[2][2] .. p[3][2] .. p[4][2] == 'bdac')\n"
+               "local u = { 1, 2, 3 } table.insert(u, 4) table.insert(u, 1, 0) table.insert(u, 3, 9)\n"
+               "assert(table.concat(u, ',') == '0,1,9,2,3,4')\n"
+               "assert(string.rep('ab', 3) == 'ababab' and string.rep('x', -1) == '' and string.rep(5, 2) == '55')\n"
+               "local ok, m = xpcall(function() error('inner', 0) end, function(e) return 'handled ' .. e end)\n"
+               "assert(not ok and m == 'handled inner')\n"
+               "local fine, a, b = xpcall(function() return 1, 2 end, error) assert(fine and a == 1 and b == 2)\n"
+               "error('every check held', 0)\n"),
+     "x.lua: every check held; the level stopped there with this error"},
+    {"more_tiles_than_a_level_holds", withStart("for i = 1, 4097 do tile { i % 64, math.floor(i / 64) % 64 } end\n"),
+     "x.lua:13: tile: more tile entries than the 4096 a level may hold; this one and those after it are not read"},
+    {"more_messages_than_a_level_holds", withStart("for i = 1, 4097 do message { 0, 0, 'hi' } end\n"),
+     "x.lua:13: message: more messages than the 4096 a level may hold"},
+    {"more_models_than_a_level_holds",
+     withStart("for i = 1, 257 do model { 'm' .. i, path = 'assets/model/gold.model', material = 'wall' } end\n"),
+     "x.lua:13: model: more models than the 256 a level may hold"},
+    {"more_materials_than_a_level_holds",
+     withStart("for i = 1, 62 do material { 'm' .. i, diffuse = 'a', normal = 'b', specular = 'c' } end\n"),
+     "x.lua:13: material: more materials than the 64 a level may hold"},
+    {"more_props_than_a_level_holds", withStart("for i = 1, 2049 do prop { 'wall', 0, 0 } end\n"),
+     "x.lua:13: prop: more props than the 2048 a level may hold"},
+    {"more_torches_than_a_level_holds", withStart("for i = 1, 17 do torch { at = { 0, 2, 0 } } end\n"),
+     "x.lua:13: torch: more torches than the 16 a level may hold"},
+    {"more_pieces_than_a_tile_holds", withStart("tile { 0, 0, pieces = { 'floor', 'floor', 'floor', 'floor', "
+                                                "'floor', 'floor', 'floor', 'floor', 'floor', 'floor', 'floor' } }\n"),
+     "x.lua:13: tile (0, 0): 11 pieces, more than the 10 instances a tile holds; list each piece once"},
+    {"more_turns_than_a_prop_takes", withStart("local r = {} for i = 1, 17 do r[i] = { 90, 'y' } end\n"
+                                               "prop { 'wall', 0, 0, rotate = r }\n"),
+     "x.lua:14: prop \"wall\": 17 turns, more than the 16 a prop may take; give fewer"},
+    // A text used again is counted again: 2 MiB of message from a string of 512 KiB.
+    {"one_text_used_often", withStart("local s = string.rep('x', 2^19) for i = 1, 4 do message { 0, 0, s } end\n"),
+     "x.lua:13: message: the level's texts come to more than 1 MiB, each counted as often as it is used"},
+    {"one_model_declared_thrice", withStart("model { 'wall', path = 'a', material = 'wall' }\n"
+                                            "model { 'wall', path = 'b', material = 'wall' }\n"),
+     "x.lua:13: model \"wall\": declared 3 times, first on line 5; keep one"},
+    {"three_tiles_on_one_cell", withStart("tile { 1, 1 }\ntile { 1, 1 }\ntile { 1, 1 }\n"),
+     "x.lua:14: tile (1, 1): 3 tiles on one cell, the first from line 13; keep one of them"},
+    {"sort_of_what_cannot_be_ordered", withStart("table.sort({ 1, 'a', 2 })\n"),
+     "x.lua: attempt to compare string with number"},
+    {"insert_with_too_many_arguments", withStart("table.insert({}, 1, 2, 3)\n"),
+     "x.lua:13: wrong number of arguments to 'insert'"},
 };
 
 class BrokenLevels : public ::testing::TestWithParam<BrokenLevel> {
@@ -144,6 +198,19 @@ INSTANTIATE_TEST_SUITE_P(Level, BrokenLevels, ::testing::ValuesIn(brokenLevels),
                          [](const ::testing::TestParamInfo<BrokenLevel>& test) {
                              return std::string(test.param.name);
                          });
+
+TEST(LevelMistakes, TheFirstTwentyAreShownAndTheRestCountedInOneLine)
+{
+    const Lines read = check(withStart("for i = 1, 30 do start { 0, 0 } end\n"));
+    ASSERT_EQ(read.errors.size(), 21u);
+    EXPECT_EQ(read.errors[19], "x.lua:13: start: a second start; the player starts on one tile");
+    EXPECT_EQ(read.errors[20], "x.lua: 10 more mistakes not shown; correct those above first");
+    const Lines checked = check(withStart("for i = 1, 22 do prop { 'crate', 0, 0 } end\n"));
+    ASSERT_EQ(checked.errors.size(), 21u);
+    EXPECT_EQ(checked.errors[20], "x.lua: 2 more mistakes not shown; correct those above first");
+    EXPECT_EQ(check(withStart("for i = 1, 21 do prop { 'crate', 0, 0 } end\n")).errors.back(),
+              "x.lua: 1 more mistake not shown; correct those above first");
+}
 
 TEST(LevelRoute, EachCommandReadsAsItsStoredCodeAndQuitIsNoneOfThem)
 {
@@ -213,6 +280,21 @@ TEST(BuiltInLevel, ReadsWithoutALineAndHoldsTheWholeDungeon)
     EXPECT_TRUE(description.route.runsByDefault);
     for (const level::TileEntry& tile : description.tiles)
         EXPECT_TRUE(tile.piecesStated) << tile.cell.column << ", " << tile.cell.row;
+}
+
+TEST(LevelPaths, StayInsideTheRunTreeAsWrittenAndAsFollowed)
+{
+    const std::pair<const char*, const char*> paths[] = {
+        {"assets/model/gold.model", ""},
+        {"./assets/model/../model/gold.model", ""},
+        {"assets/model/none.model", ""},
+        {"", "is empty"},
+        {"/etc/passwd", "is absolute"},
+        {"assets/../../run/assets/model/gold.model", "climbs out of the run tree with .."},
+        {"assets/model/gold.model\n", "holds a control character"},
+    };
+    for (const auto& [path, refusal] : paths)
+        EXPECT_EQ(RunTreePath::refusal(path), refusal) << path;
 }
 
 TEST(LevelHash, NamesTheTextAndChangesWithAnyByte)

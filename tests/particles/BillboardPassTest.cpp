@@ -8,6 +8,7 @@
 #include "particles/ParticleEmitter.h"
 #include "particles/ParticleSystem.h"
 #include "particles/TorchFlames.h"
+#include "readback/FrameReadback.h"
 #include "render/GameRenderer.h"
 #include "support/GlTest.h"
 #include "support/PictureFiles.h"
@@ -120,7 +121,7 @@ protected:
     {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, renderer.framebufferName(GameRenderer::Framebuffer::Scene));
         glReadBuffer(GL_COLOR_ATTACHMENT0);
-        Picture picture = Picture::readFramebuffer(window->width, window->height);
+        Picture picture = readback::framebuffer(window->width, window->height);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         return picture;
     }

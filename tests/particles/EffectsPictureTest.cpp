@@ -11,6 +11,7 @@
 #include "particles/ParticleEmitter.h"
 #include "particles/ParticleSystem.h"
 #include "particles/TorchFlames.h"
+#include "readback/FrameReadback.h"
 #include "render/GameRenderer.h"
 #include "support/GlTest.h"
 #include "support/PictureFiles.h"
@@ -192,12 +193,12 @@ TEST_F(EffectsPicture, FlameSmokeAndGlitterOverADarkWall)
     }
 
     // Mesa keeps the presented frame in the back buffer after the swap; the checks below use the scene target.
-    const Picture picture = Picture::readFramebuffer(window->width, window->height);
+    const Picture picture = readback::framebuffer(window->width, window->height);
     saveArtefact(picture, "effects_over_dark_wall");
 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, renderer.framebufferName(GameRenderer::Framebuffer::Scene));
     glReadBuffer(GL_COLOR_ATTACHMENT0);
-    const Picture scene = Picture::readFramebuffer(window->width, window->height);
+    const Picture scene = readback::framebuffer(window->width, window->height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     saveArtefact(scene, "effects_over_dark_wall_scene");
 

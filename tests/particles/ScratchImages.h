@@ -1,8 +1,9 @@
 // Small pictures made by a test in a run tree of its own, so that effects load known colours.
 #pragma once
 
+#include "picture/PngWriter.h"
+
 #include <SDL.h>
-#include <SDL_image.h>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
@@ -30,21 +31,18 @@ public:
     std::string write(const std::string& name, int width, int height, const Painter& paint)
     {
         const std::string path = root + "/assets/texture/" + name;
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-        EXPECT_NE(surface, nullptr);
-        auto* pixels = static_cast<uint8_t*>(surface->pixels);
+        Picture picture(width, height);
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
                 const SDL_Color c = paint(x, y);
-                uint8_t* texel = pixels + y * surface->pitch + x * 4;
+                uint8_t* texel = picture.pixel(x, y);
                 texel[0] = c.r;
                 texel[1] = c.g;
                 texel[2] = c.b;
                 texel[3] = c.a;
             }
         }
-        EXPECT_EQ(IMG_SavePNG(surface, path.c_str()), 0) << SDL_GetError();
-        SDL_FreeSurface(surface);
+        EXPECT_TRUE(writePng(picture, path)) << path;
         return path;
     }
 

@@ -1,6 +1,6 @@
 // The page's shaders on the desktop's driver: each file behind the ES prologue compiles as GLSL ES 3.00.
-#include "base/GlHandle.h"
 #include "platform/GlDialect.h"
+#include "platform/GlHandle.h"
 #include "support/GlTest.h"
 
 #include <GL/glew.h>

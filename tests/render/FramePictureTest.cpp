@@ -5,6 +5,7 @@
 #include "game/TorchLight.h"
 #include "particles/BillboardPicture.h"
 #include "particles/ParticleEmitter.h"
+#include "readback/FrameReadback.h"
 #include "support/GlTest.h"
 
 #include <GL/glew.h>
@@ -389,7 +390,7 @@ TEST_F(FramePicture, FrameWithEveryEffectReportsNoGlError)
         scene.render();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    saveArtefact(Picture::readFramebuffer(1280, 800), "every_effect");
+    saveArtefact(readback::framebuffer(1280, 800), "every_effect");
 }
 
 // Also run by itself under GALLIUM_DRIVER=softpipe, so that the lit shader is known to build and draw on a second

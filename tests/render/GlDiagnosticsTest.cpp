@@ -1,6 +1,6 @@
 // GL error and framebuffer reports on a real context.
-#include "base/GlDiagnostics.h"
-#include "base/GlHandle.h"
+#include "platform/GlDiagnostics.h"
+#include "platform/GlHandle.h"
 #include "support/GlTest.h"
 
 #include <GL/glew.h>

@@ -5,6 +5,7 @@
 #include "assets/ModelData.h"
 #include "assets/QuadVertex.h"
 #include "particles/BillboardPicture.h"
+#include "readback/FrameReadback.h"
 
 #include <GL/glew.h>
 #include <SDL.h>
@@ -266,14 +267,14 @@ Picture RenderTestScene::frame()
 {
     render();
     // The swap leaves the presented picture in the back buffer too, where the read-back finds it.
-    return Picture::readFramebuffer(1280, 800);
+    return readback::framebuffer(1280, 800);
 }
 
 Picture RenderTestScene::sceneImage()
 {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, renderer.framebufferName(GameRenderer::Framebuffer::Scene));
     glReadBuffer(GL_COLOR_ATTACHMENT0);
-    Picture picture = Picture::readFramebuffer(1280, 800);
+    Picture picture = readback::framebuffer(1280, 800);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     return picture;

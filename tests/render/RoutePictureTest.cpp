@@ -1,6 +1,6 @@
 // Frames of the filmed route, fixed step and seed: the unlit corridor is dim but readable, the torch-lit room keeps its contrast.
 #include "app/DemoScene.h"
-#include "render/PassObserver.h"
+#include "support/FrameGrabber.h"
 #include "support/GlTest.h"
 #include "support/PictureFiles.h"
 
@@ -13,23 +13,6 @@
 using RoutePicture = GlTest;
 
 namespace {
-
-// Reads the window's back buffer when the overlay is done, before the frame is presented, as the film does.
-class FrameGrabber : public PassObserver {
-public:
-    explicit FrameGrabber(const Window& target) : window(target) {}
-    void passBegins(RenderPass) override {}
-    void passEnds(RenderPass pass) override
-    {
-        if (pass == RenderPass::Overlay)
-            picture = Picture::readFramebuffer(window.width, window.height);
-    }
-
-    Picture picture;
-
-private:
-    const Window& window;
-};
 
 double brightness(const Picture& picture, int x, int y)
 {

@@ -1,4 +1,5 @@
 // Pictures read from files, compared, and kept as test artefacts.
+#include "picture/PngWriter.h"
 #include "support/BuildPaths.h"
 #include "support/PictureFiles.h"
 
@@ -39,13 +40,6 @@ std::string saveArtefact(const Picture& picture, const std::string& name)
     mkdir(DUNGEON_ARTEFACT_DIR, 0755);
     const std::string path = std::string(DUNGEON_ARTEFACT_DIR) + "/" + name + ".png";
     // The window shows no alpha, so the kept picture is opaque too.
-    std::vector<uint8_t> opaque = picture.rgba;
-    for (size_t i = 3; i < opaque.size(); i += 4)
-        opaque[i] = 255;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        opaque.data(), picture.width, picture.height, 32, picture.width * 4,
-        SDL_PIXELFORMAT_ABGR8888);
-    IMG_SavePNG(surface, path.c_str());
-    SDL_FreeSurface(surface);
+    writePng(picture, path, PngChannels::Rgb);
     return path;
 }

@@ -6,6 +6,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -47,6 +48,12 @@ Window findByTitle(Display* display, Window window, const std::string& title)
     if (children != nullptr)
         XFree(children);
     return found;
+}
+
+std::chrono::steady_clock::time_point deadlineAfter(double seconds)
+{
+    return std::chrono::steady_clock::now() +
+           std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
 }
 
 } // namespace
@@ -156,6 +163,11 @@ void ProgramRunner::manageWindows()
     managed = true;
 }
 
+void ProgramRunner::withoutDisplay()
+{
+    displayed = false;
+}
+
 void ProgramRunner::setEnvironment(const std::string& name, std::optional<std::string> value)
 {
     environment.emplace_back(name, std::move(value));
@@ -164,6 +176,11 @@ void ProgramRunner::setEnvironment(const std::string& name, std::optional<std::s
 void ProgramRunner::limitMemory(long mebibytes)
 {
     memoryLimitMiB = mebibytes;
+}
+
+void ProgramRunner::limitChildMemory(long mebibytes)
+{
+    childMemoryLimitMiB = mebibytes;
 }
 
 void ProgramRunner::limitFileSize(long bytes)
@@ -179,13 +196,18 @@ void ProgramRunner::sendSignal(int signal) const
 
 void ProgramRunner::start()
 {
-    startDisplay();
-    if (managed)
+    if (displayed)
+        startDisplay();
+    if (displayed && managed)
         startWindowManager();
+    started = std::chrono::steady_clock::now();
     pid = fork();
     if (pid != 0)
         return;
-    setenv("DISPLAY", display.c_str(), 1);
+    if (displayed)
+        setenv("DISPLAY", display.c_str(), 1);
+    else
+        unsetenv("DISPLAY");
     // The same audio device on every machine, one that plays into nothing, unless the test chooses another.
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
@@ -216,36 +238,40 @@ void ProgramRunner::start()
     _exit(127);
 }
 
-ProgramResult ProgramRunner::wait(double timeoutSeconds)
+bool ProgramRunner::finished(ProgramResult& result, std::chrono::steady_clock::time_point deadline)
 {
-    ProgramResult result;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     int status = 0;
-    for (;;) {
-        const pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid)
-            break;
-        if (memoryLimitMiB > 0 && residentPeakMiB(pid) > memoryLimitMiB) {
-            result.overMemory = true;
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            break;
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            result.timedOut = true;
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    struct rusage usage = {};
+    if (wait4(pid, &status, WNOHANG, &usage) != pid) {
+        if (childMemoryLimitMiB > 0)
+            result.childPeakMiB = std::max(result.childPeakMiB, childrenPeakMiB(pid));
+        result.overMemory = (memoryLimitMiB > 0 && residentPeakMiB(pid) > memoryLimitMiB) ||
+                            (childMemoryLimitMiB > 0 && result.childPeakMiB > childMemoryLimitMiB);
+        result.timedOut = !result.overMemory && std::chrono::steady_clock::now() > deadline;
+        if (!result.overMemory && !result.timedOut)
+            return false;
+        kill(pid, SIGKILL);
+        wait4(pid, &status, 0, &usage);
     }
     pid = -1;
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    // The kernel counts in KiB.
+    result.peakMiB = usage.ru_maxrss / 1024;
     if (WIFEXITED(status))
         result.exitStatus = WEXITSTATUS(status);
     if (WIFSIGNALED(status))
         result.signal = WTERMSIG(status);
     result.out = readFile(outPath);
     result.err = readFile(errPath);
+    return true;
+}
+
+ProgramResult ProgramRunner::wait(double timeoutSeconds)
+{
+    ProgramResult result;
+    const auto deadline = deadlineAfter(timeoutSeconds);
+    while (!finished(result, deadline))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     return result;
 }
 
@@ -253,6 +279,26 @@ ProgramResult ProgramRunner::run(double timeoutSeconds)
 {
     start();
     return wait(timeoutSeconds);
+}
+
+std::vector<ProgramResult> ProgramRunner::runTogether(const std::vector<std::unique_ptr<ProgramRunner>>& runners,
+                                                      double timeoutSeconds)
+{
+    for (const std::unique_ptr<ProgramRunner>& runner : runners)
+        runner->start();
+    std::vector<ProgramResult> results(runners.size());
+    std::vector<bool> done(runners.size(), false);
+    const auto deadline = deadlineAfter(timeoutSeconds);
+    for (size_t left = runners.size(); left > 0;) {
+        for (size_t i = 0; i < runners.size(); ++i) {
+            if (!done[i] && runners[i]->finished(results[i], deadline)) {
+                done[i] = true;
+                --left;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return results;
 }
 
 unsigned long ProgramRunner::waitForWindow(const std::string& title, double timeoutSeconds)

@@ -1,6 +1,8 @@
 // Runs one of our programs as a user would, in a working directory on a virtual X server of its own, and talks to its window.
 #pragma once
 
+#include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -12,6 +14,9 @@ struct ProgramResult {
     int signal = 0;         // the signal that ended it, if any
     bool timedOut = false;  // it had to be killed
     bool overMemory = false; // it was killed for passing its memory limit
+    long childPeakMiB = 0;   // the most that one child of the program was seen to hold, where limitChildMemory asked
+    double seconds = 0.0;   // from its start to its end, as the wall clock goes
+    long peakMiB = 0;       // the most resident memory it or a child it waited for held, as the kernel counted
     std::string out;
     std::string err;
 };
@@ -28,10 +33,15 @@ public:
     void setScreenSize(int width, int height);
     // A window manager runs on the display, as on a desktop: only a manager puts a window on the full screen.
     void manageWindows();
+    // No X server is started and DISPLAY is unset, for a program that opens no window: it starts at once.
+    void withoutDisplay();
 
     // The program is killed once its resident memory passes this; a limit on the address space would stop the
     // sanitizers and the GL driver, which reserve far more than they use.
     void limitMemory(long mebibytes);
+    // The program's children are watched too, each held to this on its own; a sample every turn of the watch, so a
+    // child that grows fast can pass it by what it takes in one turn.
+    void limitChildMemory(long mebibytes);
     // Files the program writes cannot grow past this, as on a disk that fills; the write fails with EFBIG.
     void limitFileSize(long bytes);
     // Sends a signal to the running program.
@@ -42,6 +52,9 @@ public:
     ProgramResult wait(double timeoutSeconds);
     // Runs to the end in one call.
     ProgramResult run(double timeoutSeconds);
+    // Runs every program at once and waits for them all, each watched for its memory and killed after the timeout.
+    static std::vector<ProgramResult> runTogether(const std::vector<std::unique_ptr<ProgramRunner>>& runners,
+                                                  double timeoutSeconds);
 
     // Waits until the program's standard output holds the text; false when it did not in time.
     bool waitForOutput(const std::string& text, double timeoutSeconds) const;
@@ -64,12 +77,15 @@ public:
 
 private:
     void startDisplay();
+    // Whether the program has ended, by itself or killed for its memory or the deadline; result tells how, once so.
+    bool finished(ProgramResult& result, std::chrono::steady_clock::time_point deadline);
     void startWindowManager();
 
     std::string display;
     std::string screen = "1280x800x24";
     pid_t serverPid = -1;
     bool managed = false;
+    bool displayed = true;
     pid_t managerPid = -1;
     std::string executable;
     std::string workingDirectory;
@@ -78,7 +94,9 @@ private:
     std::string outPath;
     std::string errPath;
     pid_t pid = -1;
+    std::chrono::steady_clock::time_point started;
     long memoryLimitMiB = 0;
+    long childMemoryLimitMiB = 0;
     long fileSizeLimit = 0;
 };
 

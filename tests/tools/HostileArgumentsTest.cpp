@@ -203,7 +203,7 @@ std::vector<HostileCase> allCases()
         {"level_info_level_that_loops_for_ever", "level-info", {"loop.lua", "--png", "plan.png"},
          {{"loop.lua", "while true do end\n"}}, 1, "loop.lua: the level ran for more than 2 seconds and was stopped"},
         {"level_info_level_that_builds_a_huge_table", "level-info", {"table.lua"},
-         {{"table.lua", "local t = {}\nfor i = 1, 1e9 do t[i] = i end\n"}}, 1, "table.lua: the level took more than"},
+         {{"table.lua", "local t = {}\nfor i = 1, 1e9 do t[i] = i end\n"}}, 1, "table.lua: the level made a string or table of more than 4 MiB"},
         {"level_info_tile_far_off_the_grid", "level-info", {"far.lua", "--png", "plan.png"},
          {{"far.lua", level + "tile { 100000, 0 }\n"}}, 1, "tile (100000, 0): outside the grid"},
         {"level_info_png_without_a_name", "level-info", {levelPath, "--png", ""}, {}, 2,

@@ -1,7 +1,7 @@
 // Every tool answers --help and --version on standard output with status 0, and names a wrong option or value in
 // one line on standard error with status 2.
+#include "cli/CommandLine.h"
 #include "support/BuildPaths.h"
-#include "app/CommandLine.h"
 #include "support/ProgramRunner.h"
 
 #include <gtest/gtest.h>

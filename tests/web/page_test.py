@@ -58,9 +58,9 @@ class QuietHandler(PageHandler):
         pass
 
     def copyfile(self, source, destination):
-        if not self.path.startswith("/assets.data") or self.package_rate == 0:
-            return super().copyfile(source, destination)
         try:
+            if not self.path.startswith("/assets.data") or self.package_rate == 0:
+                return super().copyfile(source, destination)
             if self.package_rate is None:
                 destination.flush()
                 time.sleep(120)
@@ -71,6 +71,7 @@ class QuietHandler(PageHandler):
                 destination.write(chunk)
                 destination.flush()
                 time.sleep(0.1)
+        # The page gives up its other downloads once one has failed.
         except (BrokenPipeError, ConnectionResetError):
             pass
 
@@ -203,9 +204,12 @@ class Browser:
             time.sleep(0.2)
         return None
 
-    def press(self, key, code, key_code):
+    # The modifiers held, as DevTools counts them.
+    ALT, CTRL = 1, 2
+
+    def press(self, key, code, key_code, modifiers=0):
         for kind in ("keyDown", "keyUp"):
-            self.call("Input.dispatchKeyEvent", session=True, type=kind, key=key, code=code,
+            self.call("Input.dispatchKeyEvent", session=True, type=kind, key=key, code=code, modifiers=modifiers,
                       windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code)
 
     def click(self, x, y):
@@ -372,6 +376,8 @@ class NativeScene:
         self.assertEqual(native[0].split(":")[0], "GL_VERSION")
         self.assertEqual(native[1].split(":")[0], "GL_SHADER_VERISON")
         self.assertEqual(printed[2], native[2])
+        # The program's window is made by now, and the tab keeps the page's own title.
+        self.assertEqual(self.browser.evaluate("document.title"), "Dungeon walk")
         self.assertEqual(webgl_complaints(self.browser), [])
         # A start-up without faults leaves no error on the console, blank or not.
         self.assertEqual([text for kind, text in self.browser.console if kind == "error"], [])
@@ -428,20 +434,25 @@ class Page(NativeScene, PageSession):
             ("dt=%200.1", "dt= 0.1"),
             # Not valid percent-encoding: handed over as written, and still refused.
             ("dt=%E0%A4%A", "dt=%E0%A4%A"),
-            # A level is named, never given as a path.
-            ("level=../lua/sample_script", "level=../lua/sample_script"),
         ]
         for query, argument in cases:
             with self.subTest(query=query):
                 self.browser.open(self.server.url("?utm_source=x&" + query))
                 text = self.browser.wait_for(shown_text("fatal"), 120)
-                self.assertEqual(text, "Page option not understood: " + argument)
-                self.assertIn("Check the address", shown(self.browser, "advice"))
+                self.assertEqual(text, "The address asks the walk for “%s”, which it cannot take." % argument)
+                self.assertIn("seed a whole number", shown(self.browser, "advice"))
+                # The way out is a link to the walk without the address's options.
+                self.assertEqual(self.browser.evaluate("document.querySelector('#advice a').href"),
+                                 self.server.url(""))
+                # What the program said stays on the console for whoever looks there.
+                self.assertIn("Page option not understood: " + argument, [text for _, text in self.browser.console])
         self.browser.screenshot(os.path.join(options.out, "page_bad_option.png"))
 
     def test_window_sizes(self):
-        # Wider and narrower than the picture, a HiDPI screen, and a tall narrow window that lists the keys below.
-        for width, height, scale in ((1024, 640, 1), (1920, 1080, 1), (1280, 800, 2), (700, 900, 1)):
+        # Wider and narrower than the picture, HiDPI screens, a short laptop window, a phone held upright and tall
+        # narrow windows that list the keys below.
+        for width, height, scale in ((1024, 640, 1), (1920, 1080, 1), (1280, 800, 2), (700, 900, 1), (800, 500, 1),
+                                     (1280, 800, 1), (390, 844, 3), (2560, 1440, 1)):
             with self.subTest(size="%dx%d@%d" % (width, height, scale)):
                 self.browser.set_window(width, height, scale)
                 self.browser.open(self.server.url("?dt=%s&seed=%s&stop=%s" % (STEP, SEED, STEP)))
@@ -464,18 +475,25 @@ class Page(NativeScene, PageSession):
                                 (canvas, stage))
                 self.assertAlmostEqual(canvas["x"] - stage["x"], stage["x"] + stage["width"] - canvas["x"] - canvas["width"],
                                        delta=pixel)
-                # Whole device pixels: the browser scales the picture without a half-pixel blur.
-                self.assertAlmostEqual(canvas["width"] * scale, round(canvas["width"] * scale), places=3)
-                self.assertAlmostEqual(canvas["height"] * scale, round(canvas["height"] * scale), places=3)
+                # Whole device pixels: the browser scales the picture without a half-pixel blur. Boxes lie on 64ths
+                # of a CSS pixel, so a third of one is as near as a box can come.
+                layout_unit = scale / 64
+                self.assertAlmostEqual(canvas["width"] * scale, round(canvas["width"] * scale), delta=layout_unit)
+                self.assertAlmostEqual(canvas["height"] * scale, round(canvas["height"] * scale), delta=layout_unit)
                 # The frame is drawn at those device pixels, not scaled up or down from a fixed size.
                 self.assertEqual(self.browser.evaluate("(function(){var c=document.getElementById('canvas');"
                                                        "return [c.width, c.height];})()"),
                                  [round(canvas["width"] * scale), round(canvas["height"] * scale)])
-                # What the page is and which keys to press are in view too.
-                for selector in ("h1", "#fullscreen", "aside tr:first-child"):
+                # What the page is, the way to the free walk and which keys to press are in view too, unscrolled.
+                for selector in ("h1", "#fullscreen", "#free-walk", "aside tr:first-child"):
                     part = box(self.browser, selector)
-                    self.assertTrue(part["width"] > 0 and 0 <= part["y"] and part["y"] + part["height"] <= height,
-                                    (selector, part))
+                    self.assertTrue(part["width"] > 0 and 0 <= part["x"] and part["x"] + part["width"] <= width and
+                                    0 <= part["y"] and part["y"] + part["height"] <= height, (selector, part))
+                # From the size of a laptop's screen up, every key is listed without scrolling.
+                if width >= 1280 and height >= 800:
+                    keys = self.browser.evaluate("(function(){var a=document.querySelector('aside');"
+                                                 "return [a.scrollHeight, a.clientHeight];})()")
+                    self.assertLessEqual(keys[0], keys[1], "the keys scroll")
         self.browser.set_window(WIDTH, HEIGHT)
 
     def test_the_frame_follows_a_window_resized_during_the_walk(self):
@@ -515,6 +533,43 @@ class Page(NativeScene, PageSession):
         print("\npage free walk: mean difference %.2f after a step, %.2f back again" % (moved, returned),
               file=sys.stderr)
         self.assertGreater(moved, 4 * returned)
+
+    def test_the_browser_keeps_its_own_keys(self):
+        # Each key event, heard before the page's handlers and read once they all are done: whether its default was
+        # prevented.
+        watch = self.browser.call("Page.addScriptToEvaluateOnNewDocument", session=True, source=(
+            "window.keyLog = []; ['keydown', 'keyup'].forEach(function(type) { addEventListener(type, function(e) {"
+            " setTimeout(function() { keyLog.push([type, e.code, e.defaultPrevented]); }); }, true); });"))
+        try:
+            self.open_free_walk()
+        finally:
+            self.browser.call("Page.removeScriptToEvaluateOnNewDocument", session=True, identifier=watch["identifier"])
+        ctrl = Browser.CTRL
+        browsers = (("F5", "F5", 116, 0), ("r", "KeyR", 82, ctrl), ("l", "KeyL", 76, ctrl), ("=", "Equal", 187, ctrl),
+                    ("+", "NumpadAdd", 107, ctrl), ("F3", "F3", 114, 0), ("F12", "F12", 123, 0), ("Tab", "Tab", 9, 0))
+        # The walk's keys as the start-up script binds them, and the fixed ones; Escape is the quit key's last test.
+        walks = (("w", "KeyW", 87), ("a", "KeyA", 65), ("Enter", "Enter", 13), ("l", "KeyL", 76), ("m", "KeyM", 77),
+                 ("m", "KeyM", 77), ("F1", "F1", 112), ("F1", "F1", 112), ("Escape", "Escape", 27))
+
+        def pressed(key, code, key_code, modifiers=0):
+            self.browser.press(key, code, key_code, modifiers)
+            # A timer set now runs after those the two events set.
+            return self.browser.call("Runtime.evaluate", session=True, awaitPromise=True, returnByValue=True,
+                                     expression="new Promise(function(done) {"
+                                                " setTimeout(function() { done(keyLog.splice(0)); }); })")["result"]["value"]
+
+        for key, code, key_code, modifiers in browsers:
+            with self.subTest(browsers=code, modifiers=modifiers):
+                self.assertEqual(pressed(key, code, key_code, modifiers),
+                                 [["keydown", code, False], ["keyup", code, False]])
+        # Tab did what it does on any page: the focus left the picture.
+        self.assertNotEqual(self.browser.evaluate("document.activeElement.id"), "canvas")
+        for key, code, key_code in walks:
+            with self.subTest(walks=code):
+                self.assertEqual(pressed(key, code, key_code), [["keydown", code, True], ["keyup", code, True]])
+        # The walk ended on Escape as ever.
+        self.assertEqual(self.browser.wait_for(shown_text("ended"), 60), ENDED)
+        self.assertEqual(shown(self.browser, "fatal"), "")
 
     def test_map_help_and_pause_in_a_free_walk(self):
         self.open_free_walk()
@@ -562,13 +617,41 @@ class Page(NativeScene, PageSession):
         self.assertIsNotNone(changed(walking, walking_on), "the picture stood still before the pause")
         self.assertEqual(shown(self.browser, "fatal"), "")
 
-    def test_a_level_packed_with_the_page_is_taken_by_name(self):
+    def test_the_levels_packed_with_the_page_are_chosen_by_name(self):
         self.browser.set_window(WIDTH, HEIGHT)
-        self.browser.open(self.server.url("?level=dungeon&dt=%s&seed=%s&stop=0.5" % (STEP, SEED)))
+        links = ("[].map.call(document.querySelectorAll('%s a'), function(a) {"
+                 " return [a.textContent, a.getAttribute('href')]; })")
+        levels = sorted(name[:-4] for name in os.listdir(os.path.join(options.assets, "levels")) if name.endswith(".lua"))
+        self.assertIn("cell", levels)
+        # A page opened with a long fragment, which names nothing the page reads.
+        self.browser.open(self.server.url("?level=dungeon&dt=%s&seed=%s&stop=0.5#%s" % (STEP, SEED, "x" * 100000)))
         wait_until_started(self, self.browser)
-        self.browser.open(self.server.url("?level=no_such_level"))
-        text = self.browser.wait_for(shown_text("fatal"), 120)
-        self.assertIn("no_such_level", text)
+        chooser = self.browser.evaluate(links % "#levels")
+        self.assertEqual(sorted(chooser), [[name, "?level=" + name] for name in levels])
+        self.assertEqual(chooser[0][0], "dungeon")
+        # The chooser's link opens its level, whose free walk is a link away.
+        link = box(self.browser, '#levels a[href="?level=cell"]')
+        self.browser.click(link["x"] + link["width"] / 2, link["y"] + link["height"] / 2)
+        wait_until_started(self, self.browser)
+        self.assertEqual(self.browser.evaluate("location.search"), "?level=cell")
+        self.assertEqual(self.browser.evaluate("document.getElementById('free-walk').getAttribute('href')"),
+                         "?level=cell&route=0")
+        self.assertEqual(self.browser.evaluate("document.querySelector('#levels [aria-current]').textContent"), "cell")
+        self.browser.screenshot(os.path.join(options.out, "page_level_cell.png"))
+        # Names that are no level's, hostile or not: each told in words at once, with the levels as links, and
+        # nothing downloaded for them. A longer address than the one here is refused by the server.
+        cases = (("no_such_level", "no_such_level"), ("..%2F", "../"), ("..%2Flua%2Fsample_script", "../lua/sample_script"),
+                 ("cell%00", "cell\ufffd"), ("%F0%9F%90%89", "\U0001f409"), ("", ""),
+                 ("x" * 8000, "x" * 60 + "…"), ("%E0%A4%A", "%E0%A4%A"))
+        for value, named in cases:
+            with self.subTest(level=value[:20]):
+                self.browser.open(self.server.url("?level=" + value))
+                text = self.browser.wait_for(shown_text("fatal"), 10)
+                self.assertEqual(text, "This page has no level named “%s”." % named)
+                self.assertEqual(self.browser.evaluate(links % "#advice"), chooser)
+                self.assertEqual(self.browser.evaluate("performance.getEntriesByType('resource').filter(function(e) {"
+                                                       " return /assets|dungeon\\./.test(e.name); }).length"), 0)
+        self.browser.screenshot(os.path.join(options.out, "page_no_such_level.png"))
 
     def test_escape_ends_the_walk_and_a_key_or_click_starts_it_again(self):
         self.open_free_walk()
@@ -602,10 +685,15 @@ class Page(NativeScene, PageSession):
 
     def test_fullscreen_keeps_escape_for_leaving_it(self):
         self.open_free_walk()
+        fullscreen = "document.fullscreenElement && document.fullscreenElement.id"
+        # F11 and Alt+Enter do what the button does, each way.
+        self.browser.press("F11", "F11", 122)
+        self.assertEqual(self.browser.wait_for(fullscreen, 30), "stage")
+        self.browser.press("Enter", "Enter", 13, Browser.ALT)
+        self.assertTrue(self.browser.wait_for("!document.fullscreenElement", 30))
         button = box(self.browser, "#fullscreen")
         self.browser.click(button["x"] + button["width"] / 2, button["y"] + button["height"] / 2)
-        self.assertEqual(self.browser.wait_for("document.fullscreenElement && document.fullscreenElement.id", 30),
-                         "stage")
+        self.assertEqual(self.browser.wait_for(fullscreen, 30), "stage")
         wait_frames(self.browser, 5)
         self.browser.screenshot(os.path.join(options.out, "page_fullscreen.png"))
         canvas, window = box(self.browser, "#canvas"), self.browser.evaluate("[innerWidth, innerHeight]")
@@ -643,7 +731,8 @@ class Page(NativeScene, PageSession):
         self.browser.evaluate("Module.stackRestore(-64)")
         text = self.browser.wait_for(shown_text("fatal"), 60)
         self.browser.screenshot(os.path.join(options.out, "page_trap.png"))
-        self.assertEqual(text, "The program crashed: memory access out of bounds")
+        self.assertEqual(text, "The walk stopped on a fault in the program.")
+        self.assertEqual(shown(self.browser, "detail"), "memory access out of bounds")
         self.assertEqual(shown(self.browser, "advice"), "Reload the page to try again.")
 
 
@@ -721,6 +810,14 @@ class Page(NativeScene, PageSession):
             self.assertTrue(self.browser.wait_for("audioContexts.length === 2 && audioContexts[1].state === 'running'", 30))
             self.assertGreater(heard(), 0.005)
             self.assertEqual(shown(self.browser, "sound"), "Sound on.")
+            # A hidden tab is silent, the torch's and the ambience's loops too, and its sound comes back with it.
+            other = self.browser.call("Target.createTarget", url="about:blank")
+            self.assertTrue(self.browser.wait_for("document.visibilityState === 'hidden' && "
+                                                  "audioContexts[1].state === 'suspended'", 30))
+            self.browser.call("Target.closeTarget", targetId=other["targetId"])
+            self.assertTrue(self.browser.wait_for("document.visibilityState === 'visible' && "
+                                                  "audioContexts[1].state === 'running'", 30))
+            self.assertGreater(heard(), 0.005)
         finally:
             self.browser.call("Page.removeScriptToEvaluateOnNewDocument", session=True, identifier=watch)
 
@@ -736,7 +833,8 @@ class SwiftShader(NativeScene, PageSession):
 
 
 class Loading(unittest.TestCase):
-    """A package that comes slowly: the bar shows its bytes and share, then the page says it is starting."""
+    """A package that comes slowly: the bar shows the bytes and share of every file the walk needs, fetched side by
+    side, then the page says it is starting."""
 
     STATUS = re.compile(r"Downloading the dungeon: (\d+\.\d) MB of (\d+\.\d) MB \((\d+) %\)$")
 
@@ -765,13 +863,22 @@ class Loading(unittest.TestCase):
         self.browser.screenshot(os.path.join(options.out, "page_loading.png"))
         wait_until_started(self, self.browser)
         statuses = self.browser.evaluate("statuses")
-        package = os.path.getsize(os.path.join(options.page, "assets.data"))
+        files = ("assets.data", "dungeon.wasm", "dungeon.js", "assets.js")
+        everything = sum(os.path.getsize(os.path.join(options.page, name)) for name in files)
         shares = []
         for status in statuses[1:-1]:
             match = self.STATUS.match(status)
             self.assertTrue(match, status)
-            self.assertEqual(match.group(2), "%.1f" % (package / 1e6))
+            self.assertEqual(match.group(2), "%.1f" % (everything / 1e6))
             shares.append(int(match.group(3)))
+        # Each file was asked for as the package was, not after it had come.
+        times = self.browser.evaluate("performance.getEntriesByType('resource').map(function(e) {"
+                                      " return [e.name.split('/').pop(), e.startTime, e.responseEnd]; })")
+        began = {name: start for name, start, _ in times}
+        package_start, package_end = next((start, end) for name, start, end in times if name == "assets.data")
+        self.assertGreater(package_end - package_start, 2000, times)
+        for name in files:
+            self.assertLess(began[name] - package_start, 500, times)
         self.assertEqual(statuses[0], "Loading…")
         self.assertEqual(statuses[-1], "Starting…")
         self.assertGreater(len(shares), 3, statuses)
@@ -804,8 +911,10 @@ class FailedDownloads(unittest.TestCase):
              "The dungeon could not be downloaded: the server answered 404 File not found."),
             ("stalled", None, None,
              "The dungeon could not be downloaded: the download stalled: no data came for 30 seconds."),
-            ("program missing", remove("dungeon.js"), 0, "Part of the page, dungeon.js, could not be downloaded."),
-            ("machine code missing", remove("dungeon.wasm"), 0, "The program stopped: "),
+            ("program missing", remove("dungeon.js"), 0, "Part of the page, dungeon.js, could not be downloaded: "),
+            # Told at once, while the package has not even begun to come.
+            ("machine code missing", remove("dungeon.wasm"), None,
+             "Part of the page, dungeon.wasm, could not be downloaded: the server answered 404 File not found."),
         ]
         for name, spoil, rate, expected in cases:
             with self.subTest(failure=name):
@@ -907,10 +1016,11 @@ class MissingAsset(unittest.TestCase):
 
     def test_fatal_message_on_the_page(self):
         self.browser.open(self.server.url("?dt=%s&seed=%s" % (STEP, SEED)))
-        expected = "Image load error: Couldn't open " + self.MISSING
         text = self.browser.wait_for(shown_text("fatal"), 120)
         self.browser.screenshot(os.path.join(options.out, "page_missing_asset.png"))
-        self.assertEqual(text, expected)
+        self.assertEqual(text, "The walk could not start: the page's files are incomplete or damaged.")
+        # The program's own line, for whoever is told of it.
+        self.assertEqual(shown(self.browser, "detail"), "Image load error: Couldn't open " + self.MISSING)
         self.assertTrue(shown(self.browser, "advice"))
         self.assertEqual(self.browser.evaluate("document.getElementById('canvas').style.display"), "none")
 

@@ -1,7 +1,7 @@
 // The frame's fixed passes at their sizes as full-screen quads with pass-through shaders: a floor free of the scene.
 #pragma once
 
-#include "base/GlHandle.h"
+#include "platform/GlHandle.h"
 
 class QuadFloor {
 public:

@@ -8,8 +8,9 @@
 #include "SceneRun.h"
 #include "TwoThreadRerun.h"
 
-#include "app/CommandLine.h"
+#include "cli/CommandLine.h"
 #include "game/WalkCheck.h"
+#include "level/ContainedLevel.h"
 #include "level/LevelFile.h"
 #include "platform/Window.h"
 #include "render/GameRenderer.h"
@@ -198,7 +199,7 @@ std::optional<int> parse(int argc, char** argv, BenchOptions& options)
     app.add_option("--dt", options.dt, "fixed time step in seconds (default 1/60)")->check(CommandLine::positiveNumber());
     app.add_option("--seed", options.seed, "random seed")->capture_default_str();
     app.add_flag("--json", options.json, "print the figures as JSON");
-    CommandLine::addLevelOption(app, options.levelPath);
+    CommandLine::addLevelOption(app, options.levelPath, level::LevelFile::builtInPath);
     app.add_flag("--mute", options.mute, "mix no sound, so the mixer is not measured");
     app.add_option("--passthrough", options.passThroughDirectory, "where the pass-through shaders are")
         ->capture_default_str();
@@ -455,7 +456,7 @@ int bench(int argc, char** argv)
         return *answer;
     const long frames = options.frames > 0 ? options.frames : std::lround(routeSeconds / options.dt);
     level::LevelDescription level;
-    if (!level::LevelFile::load(options.levelPath, level, game::WalkCheck::warn))
+    if (!level::ContainedLevel::load(options.levelPath, level, game::WalkCheck::warn))
         return 1;
 
     // The scene's own start-up lines would spoil the JSON on standard output.

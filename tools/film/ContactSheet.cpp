@@ -2,7 +2,8 @@
 #include "ContactSheet.h"
 
 #include "TextPainter.h"
-#include "image/PngWriter.h"
+
+#include "picture/PngWriter.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,10 +3,10 @@
 
 #include "ContactSheet.h"
 #include "ProgressReporter.h"
-#include "image/PngWriter.h"
 
-#include "app/SameFile.h"
 #include "audio/WavFile.h"
+#include "cli/SameFile.h"
+#include "picture/PngWriter.h"
 #include "platform/Window.h"
 
 #include <algorithm>

@@ -3,9 +3,10 @@
 #include "ContactSheet.h"
 #include "Filming.h"
 #include "SceneRun.h"
-#include "app/CommandLine.h"
 #include "app/WalkRecording.h"
+#include "cli/CommandLine.h"
 #include "game/WalkCheck.h"
+#include "level/ContainedLevel.h"
 #include "level/LevelFile.h"
 
 #include <cerrno>
@@ -72,7 +73,7 @@ std::optional<int> parse(int argc, char** argv, FilmOptions& options)
         app.add_option("--replay", options.replayPath,
                        "replay a walk recorded by dungeon --record, with its seed and frame times");
     replay->excludes(dt)->excludes(seed)->excludes(seconds);
-    CommandLine::addLevelOption(app, options.levelPath);
+    CommandLine::addLevelOption(app, options.levelPath, level::LevelFile::builtInPath);
     app.add_flag("--partial", options.partial, "replay a recording that is cut short up to its last whole frame")
         ->needs(replay);
     app.add_option("--wav", filming.wavPath, "mix the run's sound offline into this WAV file")->type_name("FILE");
@@ -141,7 +142,7 @@ int film(int argc, char** argv)
         return *answer;
 
     level::LevelDescription level;
-    if (!level::LevelFile::load(options.levelPath, level, game::WalkCheck::warn))
+    if (!level::ContainedLevel::load(options.levelPath, level, game::WalkCheck::warn))
         return 1;
 
     Filming& filming = options.filming;

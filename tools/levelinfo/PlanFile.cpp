@@ -1,8 +1,8 @@
 // The checks before a plan is written, and the write through a file of its own beside the path.
 #include "PlanFile.h"
 
-#include "app/SameFile.h"
-#include "image/PngWriter.h"
+#include "cli/SameFile.h"
+#include "picture/PngWriter.h"
 
 #include <cerrno>
 #include <cstdio>

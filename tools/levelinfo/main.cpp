@@ -3,11 +3,10 @@
 #include "PlanFile.h"
 #include "PlanPicture.h"
 
-#include "app/CommandLine.h"
 #include "base/PrintableText.h"
+#include "cli/CommandLine.h"
 #include "game/WalkCheck.h"
-#include "level/LevelCheck.h"
-#include "level/LevelFile.h"
+#include "level/ContainedLevel.h"
 
 #include <cstdio>
 #include <iostream>
@@ -41,9 +40,7 @@ int runLevelInfo(int argc, char** argv)
     level::LevelDescription level;
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
-    if (level::LevelFile::read(levelPath, level, errors))
-        level::LevelCheck::check(level, errors, warnings, game::WalkCheck::warn);
-    if (!errors.empty()) {
+    if (!level::ContainedLevel::read(levelPath, level, errors, warnings, game::WalkCheck::warn)) {
         for (const std::string& error : errors)
             fprintf(stderr, "%s\n", printableText(error).c_str());
         return 1;

@@ -2,9 +2,9 @@
 #include "ImportBudget.h"
 #include "ModelImporter.h"
 
-#include "app/CommandLine.h"
-#include "app/SameFile.h"
 #include "base/PrintableText.h"
+#include "cli/CommandLine.h"
+#include "cli/SameFile.h"
 
 #include <cerrno>
 #include <cstdio>

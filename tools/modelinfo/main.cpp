@@ -1,7 +1,7 @@
 // model-info: prints what a .model file holds and validates it; non-zero status for a file the program would refuse.
 #include "ModelInspector.h"
 
-#include "app/CommandLine.h"
+#include "cli/CommandLine.h"
 
 #include <iostream>
 #include <optional>

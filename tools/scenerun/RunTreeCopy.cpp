@@ -18,12 +18,24 @@ RunTreeCopy::RunTreeCopy(std::string runTree)
                .string();
     fs::create_directories(root);
     for (const auto& entry : fs::recursive_directory_iterator(source)) {
-        const fs::path target = fs::path(root) / fs::relative(entry.path(), source);
+        const fs::path relative = fs::relative(entry.path(), source);
+        const fs::path target = fs::path(root) / relative;
         if (entry.is_directory())
             fs::create_directories(target);
+        else if (*relative.begin() == "assets")
+            linkData(entry.path().string(), target.string());
         else
             fs::create_symlink(entry.path(), target);
     }
+}
+
+void RunTreeCopy::linkData(const std::string& from, const std::string& to)
+{
+    std::error_code error;
+    const fs::path file = fs::canonical(from);
+    fs::create_hard_link(file, to, error);
+    if (error)
+        fs::copy_file(file, to);
 }
 
 RunTreeCopy::~RunTreeCopy()

@@ -7,7 +7,8 @@
 
 class RunTreeCopy {
 public:
-    // Every file of the run tree appears in the copy as a link to the original; changed files become files of their own.
+    // Every file of the run tree appears in the copy as a link to the original, a hard link for the data of assets/;
+    // changed files become files of their own.
     explicit RunTreeCopy(std::string runTree);
     ~RunTreeCopy();
 
@@ -21,6 +22,10 @@ public:
     void replace(const std::string& path, const std::string& text);
     // The bytes of a file of the original run tree.
     std::vector<uint8_t> original(const std::string& path) const;
+
+    // A level may name only files that lie inside the run tree, links followed, so a copy's data are a second name
+    // of the same file, or a copy of it where the two trees lie on different file systems.
+    static void linkData(const std::string& from, const std::string& to);
 
 private:
     std::string source;

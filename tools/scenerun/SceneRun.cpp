@@ -3,6 +3,7 @@
 
 #include "app/FrameStep.h"
 #include "platform/Window.h"
+#include "readback/FrameReadback.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -94,5 +95,5 @@ void SceneRun::loseFocus()
 
 void SceneRun::readBackBuffer()
 {
-    picture = Picture::readBackBuffer(display->width, display->height);
+    picture = readback::backBuffer(display->width, display->height);
 }

@@ -3,9 +3,10 @@
 #include "ProgressReporter.h"
 #include "SceneRun.h"
 
-#include "app/CommandLine.h"
+#include "cli/CommandLine.h"
 #include "game/KeyBindings.h"
 #include "game/WalkCheck.h"
+#include "level/ContainedLevel.h"
 #include "level/LevelFile.h"
 
 #include "particles/GlitterEffect.h"
@@ -94,7 +95,7 @@ std::optional<int> parse(int argc, char** argv, SoakOptions& options)
     CLI::App& app = line.options();
     app.add_option("--frames", options.frames, "frames to run")->capture_default_str()->check(CommandLine::atLeast(1));
     app.add_option("--seed", options.seed, "random seed of the frame times and keys")->capture_default_str();
-    CommandLine::addLevelOption(app, options.levelPath);
+    CommandLine::addLevelOption(app, options.levelPath, level::LevelFile::builtInPath);
     app.add_option("--warmup", options.warmup, "frames before memory is measured (0: a tenth of the run, at least 300)")
         ->check(CommandLine::atLeast(0));
     app.add_flag("--mute", options.mute, "mix no sound");
@@ -125,7 +126,7 @@ int soak(int argc, char** argv)
 
     const long warmup = warmupOf(options);
     level::LevelDescription level;
-    if (!level::LevelFile::load(options.levelPath, level, game::WalkCheck::warn))
+    if (!level::ContainedLevel::load(options.levelPath, level, game::WalkCheck::warn))
         return 1;
 
     const size_t torchFlames = static_cast<size_t>(std::count_if(

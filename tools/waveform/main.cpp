@@ -1,10 +1,10 @@
 // dungeon-waveform: draws a sound track, such as dungeon-film --wav writes, as a picture of its two ears.
 #include "WaveformPicture.h"
 
-#include "app/CommandLine.h"
-#include "app/SameFile.h"
 #include "audio/WavFile.h"
-#include "image/PngWriter.h"
+#include "cli/CommandLine.h"
+#include "cli/SameFile.h"
+#include "picture/PngWriter.h"
 
 #include <cstdio>
 #include <optional>

@@ -1,8 +1,8 @@
 // The generated font: its description matches its atlas, and laid-out text sits on one baseline.
 #include "support/BuildPaths.h"
 #include "font/FontGenerator.h"
-#include "image/PngWriter.h"
 #include "picture/Picture.h"
+#include "picture/PngWriter.h"
 
 #include <SDL_image.h>
 #include <algorithm>

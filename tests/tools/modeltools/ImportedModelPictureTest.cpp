@@ -6,6 +6,7 @@
 
 #include "app/DemoScene.h"
 #include "game/Camera.h"
+#include "readback/FrameReadback.h"
 #include "support/GlTest.h"
 #include "support/PictureFiles.h"
 
@@ -46,7 +47,7 @@ Frame filmDragonTile(const Window& window, const std::vector<uint8_t>& dragonFil
     scene->render();
     scene->render();
     Frame frame;
-    frame.picture = Picture::readBackBuffer(window.width, window.height);
+    frame.picture = readback::backBuffer(window.width, window.height);
     Camera& camera = *scene->getCamera();
     const glm::mat4 viewProjection = camera.getProjection() * camera.view;
     const auto toScreen = [&](const glm::vec3& world) {

@@ -2,7 +2,7 @@
 #include "SoundAnalysis.h"
 #include "SoundPicture.h"
 #include "audio/WavFile.h"
-#include "image/PngWriter.h"
+#include "picture/PngWriter.h"
 #include "sounds/SoundGenerator.h"
 #include "support/BoundedChild.h"
 #include "support/BuildPaths.h"

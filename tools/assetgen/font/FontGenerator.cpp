@@ -2,8 +2,8 @@
 // and writes its XML description.
 #include "font/FontGenerator.h"
 
-#include "image/PngWriter.h"
 #include "picture/Picture.h"
+#include "picture/PngWriter.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -1,7 +1,7 @@
 // Makes the eight character portraits under <assets>/portraits/: painted heads and shoulders, lit from the upper left.
 #include "textures/PortraitGenerator.h"
 
-#include "image/PngWriter.h"
+#include "picture/PngWriter.h"
 #include "textures/PortraitPainters.h"
 
 #include <iterator>

@@ -1,7 +1,7 @@
 // Makes the material images and the effect images under <assets>/texture/.
 #include "textures/TextureGenerator.h"
 
-#include "image/PngWriter.h"
+#include "picture/PngWriter.h"
 #include "textures/EffectImages.h"
 #include "textures/MaterialPainters.h"
 

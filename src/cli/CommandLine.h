@@ -37,8 +37,9 @@ public:
 
     static const char* version();
 
-    // The --level FILE option every program that plays a level takes; path starts as the built-in level's.
-    static CLI::Option* addLevelOption(CLI::App& app, std::string& path);
+    // The --level FILE option every program that plays a level takes; path starts as the built-in level's, given by
+    // the level reader.
+    static CLI::Option* addLevelOption(CLI::App& app, std::string& path, const char* builtInPath);
 
 private:
     std::string program;

@@ -1,5 +1,5 @@
 // GL error and framebuffer status reports on standard output.
-#include "base/GlDiagnostics.h"
+#include "platform/GlDiagnostics.h"
 
 #include <GL/glew.h>
 #include <cstdio>

@@ -44,46 +44,39 @@ private:
     GLuint held = 0;
 };
 
-// The one name that a glGen call of the kind makes.
-inline GLuint generateName(void (*generateNames)(GLsizei, GLuint*))
-{
-    GLuint name = 0;
-    generateNames(1, &name);
-    return name;
-}
-
+// Each kind's GL calls are made in the platform's own source, so that a library that only owns handles calls no GL.
 struct GlBufferKind {
-    static GLuint generate() { return generateName(glGenBuffers); }
-    static void destroy(GLuint name) { glDeleteBuffers(1, &name); }
+    static GLuint generate();
+    static void destroy(GLuint name);
 };
 
 struct GlVertexArrayKind {
-    static GLuint generate() { return generateName(glGenVertexArrays); }
-    static void destroy(GLuint name) { glDeleteVertexArrays(1, &name); }
+    static GLuint generate();
+    static void destroy(GLuint name);
 };
 
 struct GlTextureKind {
-    static GLuint generate() { return generateName(glGenTextures); }
-    static void destroy(GLuint name) { glDeleteTextures(1, &name); }
+    static GLuint generate();
+    static void destroy(GLuint name);
 };
 
 struct GlFramebufferKind {
-    static GLuint generate() { return generateName(glGenFramebuffers); }
-    static void destroy(GLuint name) { glDeleteFramebuffers(1, &name); }
+    static GLuint generate();
+    static void destroy(GLuint name);
 };
 
 struct GlRenderbufferKind {
-    static GLuint generate() { return generateName(glGenRenderbuffers); }
-    static void destroy(GLuint name) { glDeleteRenderbuffers(1, &name); }
+    static GLuint generate();
+    static void destroy(GLuint name);
 };
 
 // Programs and shaders are made by glCreateProgram and glCreateShader, whose names the handles take over.
 struct GlProgramKind {
-    static void destroy(GLuint name) { glDeleteProgram(name); }
+    static void destroy(GLuint name);
 };
 
 struct GlShaderKind {
-    static void destroy(GLuint name) { glDeleteShader(name); }
+    static void destroy(GLuint name);
 };
 
 using GlBuffer = GlHandle<GlBufferKind>;

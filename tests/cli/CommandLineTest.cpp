@@ -1,5 +1,5 @@
 // The shared command-line manners: what --help, --version and each kind of mistake answer, and on which stream.
-#include "app/CommandLine.h"
+#include "cli/CommandLine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Comparing files by identity rather than by the spelling of their paths.
-#include "app/SameFile.h"
+#include "cli/SameFile.h"
 
 #include <filesystem>
 #include <system_error>

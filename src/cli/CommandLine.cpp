@@ -1,7 +1,5 @@
 // The shared command-line manners: help and version on standard output, mistakes in one line on standard error.
-#include "app/CommandLine.h"
-
-#include "level/LevelFile.h"
+#include "cli/CommandLine.h"
 
 #include <cfloat>
 #include <cstdio>
@@ -153,9 +151,9 @@ CLI::Validator CommandLine::oneOf(std::function<bool(const std::string&)> accept
         "");
 }
 
-CLI::Option* CommandLine::addLevelOption(CLI::App& app, std::string& path)
+CLI::Option* CommandLine::addLevelOption(CLI::App& app, std::string& path, const char* builtInPath)
 {
-    path = level::LevelFile::builtInPath;
+    path = builtInPath;
     return app.add_option("--level", path, "play the level in FILE instead of the built-in one")
         ->type_name("FILE");
 }
