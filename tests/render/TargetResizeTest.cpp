@@ -2,6 +2,7 @@
 // draws at it; a steady size remakes nothing.
 #include "RenderTestScene.h"
 
+#include "readback/FrameReadback.h"
 #include "render/PassObserver.h"
 #include "support/GlTest.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 using Viewport = std::array<GLint, 4>;
 
-// The viewport that each pass drew at, as it stood when the pass ended.
+// The viewport that each pass drew at, as it stood when the pass ended, and the frame before it is presented.
 class ViewportRecorder : public PassObserver {
 public:
     void passBegins(RenderPass) override {}
@@ -22,9 +23,12 @@ public:
         Viewport viewport = {};
         glGetIntegerv(GL_VIEWPORT, viewport.data());
         viewports[pass] = viewport;
+        if (pass == RenderPass::Overlay)
+            frame = readback::framebuffer(viewport[2], viewport[3]);
     }
 
     std::map<RenderPass, Viewport> viewports;
+    Picture frame;
 };
 
 struct Size {
@@ -98,6 +102,9 @@ TEST_F(TargetResize, TargetsAndViewportsFollowTheDrawable)
         scene.camera.projectionDirty = true;
         recorder.viewports.clear();
         scene.render();
+        // The room seen whole at each size, lit about the box.
+        saveArtefact(recorder.frame, "target_resize_" + std::to_string(size.width) + "x" + std::to_string(size.height));
+        EXPECT_GT(recorder.frame.meanBrightness(0, 0, size.width, size.height), 10.0);
 
         EXPECT_EQ(scene.renderer.getTargetWidth(), size.width);
         EXPECT_EQ(scene.renderer.getTargetHeight(), size.height);
