@@ -31,7 +31,7 @@ public:
     // Every key press of the drain that is not the keyboard's own repeat, and the window's loss of the keyboard.
     void handleKeyDown(const SDL_Event& event);
     void focusLost();
-    // After the window's size changed: the view, the render targets and the overlay follow its drawable.
+    // Reads the drawable's size; when it changed, the view, the render targets and the overlay follow it.
     void fitWindow();
     // The scene's work for one frame: updates, choreography, then the frame is drawn and presented.
     void frame(float dt);
