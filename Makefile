@@ -104,9 +104,11 @@ IMPORT_TREE = $(BUILD)/film/imported-run-tree
 docs-pictures: build route-frames
 	rm -rf $(DOCS_FRAMES) && mkdir -p $(DOCS_FRAMES) docs
 	cd $(BUILD)/run && $(XVFB) ./dungeon-film --seconds 18 --at 4.0,10.5,17.0 --shrink 2 \
-		--out $(CURDIR)/$(DOCS_FRAMES) --sheet $(CURDIR)/docs/contact_sheet.png --sheet-shrink 8 \
-		--wav $(CURDIR)/$(DOCS_FRAMES)/route.wav
-	$(BUILD)/run/dungeon-waveform $(DOCS_FRAMES)/route.wav docs/route_waveform.png
+		--out $(CURDIR)/$(DOCS_FRAMES) --sheet $(CURDIR)/docs/contact_sheet.png --sheet-shrink 8
+	@# The route's first 20 s of sound, its ears and its spectrum.
+	cd $(BUILD)/run && $(XVFB) ./dungeon-film --seconds 20 --wav $(CURDIR)/$(DOCS_FRAMES)/route.wav
+	$(BUILD)/run/dungeon-waveform $(DOCS_FRAMES)/route.wav docs/route_waveform.png \
+		--spectrogram docs/route_spectrogram.png
 	cp $(DOCS_FRAMES)/frame_000240.png docs/gold_behind_the_portcullis.png
 	cp $(DOCS_FRAMES)/frame_000630.png docs/corridor.png
 	cp $(DOCS_FRAMES)/frame_001020.png docs/dragon_and_fireball.png

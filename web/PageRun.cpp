@@ -39,11 +39,14 @@ EM_JS(void, takeKeyFromBrowser, (), {
 } // namespace
 
 PageRun::PageRun(const PageOptions& pageOptions)
-    : options(pageOptions), clock(SDL_GetPerformanceFrequency()), previous(0)
+    : options(pageOptions),
+      seed(pageOptions.seeded ? pageOptions.seed : static_cast<unsigned>(time(nullptr))),
+      clock(SDL_GetPerformanceFrequency()),
+      previous(0)
 {
     if (!level::ContainedLevel::load("assets/levels/" + options.level + ".lua", level, game::WalkCheck::warn))
         std::exit(1);
-    srand(options.seeded ? options.seed : static_cast<unsigned>(time(nullptr)));
+    srand(seed);
 
     window = std::make_unique<Window>();
     // SDL gives the document the window's title; the tab keeps the page's own.
@@ -120,7 +123,7 @@ const char* PageRun::sound() const
 std::unique_ptr<DemoScene> PageRun::makeScene()
 {
     const auto output = options.mute ? SceneSound::Output::Silent : SceneSound::Output::Deferred;
-    auto made = std::make_unique<DemoScene>(window.get(), options.withRoute, &level, output);
+    auto made = std::make_unique<DemoScene>(window.get(), options.withRoute, &level, output, seed);
     keys.bind(made->boundKeys());
     return made;
 }

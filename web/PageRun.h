@@ -48,6 +48,8 @@ private:
     static int keyQueued(void* run, SDL_Event* event);
 
     PageOptions options;
+    // The run's seed, which the sound draws its choices from as the effects draw theirs from rand().
+    unsigned seed;
     level::LevelDescription level;
     std::unique_ptr<Window> window;
     std::unique_ptr<DemoScene> scene;

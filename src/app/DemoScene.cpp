@@ -30,13 +30,13 @@
 #include <cstdlib>
 
 DemoScene::DemoScene(Window* targetWindow, bool withRoute, const level::LevelDescription* givenLevel,
-                     SceneSound::Output soundOutput)
+                     SceneSound::Output soundOutput, unsigned seed)
     : window(targetWindow)
 {
     level::LevelDescription builtIn;
     if (givenLevel == nullptr && !level::LevelFile::load(level::LevelFile::builtInPath, builtIn, game::WalkCheck::warn))
         std::exit(1);
-    SceneBuilder(parts, window, givenLevel ? *givenLevel : builtIn, withRoute, soundOutput).build();
+    SceneBuilder(parts, window, givenLevel ? *givenLevel : builtIn, withRoute, soundOutput, seed).build();
 }
 
 DemoScene::~DemoScene() = default;
@@ -142,13 +142,11 @@ void DemoScene::advance(float dt)
         system->update(dt);
     // 5. The choreography.
     choreograph();
-    // 6. The sound hears the frame as the updates left it: the first torch crackles, the fireball roars while it burns.
-    const glm::vec3 torch =
-        parts.torches.empty() ? parts.camera->position : glm::vec3(parts.torches.front()->position);
+    // 6. The sound hears the frame as the updates left it: the torches crackle, the fireball roars while it burns.
     const bool burning = parts.fireballLight && parts.particleSystem && parts.particleSystem->active;
-    const glm::vec3 fireball = parts.fireballLight ? glm::vec3(parts.fireballLight->position) : torch;
-    parts.sound->frame(*parts.camera, *parts.player, torch, fireball, burning,
-                       parts.renderer->overlayTextList().size());
+    const glm::vec3 fireball =
+        parts.fireballLight ? glm::vec3(parts.fireballLight->position) : parts.camera->position;
+    parts.sound->frame(*parts.camera, *parts.player, fireball, burning, parts.renderer->overlayTextList().size());
 }
 
 void DemoScene::beginWalk()

@@ -17,9 +17,9 @@ class DemoScene {
 public:
     // The scene's start-up; the window and its GL context exist already. Without the route the player
     // walks only by the keys. Without a level the built-in one is read, and a fault in it ends the process. The
-    // sound is heard on the device, left to the caller to mix, or not made.
+    // sound is heard on the device, left to the caller to mix, or not made; it draws its choices from the run's seed.
     explicit DemoScene(Window* window, bool withRoute = true, const level::LevelDescription* level = nullptr,
-                       SceneSound::Output soundOutput = SceneSound::Output::Silent);
+                       SceneSound::Output soundOutput = SceneSound::Output::Silent, unsigned seed = 1);
     // The scene's teardown, while the GL context still exists.
     ~DemoScene();
 
@@ -31,7 +31,7 @@ public:
     // Every key press of the drain that is not the keyboard's own repeat, and the window's loss of the keyboard.
     void handleKeyDown(const SDL_Event& event);
     void focusLost();
-    // After the window's size changed: the view, the render targets and the overlay follow its drawable.
+    // Reads the drawable's size; when it changed, the view, the render targets and the overlay follow it.
     void fitWindow();
     // The scene's work for one frame: updates, choreography, then the frame is drawn and presented.
     void frame(float dt);

@@ -6,7 +6,6 @@
 bool FrameStep::run(DemoScene& scene, float dt)
 {
     bool open = true;
-    bool resized = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT)
@@ -17,12 +16,10 @@ bool FrameStep::run(DemoScene& scene, float dt)
             keyPressed(scene, event);
         else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
             focusLost(scene);
-        else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-            resized = true;
     }
-    // A drag sends many sizes in one frame; the targets are remade once, for the last.
-    if (resized)
-        scene.fitWindow();
+    // The drawable's size is asked in every frame, as the page's canvas changes size without an event; a drag that
+    // sends many sizes in one frame has the targets remade once, for the last.
+    scene.fitWindow();
     eventsDrained();
     scene.setPassObserver(observer);
     scene.frame(dt);

@@ -14,7 +14,7 @@ public:
     explicit FrameStep(WindowKeys windowKeys = WindowKeys::ToScene) : keys(windowKeys) {}
     virtual ~FrameStep() = default;
 
-    // Drains the window's events, fitting the scene to a window whose size changed, then updates, draws and presents
+    // Drains the window's events, fits the scene to a drawable whose size changed, then updates, draws and presents
     // the scene's frame of dt with `observer` watching its passes. Returns false when the window was asked to close.
     bool run(DemoScene& scene, float dt);
 

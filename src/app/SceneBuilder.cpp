@@ -62,12 +62,13 @@ std::unique_ptr<ParticleEmitter> makeEmitter(const level::EmitterSettings& setti
 }
 
 SceneBuilder::SceneBuilder(SceneParts& madeParts, Window* targetWindow, const level::LevelDescription& description,
-                           bool withRoute, SceneSound::Output output)
+                           bool withRoute, SceneSound::Output output, unsigned seed)
     : parts(madeParts)
     , window(targetWindow)
     , level(description)
     , freeWalk(!withRoute || !description.route.runsByDefault)
     , soundOutput(output)
+    , soundSeed(seed)
 {
 }
 
@@ -305,8 +306,12 @@ void SceneBuilder::showOverlays()
     parts.overlays->fitTo(parts.renderer->getTargetWidth(), parts.renderer->getTargetHeight());
 }
 
-// At the start-up script's volume.
+// At the start-up script's volume, each torch heard from its place through the level's walls.
 void SceneBuilder::startSound()
 {
-    parts.sound = std::make_unique<SceneSound>(soundOutput, parts.startupScript->soundVolume);
+    std::vector<glm::vec3> torchPlaces;
+    for (const level::TorchEntry& torch : level.torches)
+        torchPlaces.push_back(torch.position);
+    parts.sound = std::make_unique<SceneSound>(soundOutput, parts.startupScript->soundVolume, torchPlaces,
+                                               TileOcclusion(parts.dungeon->tiles), soundSeed);
 }

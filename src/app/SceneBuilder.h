@@ -10,9 +10,9 @@ struct SceneParts;
 class SceneBuilder {
 public:
     // Without the route the player walks only by the keys; the route also stays unwalked where the level says it
-    // does not run by default.
+    // does not run by default. The sound draws its choices from the run's seed.
     SceneBuilder(SceneParts& parts, Window* window, const level::LevelDescription& level, bool withRoute,
-                 SceneSound::Output soundOutput);
+                 SceneSound::Output soundOutput, unsigned soundSeed);
 
     SceneBuilder(const SceneBuilder&) = delete;
     SceneBuilder& operator=(const SceneBuilder&) = delete;
@@ -47,4 +47,5 @@ private:
     // Only the free walk is stopped by walls and eases its steps; the route walks as it always did.
     const bool freeWalk;
     const SceneSound::Output soundOutput;
+    const unsigned soundSeed;
 };

@@ -143,7 +143,7 @@ int runDungeon(int argc, char** argv)
     if (recorder)
         srand(seed);
     auto scene = std::make_unique<DemoScene>(window.get(), !withoutRoute, &level,
-                                             mute ? SceneSound::Output::Silent : SceneSound::Output::Live);
+                                             mute ? SceneSound::Output::Silent : SceneSound::Output::Live, seed);
     if (recorder)
         recorder->writeHeader(seed, !withoutRoute, scene->boundKeys(), level.name, level.textHash, scene->walkRules());
     Screenshot screenshot(*window);

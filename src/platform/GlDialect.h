@@ -24,7 +24,7 @@ constexpr bool bindsOutputsByName = !glEs;
 // The page, the one ES build, has no threads: images are decoded one after the other, and no watchdog runs.
 constexpr bool hasThreads = !glEs;
 constexpr bool decodesOnThreads = hasThreads;
-// The page's canvas keeps the size its page gives it; a desktop window takes the size its user gives it.
+// The page lays its canvas out, and the drawable follows that box; a desktop window takes the size its user gives it.
 constexpr bool windowResizes = !glEs;
 
 // The glShaderSource pieces of one shader file.

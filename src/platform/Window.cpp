@@ -6,8 +6,12 @@
 #include "platform/WindowSize.h"
 
 #include <GL/glew.h>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 namespace {
 
@@ -16,6 +20,31 @@ const char* glText(GLenum name)
 {
     const GLubyte* text = glGetString(name);
     return text != nullptr ? reinterpret_cast<const char*>(text) : "(null)";
+}
+
+// A desktop window's drawable is SDL's. The page lays its canvas out in CSS pixels and leaves its drawing buffer alone:
+// the buffer is made the device pixels of the canvas's box here, so that the frame is drawn at the size it is shown.
+void drawableSize(SDL_Window* window, int& width, int& height)
+{
+#ifdef __EMSCRIPTEN__
+    (void)window;
+    const char* const canvas = "#canvas";
+    emscripten_get_canvas_element_size(canvas, &width, &height);
+    double boxWidth = 0.0;
+    double boxHeight = 0.0;
+    emscripten_get_element_css_size(canvas, &boxWidth, &boxHeight);
+    const double ratio = emscripten_get_device_pixel_ratio();
+    const int shownWidth = static_cast<int>(std::lround(boxWidth * ratio));
+    const int shownHeight = static_cast<int>(std::lround(boxHeight * ratio));
+    // A hidden canvas has no box, and keeps its buffer.
+    if (shownWidth <= 0 || shownHeight <= 0 || (shownWidth == width && shownHeight == height))
+        return;
+    emscripten_set_canvas_element_size(canvas, shownWidth, shownHeight);
+    width = shownWidth;
+    height = shownHeight;
+#else
+    SDL_GL_GetDrawableSize(window, &width, &height);
+#endif
 }
 
 } // namespace
@@ -80,7 +109,7 @@ bool Window::readDrawableSize()
 {
     int drawableWidth = 0;
     int drawableHeight = 0;
-    SDL_GL_GetDrawableSize(sdlWindow, &drawableWidth, &drawableHeight);
+    drawableSize(sdlWindow, drawableWidth, drawableHeight);
     if (drawableWidth <= 0 || drawableHeight <= 0 || (drawableWidth == width && drawableHeight == height))
         return false;
     width = drawableWidth;

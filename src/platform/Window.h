@@ -21,7 +21,8 @@ public:
     void createContext();
 
     // Takes the drawable's size in pixels, which a HiDPI screen makes larger than the window's; true when it changed.
-    // A minimised window's empty drawable changes nothing.
+    // A minimised window's empty drawable changes nothing. The page's canvas is first given the device pixels of the
+    // box that its page lays it out in.
     bool readDrawableSize();
 
     // Between the window and the whole desktop; the size change arrives as a window event.

@@ -323,7 +323,7 @@ void GameRenderer::renderFrame(Camera* camera, std::vector<game::ILight*>* light
     reportGlError(__LINE__);
     const Mesh& quad = *screenQuad->getMesh();
     passBegins(RenderPass::Bright);
-    drawBrightImage(quad, *camera);
+    drawBrightImage(quad);
     passEnds(RenderPass::Bright);
     passBegins(RenderPass::Blurs);
     blurBloom(hBlurProgram, screen.bloomTexture.get(), screen.bloomSwapTexture.get(), quad);
@@ -333,8 +333,6 @@ void GameRenderer::renderFrame(Camera* camera, std::vector<game::ILight*>* light
     drawComposite(quad);
     passEnds(RenderPass::Composite);
 
-    // The overlay lies on top of everything, whatever depth the composite left.
-    glDisable(GL_DEPTH_TEST);
     passBegins(RenderPass::Overlay);
     drawOverlay(canvas);
     passEnds(RenderPass::Overlay);
@@ -344,11 +342,12 @@ void GameRenderer::renderFrame(Camera* camera, std::vector<game::ILight*>* light
 
 void GameRenderer::clearWindow()
 {
-    // The previous frame left the window's buffers bound; init did not, and the composite is depth-tested against
-    // this clear, so the first frame would otherwise test against undefined depth.
+    // The composite overwrites the targets' part of the window whole and nothing tests the window's depth: only a
+    // drawable that the targets do not cover has a rest to keep black.
+    if (targetWidth == window->width && targetHeight == window->height)
+        return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glClear(GL_COLOR_BUFFER_BIT);
-    glClear(GL_DEPTH_BUFFER_BIT);
 }
 
 void GameRenderer::prepareShadowPass(const std::vector<game::ILight*>& lights)
@@ -356,13 +355,13 @@ void GameRenderer::prepareShadowPass(const std::vector<game::ILight*>& lights)
     placeMeshBounds();
     prepareShadowMatrices(lights);
     reportGlError(__LINE__);
-    // The shadow and lit passes rely on the depth test, so it is stated where they begin, whatever came before.
+    // The shadow and lit passes rely on the depth test and write every colour they draw as it is, so both are stated
+    // where they begin, whatever the overlay left.
     glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     reportGlError(__LINE__);
-    // The window was cleared a moment ago; clearing it again costs little and keeps the frame's calls as they were.
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void GameRenderer::placeMeshBounds()
@@ -424,7 +423,7 @@ void GameRenderer::drawShadowMap(const std::vector<game::ILight*>& lights)
 void GameRenderer::drawLitScene(Camera& camera, const std::vector<game::ILight*>& lights)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, screen.sceneFramebuffer.get());
-    glViewport(0, 0, camera.viewportWidth, camera.viewportHeight);
+    glViewport(0, 0, targetWidth, targetHeight);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     litProgram.use();
     litProgram.uploadFrame(camera, lights);
@@ -507,20 +506,30 @@ void GameRenderer::drawParticles(const std::vector<ParticleSystem*>& particleSys
 void GameRenderer::endBillboards()
 {
     glDepthMask(GL_TRUE);
-    // Post-processing relies on the depth test, so it is stated where post-processing begins.
-    glEnable(GL_DEPTH_TEST);
-    // The last emitter may have left additive blending.
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // Each post-processing step writes every pixel of its quad whole and nothing hides it: neither the depth test nor
+    // blending has anything to do there, and each costs a read of what the target holds.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
     reportGlError(__LINE__);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     reportGlError(__LINE__);
 }
 
-void GameRenderer::drawBrightImage(const Mesh& quad, const Camera& camera)
+void GameRenderer::drawBrightImage(const Mesh& quad)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, screen.bloomFramebuffer.get());
-    glViewport(0, 0, camera.viewportWidth, camera.viewportHeight);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Every post-processing step draws at the targets' size, the composite into that much of the window.
+    glViewport(0, 0, targetWidth, targetHeight);
+    // The step writes the whole quarter that the glow lives in and nothing ever draws beside it, so new images are
+    // cleared once, in their first frame, and the texels beside the quarter that an edge fetch touches hold no glow.
+    // A clear in init would leave the driver work in flight when a later start-up failure ends the process.
+    if (!screen.bloomCleared) {
+        for (const GlTexture* image : {&screen.bloomSwapTexture, &screen.bloomTexture}) {
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, image->get(), 0);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        screen.bloomCleared = true;
+    }
     brightPassProgram.use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, screen.brightTexture.get());
@@ -566,6 +575,10 @@ void GameRenderer::drawComposite(const Mesh& quad)
 
 void GameRenderer::drawOverlay(gui::Canvas* canvas)
 {
+    // The overlay lies on top of everything, with no depth test, and its glyphs' edges blend over the picture; the
+    // last emitter may have left additive blending.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     guiProgram.use();
     drawOverlayText();
     // The controls rely on the gui program, so it is stated where they begin, whatever the text drawing did.
@@ -605,7 +618,5 @@ void GameRenderer::drawControl(gui::Control& control)
 
 void GameRenderer::present()
 {
-    // The overlay switched the depth test off; the next frame's passes expect it on.
-    glEnable(GL_DEPTH_TEST);
     SDL_GL_SwapWindow(window->sdlWindow);
 }

@@ -124,6 +124,8 @@ private:
         // The horizontal blur writes here so that neither blur samples the texture it draws into.
         GlTexture bloomSwapTexture;
         GlFramebuffer bloomFramebuffer;
+        // Whether a frame has cleared the bloom images since they were made.
+        bool bloomCleared = false;
     };
 
     void passBegins(RenderPass pass)
@@ -169,7 +171,7 @@ private:
     void drawGlitter(GlitterEffect& glitter, Camera& camera);
     void drawParticles(const std::vector<ParticleSystem*>& particleSystems, Camera& camera);
     void endBillboards();
-    void drawBrightImage(const Mesh& quad, const Camera& camera);
+    void drawBrightImage(const Mesh& quad);
     void blurBloom(const BlurProgram& blur, GLuint source, GLuint destination, const Mesh& quad);
     void drawComposite(const Mesh& quad);
     void drawOverlay(gui::Canvas* canvas);

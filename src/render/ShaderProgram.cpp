@@ -4,19 +4,17 @@
 #include "assets/AssetFile.h"
 #include "platform/GlDialect.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
-// Sources and info logs share one buffer of this size, so a source holds at most one byte less. The limit stays:
-// the program has always refused longer shaders this way and its start-up messages rely on it; shorten the shader.
-constexpr size_t bufferBytes = 4096;
-// Past this a file is refused unread, with a reason; up to it a source that overfills the buffer is refused as above.
-constexpr uint64_t largestShaderFileBytes = 1 << 20;
+// Past this a source is refused unread, with its file and this bound in the refusal; the longest today is 4 KiB.
+constexpr uint64_t largestShaderFileBytes = 256 * 1024;
 
 struct AttributeBinding {
     GLuint location;
@@ -63,12 +61,24 @@ void bindSingleOutput(GLuint program)
         platform::bindFragDataLocation(program, 0, "fragColor");
 }
 
-// Reads the file into the buffer and compiles it into the shader; prints why when it cannot.
-bool compileFile(GLuint shader, const char* path, char (&buffer)[bufferBytes])
+// A compiler's or linker's whole log, printed as it is.
+template <typename GetLength, typename GetLog>
+void printLog(GLuint object, GetLength getLength, GetLog getLog)
 {
+    GLint length = 0;
+    getLength(object, GL_INFO_LOG_LENGTH, &length);
+    std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
+    getLog(object, static_cast<GLsizei>(log.size()), nullptr, &log[0]);
+    printf("%s", log.c_str());
+    fflush(stdout);
+}
+
+// Reads the whole file and compiles it into the shader; prints why when it cannot.
+bool compileFile(GLuint shader, const char* path)
+{
+    std::vector<uint8_t> bytes;
     std::string problem;
-    FILE* file = openAssetFile(path, largestShaderFileBytes, problem);
-    if (file == nullptr) {
+    if (!readAssetFile(path, largestShaderFileBytes, bytes, problem)) {
         if (errno != 0)
             printf("File '%s' nbot found", path);
         else
@@ -76,23 +86,14 @@ bool compileFile(GLuint shader, const char* path, char (&buffer)[bufferBytes])
         fflush(stdout);
         return false;
     }
-    const size_t length = fread(buffer, 1, bufferBytes, file);
-    fclose(file);
-    // A source that fills the buffer may have been cut short; it is refused without a report of its own, so that the
-    // caller's fatal message is the only line, as it always was.
-    if (length == bufferBytes)
-        return false;
-    buffer[length] = '\0';
-    setSource(shader, buffer);
+    bytes.push_back('\0');
+    setSource(shader, reinterpret_cast<const char*>(bytes.data()));
     glCompileShader(shader);
     GLint status = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
     if (status == GL_TRUE)
         return true;
-    buffer[0] = '\0';
-    glGetShaderInfoLog(shader, bufferBytes, nullptr, buffer);
-    printf("%s", buffer);
-    fflush(stdout);
+    printLog(shader, glGetShaderiv, glGetShaderInfoLog);
     return false;
 }
 
@@ -106,9 +107,8 @@ bool ShaderProgram::load(const char* vertexPath, const char* fragmentPath, Attri
     GlProgram made(glCreateProgram());
     GlShader shaders[] = {GlShader(glCreateShader(GL_VERTEX_SHADER)), GlShader(glCreateShader(GL_FRAGMENT_SHADER))};
     const char* paths[] = {vertexPath, fragmentPath};
-    char buffer[bufferBytes];
     for (int i = 0; i < 2; ++i) {
-        if (!compileFile(shaders[i].get(), paths[i], buffer))
+        if (!compileFile(shaders[i].get(), paths[i]))
             return false;
         glAttachShader(made.get(), shaders[i].get());
     }
@@ -118,10 +118,7 @@ bool ShaderProgram::load(const char* vertexPath, const char* fragmentPath, Attri
     GLint status = GL_FALSE;
     glGetProgramiv(made.get(), GL_LINK_STATUS, &status);
     if (status != GL_TRUE) {
-        buffer[0] = '\0';
-        glGetProgramInfoLog(made.get(), bufferBytes, nullptr, buffer);
-        printf("%s", buffer);
-        fflush(stdout);
+        printLog(made.get(), glGetProgramiv, glGetProgramInfoLog);
         return false;
     }
     program = std::move(made);

@@ -199,9 +199,11 @@ std::vector<FailureCase> allCases()
         cases.push_back(failure(std::string("shader_") + kind, make(path), 1,
                                 "File '" + path + "' is a " + kind + ", not a regular fileShader fuckup (hBlur): "));
     }
-    cases.push_back(failure("shader_of_4096_bytes",
-                     replacing("assets/shader/guiShader.frag", "#version 150\n" + std::string(4083, ' ')), 1,
-                     "\nShader fuckup (gui): "));
+    // One byte past the bound: refused unread, with the file and the bound.
+    cases.push_back(failure("shader_over_its_bound",
+                     replacing("assets/shader/guiShader.frag", "#version 150\n" + std::string(262132, ' ')), 1,
+                     "File 'assets/shader/guiShader.frag' is 262145 bytes, more than the 262144 it may haveShader "
+                     "fuckup (gui): "));
     cases.push_back(failure("shader_that_does_not_compile",
                      replacing("assets/shader/bloomShader.frag", "#version 150\nvoid main() { this is not glsl }\n"), 1,
                      "Shader fuckup (bloom): "));

@@ -90,7 +90,7 @@ struct Onset {
 
 Onset bestOnset(const std::vector<float>& signal, const audio::Sound& sound, long near, long reach)
 {
-    const size_t opening = std::min<size_t>(1000, sound.frameCount());
+    const size_t opening = std::min<size_t>(400, sound.frameCount());
     Onset best;
     for (long offset = std::max(0L, near - reach); offset <= near + reach; ++offset) {
         if (static_cast<size_t>(offset) + opening > signal.size())
@@ -129,6 +129,8 @@ protected:
         GlTest::SetUp();
         srand(1);
         scene = std::make_unique<DemoScene>(window, true, nullptr, SceneSound::Output::Offline);
+        // The sources are measured by their direct sound; the room's reverb is the mixer's tests' to hear.
+        scene->getSound().reverbLevel = 0.0f;
     }
     void TearDown() override { scene.reset(); }
 
@@ -163,8 +165,9 @@ TEST_F(SceneSoundTest, AFootstepStartsWithinAFrameOfEachStep)
 {
     runRoute(20.0f);
     const std::vector<float> left = channel(track, 0);
-    const audio::Sound steps[] = {loaded("footstep_1"), loaded("footstep_2"), loaded("footstep_3"),
-                                  loaded("footstep_4")};
+    std::vector<audio::Sound> steps;
+    for (int i = 1; i <= SceneSound::stepVariants; ++i)
+        steps.push_back(loaded("footstep_" + std::to_string(i)));
     int stepCount = 0;
     for (size_t n = 0; n < frames.size(); ++n) {
         if (!frames[n].stepBegan)
@@ -255,7 +258,8 @@ TEST_F(SceneSoundTest, BalanceFlipsWhenTheEyeTurnsPastTheTorch)
             ++end;
         const int before = steadySide(n - 15);
         const int after = steadySide(end);
-        if (before == 0 || after == 0 || before == after)
+        // Far off and behind stone the torch is too faint to be told from the crackles and drips round it.
+        if (before == 0 || after == 0 || before == after || glm::length(torchAt - frames[n].eye) > 9.0f)
             continue;
         ++flips;
         SCOPED_TRACE("the turn of frame " + std::to_string(n));
@@ -274,6 +278,7 @@ TEST_F(SceneSoundTest, FireballLoopIsHeardOnlyWhileItBurns)
 {
     // A sound of its own, fed the scene's player and an eye in the middle of the fireball's square.
     SceneSound sound(SceneSound::Output::Offline, 1.0f);
+    sound.reverbLevel = 0.0f;
     Camera eye;
     eye.position = glm::vec3(21.0f, 1.2f, 24.0f);
     const audio::Sound fireball = loaded("fireball_loop");
@@ -284,8 +289,7 @@ TEST_F(SceneSoundTest, FireballLoopIsHeardOnlyWhileItBurns)
     for (int n = 0; n < 240; ++n) {
         scene->update(frameTime);
         const bool burning = n >= burningFrom && n < burningUntil;
-        sound.frame(eye, scene->getPlayer(), glm::vec3(scene->getWallTorch().position),
-                    glm::vec3(scene->getFireballLight().position), burning, 0);
+        sound.frame(eye, scene->getPlayer(), glm::vec3(scene->getFireballLight().position), burning, 0);
         const size_t start = mixed.size();
         mixed.resize(start + 2 * samplesPerFrame);
         sound.mix(mixed.data() + start, samplesPerFrame);
@@ -305,6 +309,61 @@ TEST_F(SceneSoundTest, FireballLoopIsHeardOnlyWhileItBurns)
     EXPECT_LT(std::fabs(after), 0.05 * during);
 }
 
+// Torches to the left and to the right of a still eye: each torch's loop is heard from its own side, both at once
+// when there are two, and none at all when there are none.
+TEST_F(SceneSoundTest, EachTorchIsHeardFromItsPlaceAndNoneWithoutTorches)
+{
+    Camera eye;
+    eye.position = glm::vec3(21.0f, 1.2f, 24.0f);
+    const glm::vec3 right = glm::cross(-eye.backVector(), glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::vec3 leftTorch = eye.position - 6.0f * right;
+    const glm::vec3 rightTorch = eye.position + 6.0f * right;
+    const audio::Sound torch = loaded("torch_loop");
+    // The loop as the second torch plays it, from its own start.
+    audio::Sound secondTorch = torch;
+    const size_t second = SceneSound::torchStart(1, torch.frameCount());
+    std::rotate(secondTorch.samples.begin(), secondTorch.samples.begin() + static_cast<long>(second),
+                secondTorch.samples.end());
+    // The gain of the first and of the second torch's loop in each ear.
+    struct Heard {
+        double first[2];
+        double second[2];
+    };
+    auto listen = [&](const std::vector<glm::vec3>& torches) {
+        SceneSound sound(SceneSound::Output::Offline, 1.0f, torches);
+        sound.reverbLevel = 0.0f;
+        std::vector<int16_t> mixed;
+        for (int n = 0; n < 60; ++n) {
+            sound.frame(eye, scene->getPlayer(), eye.position, false, 0);
+            const size_t start = mixed.size();
+            mixed.resize(start + 2 * samplesPerFrame);
+            sound.mix(mixed.data() + start, samplesPerFrame);
+        }
+        Heard heard;
+        for (int ear = 0; ear < 2; ++ear) {
+            const std::vector<float> signal = channel(mixed, ear);
+            heard.first[ear] = gainIn(signal, torch, 0, 0, signal.size(), true);
+            heard.second[ear] = gainIn(signal, secondTorch, 0, 0, signal.size(), true);
+        }
+        return heard;
+    };
+    const Heard none = listen({});
+    const Heard left = listen({leftTorch});
+    const Heard both = listen({leftTorch, rightTorch});
+    const double full = left.first[0];
+    EXPECT_GT(full, 0.1);
+    // The drips fall where they will, and lend the measure a little of their own.
+    for (int ear = 0; ear < 2; ++ear) {
+        EXPECT_LT(std::fabs(none.first[ear]), 0.1 * full) << "a torch is heard in a level without one";
+        EXPECT_LT(std::fabs(none.second[ear]), 0.1 * full);
+    }
+    EXPECT_LT(left.first[1], 0.5 * left.first[0]) << "the left torch is not on the left";
+    // Two torches: the first on the left as it was alone, the second as loud on the right.
+    EXPECT_NEAR(both.first[0], left.first[0], 0.15 * full);
+    EXPECT_NEAR(both.second[1], left.first[0], 0.15 * full);
+    EXPECT_LT(both.second[0], 0.5 * both.second[1]);
+}
+
 // Deferred reads its sounds but plays nothing until asked, then plays as Live does; on SDL's disk driver here.
 TEST_F(SceneSoundTest, DeferredOpensTheDeviceOnlyWhenAsked)
 {
@@ -321,8 +380,8 @@ TEST_F(SceneSoundTest, DeferredOpensTheDeviceOnlyWhenAsked)
         Camera eye;
         for (int n = 0; n < 30; ++n) {
             scene->update(frameTime);
-            sound.frame(eye, scene->getPlayer(), glm::vec3(scene->getWallTorch().position),
-                        glm::vec3(scene->getFireballLight().position), false, static_cast<size_t>(n));
+            sound.frame(eye, scene->getPlayer(), glm::vec3(scene->getFireballLight().position), false,
+                        static_cast<size_t>(n));
         }
         EXPECT_FALSE(std::filesystem::exists(played));
         sound.openDevice();

@@ -134,7 +134,7 @@ TEST_F(SoundTrack, ReplayedWalkGivesItsLiveWalksTrack)
     std::vector<int16_t> live;
     {
         srand(5);
-        DemoScene scene(window, true, nullptr, SceneSound::Output::Offline);
+        DemoScene scene(window, true, nullptr, SceneSound::Output::Offline, 5);
         WalkRecorder recorder;
         std::string problem;
         ASSERT_TRUE(recorder.open(recordingPath, false, problem)) << problem;

@@ -6,6 +6,7 @@
 #include "app/Screenshot.h"
 #include "app/MapOverlay.h"
 #include "app/SceneOverlays.h"
+#include "game/Camera.h"
 #include "game/Player.h"
 #include "game/WalkCheck.h"
 #include "gui/Compass.h"
@@ -186,6 +187,9 @@ TEST_P(WindowFit, ResizedSceneDrawsAsOneMadeAtThatSize)
     resized->fitWindow();
     EXPECT_EQ(resized->getRenderer().getTargetWidth(), c.width);
     EXPECT_EQ(resized->getRenderer().getTargetHeight(), c.height);
+    // The view keeps its height's field and takes the drawable's shape.
+    const glm::mat4& projection = resized->getCamera()->getProjection();
+    EXPECT_FLOAT_EQ(projection[1][1] / projection[0][0], static_cast<float>(c.width) / static_cast<float>(c.height));
     const Picture fitted = shoot(*resized);
     resized.reset();
     saveArtefact(fitted, std::string("window_fit_") + c.name + "_resized");

@@ -153,14 +153,6 @@ TEST_F(GameRendererInit, TargetsAreCompleteAtTheirFixedSizes)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-TEST_F(GameRendererInit, EveryShaderFitsInOneRead)
-{
-    for (const auto& entry : fs::directory_iterator("assets/shader")) {
-        SCOPED_TRACE(entry.path().string());
-        EXPECT_LT(fs::file_size(entry.path()), 4096u);
-    }
-}
-
 TEST_F(GameRendererInit, OverlayTextAppendsEachMeshOfTheArray)
 {
     GameRenderer renderer;
@@ -218,8 +210,11 @@ TEST_F(GameRendererInit, BrokenShaderFileEndsTheProcessWithItsMessage)
         {"multiLight.vert", true, "File 'assets/shader/multiLight.vert' nbot foundShader fuckup \\(multiLight\\): "},
         {"blur.frag", true, "File 'assets/shader/blur.frag' nbot foundShader fuckup \\(hBlur\\): "},
         {"particleShader.vert", true, "nbot foundShader fuckup \\(torch\\): "},
-        {"shadowMap.frag", false, "(^|\n)Shader fuckup \\(depth\\): "},
-        {"bloomShader.vert", false, "(^|\n)Shader fuckup \\(bloom\\): "},
+        {"shadowMap.frag", false,
+         "File 'assets/shader/shadowMap.frag' is 262145 bytes, more than the 262144 it may haveShader fuckup "
+         "\\(depth\\): "},
+        {"bloomShader.vert", false, "File 'assets/shader/bloomShader.vert' is 262145 bytes, more than the 262144 it "
+                                    "may haveShader fuckup \\(bloom\\): "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -228,8 +223,8 @@ TEST_F(GameRendererInit, BrokenShaderFileEndsTheProcessWithItsMessage)
         if (c.missing) {
             fs::remove(file);
         } else {
-            // One byte over what a single read accepts.
-            std::ofstream(file, std::ios::app) << std::string(4096 - fs::file_size(file), '\n');
+            // One byte over the bound of a shader source.
+            std::ofstream(file, std::ios::app) << std::string(262145 - fs::file_size(file), '\n');
         }
         EXPECT_EXIT(initIn(root, window), testing::ExitedWithCode(1), c.expected);
         fs::remove_all(root);

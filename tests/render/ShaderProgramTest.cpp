@@ -1,4 +1,4 @@
-// Shader programs built from files on disk under real GL: size limit, reports, attribute bindings and clean-up.
+// Shader programs built from files on disk under real GL: size bound, reports, attribute bindings and clean-up.
 #include "render/ShaderProgram.h"
 #include "support/GlTest.h"
 
@@ -153,28 +153,35 @@ std::string padded(const std::string& source, size_t size)
 
 } // namespace
 
-TEST_F(ShaderPrograms, SourcesUpTo4095BytesLoadAndLongerOnesFailSilently)
+TEST_F(ShaderPrograms, SourcesUpTo256KiBLoadAndLongerOnesAreRefusedWithTheirFileAndTheBound)
 {
+    const size_t bound = 256 * 1024;
     struct Case {
         const char* what;
         size_t vertexSize;
         size_t fragmentSize;
-        bool loads;
+        // The file named in the refusal: "" where both load.
+        const char* refused;
     };
     const Case cases[] = {
-        {"both 4095 bytes", 4095, 4095, true},
-        {"vertex 4096 bytes", 4096, 200, false},
-        {"fragment 4096 bytes", 400, 4096, false},
-        {"vertex far too long", 9000, 200, false},
+        {"both 4096 bytes, past the old single read", 4096, 4096, ""},
+        {"both at the bound", bound, bound, ""},
+        {"vertex one byte past it: the fragment file is never tried", bound + 1, bound + 1, "v.vert"},
+        {"fragment one byte past it", 400, bound + 1, "f.frag"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         const std::string vertex = write("v.vert", padded(quadVertex, c.vertexSize));
         const std::string fragment = write("f.frag", padded(tintFragment, c.fragmentSize));
         ShaderProgram program;
         bool loaded = false;
-        EXPECT_EQ(loadPrinting(program, vertex, fragment, AttributeLayout::PositionColorUv, loaded), "") << c.what;
-        EXPECT_EQ(loaded, c.loads) << c.what;
-        EXPECT_EQ(program.programId() != 0, c.loads) << c.what;
+        const std::string printed = loadPrinting(program, vertex, fragment, AttributeLayout::PositionColorUv, loaded);
+        const bool loads = c.refused[0] == '\0';
+        EXPECT_EQ(loaded, loads);
+        EXPECT_EQ(program.programId() != 0, loads);
+        const std::string refusal =
+            "File '" + directory + "/" + c.refused + "' is 262145 bytes, more than the 262144 it may have";
+        EXPECT_EQ(printed, loads ? "" : refusal);
     }
 }
 

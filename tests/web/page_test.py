@@ -480,6 +480,10 @@ class Page(NativeScene, PageSession):
                 layout_unit = scale / 64
                 self.assertAlmostEqual(canvas["width"] * scale, round(canvas["width"] * scale), delta=layout_unit)
                 self.assertAlmostEqual(canvas["height"] * scale, round(canvas["height"] * scale), delta=layout_unit)
+                # The frame is drawn at those device pixels, not scaled up or down from a fixed size.
+                self.assertEqual(self.browser.evaluate("(function(){var c=document.getElementById('canvas');"
+                                                       "return [c.width, c.height];})()"),
+                                 [round(canvas["width"] * scale), round(canvas["height"] * scale)])
                 # What the page is, the way to the free walk and which keys to press are in view too, unscrolled.
                 for selector in ("h1", "#fullscreen", "#free-walk", "aside tr:first-child"):
                     part = box(self.browser, selector)
@@ -490,6 +494,26 @@ class Page(NativeScene, PageSession):
                     keys = self.browser.evaluate("(function(){var a=document.querySelector('aside');"
                                                  "return [a.scrollHeight, a.clientHeight];})()")
                     self.assertLessEqual(keys[0], keys[1], "the keys scroll")
+        self.browser.set_window(WIDTH, HEIGHT)
+
+    def test_the_frame_follows_a_window_resized_during_the_walk(self):
+        self.browser.set_window(1024, 640)
+        self.browser.open(self.server.url("?dt=%s&seed=%s" % (STEP, SEED)))
+        wait_until_started(self, self.browser)
+        for width, height, scale in ((1920, 1080, 1), (1280, 800, 2), (1024, 640, 1)):
+            with self.subTest(size="%dx%d@%d" % (width, height, scale)):
+                self.browser.set_window(width, height, scale)
+                wait_frames(self.browser, 3)
+                canvas = box(self.browser, "#canvas")
+                self.assertEqual(self.browser.evaluate("(function(){var c=document.getElementById('canvas');"
+                                                       "return [c.width, c.height];})()"),
+                                 [round(canvas["width"] * scale), round(canvas["height"] * scale)])
+                # Drawn over the whole canvas: a frame of the old size would leave its upper right black.
+                path = os.path.join(options.out, "page_resized_%dx%d@%d.png" % (width, height, scale))
+                self.browser.screenshot(path, canvas)
+                shot = Image.open(path).convert("L")
+                corner = shot.crop((shot.width * 3 // 4, 0, shot.width, shot.height // 4))
+                self.assertGreater(sum(corner.getdata()) / (corner.width * corner.height), 2.0)
         self.browser.set_window(WIDTH, HEIGHT)
 
     def test_keys_move_the_player_in_a_free_walk(self):

@@ -39,7 +39,7 @@ void SceneRun::restartScene(unsigned seed, bool withRoute)
 {
     demo.reset();
     srand(seed);
-    demo = std::make_unique<DemoScene>(display.get(), withRoute, level, soundOutput);
+    demo = std::make_unique<DemoScene>(display.get(), withRoute, level, soundOutput, seed);
     soundFrames = 0;
 }
 

@@ -70,19 +70,25 @@ TEST(GeneratedSounds, AreTheSameBytesEveryRun)
 
 TEST(GeneratedSounds, EachIsShortSmallHeardAndUnclipped)
 {
-    const std::map<std::string, std::pair<double, double>> seconds = {
-        {"footstep_1.wav", {0.1, 0.3}}, {"footstep_2.wav", {0.1, 0.3}},   {"footstep_3.wav", {0.1, 0.3}},
-        {"footstep_4.wav", {0.1, 0.3}}, {"turn.wav", {0.15, 0.5}},        {"bump.wav", {0.1, 0.4}},
-        {"torch_loop.wav", {1.0, 3.0}}, {"fireball_loop.wav", {1.0, 3.0}}, {"spell_cast.wav", {0.4, 1.5}},
-        {"spell_end.wav", {0.3, 1.0}},  {"chime.wav", {0.5, 1.5}},        {"ambience_loop.wav", {2.0, 5.0}},
+    std::map<std::string, std::pair<double, double>> seconds = {
+        {"turn.wav", {0.15, 0.5}},       {"bump.wav", {0.1, 0.4}},      {"torch_loop.wav", {3.0, 5.0}},
+        {"fireball_loop.wav", {1.0, 3.0}}, {"spell_cast.wav", {0.4, 1.5}}, {"spell_end.wav", {0.3, 1.0}},
+        {"chime.wav", {0.5, 1.5}},       {"ambience_loop.wav", {6.0, 10.0}},
     };
+    for (int i = 1; i <= 8; ++i)
+        seconds["footstep_" + std::to_string(i) + ".wav"] = {0.1, 0.3};
+    for (int i = 1; i <= 4; ++i)
+        seconds["crackle_" + std::to_string(i) + ".wav"] = {0.02, 0.1};
+    for (int i = 1; i <= 3; ++i)
+        seconds["drip_" + std::to_string(i) + ".wav"] = {0.2, 0.5};
     ASSERT_EQ(sounds().size(), seconds.size());
     uintmax_t total = 0;
     for (const GeneratedSound& generated : sounds()) {
         const audio::Sound& sound = generated.sound;
         ASSERT_EQ(seconds.count(generated.file), 1u) << generated.file;
         EXPECT_EQ(sound.sampleRate, 22050) << generated.file;
-        EXPECT_EQ(sound.channels, 1) << generated.file;
+        // The air is the one sound all round, so each ear has its own.
+        EXPECT_EQ(sound.channels, generated.file == "ambience_loop.wav" ? 2 : 1) << generated.file;
         EXPECT_GE(sound.seconds(), seconds.at(generated.file).first) << generated.file;
         EXPECT_LE(sound.seconds(), seconds.at(generated.file).second) << generated.file;
         EXPECT_LE(peakLevel(sound), 0.7) << generated.file << " leaves too little headroom";
@@ -94,10 +100,10 @@ TEST(GeneratedSounds, EachIsShortSmallHeardAndUnclipped)
         }
         const uintmax_t bytes =
             std::filesystem::file_size(std::string(DUNGEON_RUN_DIR) + "/assets/sound/" + generated.file);
-        EXPECT_LE(bytes, 200u * 1024u) << generated.file;
+        EXPECT_LE(bytes, 720u * 1024u) << generated.file;
         total += bytes;
     }
-    EXPECT_LE(total, 600u * 1024u);
+    EXPECT_LE(total, 1400u * 1024u);
 }
 
 // At the join a loop steps from its last sample to its first: no louder a step than those around it (a loop that
@@ -141,21 +147,45 @@ TEST(GeneratedSounds, TorchAndFireballHoldTheirLevel)
     }
 }
 
-TEST(GeneratedSounds, FootstepsAreShortDullAndDifferent)
+// A step on stone is a hard heel: a good share of its power between 2 and 6 kHz, little below 100 Hz, where small
+// speakers play nothing; over in a tenth of a second but for a short tail; and no two steps alike.
+TEST(GeneratedSounds, FootstepsAreHardShortAndDifferent)
 {
-    const char* files[] = {"footstep_1.wav", "footstep_2.wav", "footstep_3.wav", "footstep_4.wav"};
-    for (const char* file : files) {
-        const audio::Sound& sound = named(file).sound;
-        EXPECT_LT(spectralCentroidHz(sound), 1200.0) << file << " is not dull";
-        // The step is over in a tenth of a second; what follows is quiet.
-        const double step = rmsLevel(sound, 0, samples(0.12));
-        EXPECT_LT(rmsLevel(sound, samples(0.12), sound.samples.size()), 0.1 * step) << file;
+    std::vector<const audio::Sound*> steps;
+    for (int i = 1; i <= 8; ++i)
+        steps.push_back(&named("footstep_" + std::to_string(i) + ".wav").sound);
+    steps.push_back(&named("bump.wav").sound);
+    for (size_t k = 0; k < steps.size(); ++k) {
+        const audio::Sound& sound = *steps[k];
+        SCOPED_TRACE(k < 8 ? "footstep " + std::to_string(k + 1) : std::string("the bump"));
+        const std::vector<double> power = powerSpectrum(sound, 512);
+        double total = 0.0;
+        double heel = 0.0;
+        double sub = 0.0;
+        for (size_t bin = 0; bin < power.size(); ++bin) {
+            const double hz = static_cast<double>(bin) * binHz(sound, 512);
+            total += power[bin];
+            heel += hz >= 2000.0 && hz <= 6000.0 ? power[bin] : 0.0;
+            sub += hz < 100.0 ? power[bin] : 0.0;
+        }
+        EXPECT_LT(sub / total, k < 8 ? 0.05 : 0.5);
+        if (k < 8) {
+            EXPECT_GT(heel / total, 0.05);
+            const double step = rmsLevel(sound, 0, samples(0.12));
+            EXPECT_LT(rmsLevel(sound, samples(0.12), sound.samples.size()), 0.15 * step);
+        }
     }
-    for (const char* a : files)
-        for (const char* b : files)
-            if (std::string(a) < b) {
-                EXPECT_NE(named(a).sound.samples, named(b).sound.samples) << a << " repeats " << b;
+    for (size_t a = 0; a < 8; ++a)
+        for (size_t b = a + 1; b < 8; ++b) {
+            const size_t n = std::min(steps[a]->samples.size(), steps[b]->samples.size());
+            double ab = 0.0, aa = 0.0, bb = 0.0;
+            for (size_t i = 0; i < n; ++i) {
+                ab += static_cast<double>(steps[a]->samples[i]) * steps[b]->samples[i];
+                aa += static_cast<double>(steps[a]->samples[i]) * steps[a]->samples[i];
+                bb += static_cast<double>(steps[b]->samples[i]) * steps[b]->samples[i];
             }
+            EXPECT_LT(std::fabs(ab) / std::sqrt(aa * bb), 0.8) << "footstep " << a + 1 << " is much like " << b + 1;
+        }
 }
 
 // A tone: its strongest bin at the A of 880 Hz, and most of its power in narrow peaks at its partials.

@@ -1,6 +1,8 @@
 // Levels, steps and a windowed FFT power spectrum of 16-bit sounds.
 #include "SoundAnalysis.h"
 
+#include "FourierTransform.h"
+
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -9,33 +11,6 @@
 namespace {
 
 const double pi = 3.14159265358979323846;
-
-// In place, radix 2; the size is a power of two.
-void fft(std::vector<std::complex<double>>& values)
-{
-    const size_t n = values.size();
-    for (size_t i = 1, j = 0; i < n; ++i) {
-        size_t bit = n >> 1;
-        for (; (j & bit) != 0; bit >>= 1)
-            j ^= bit;
-        j ^= bit;
-        if (i < j)
-            std::swap(values[i], values[j]);
-    }
-    for (size_t length = 2; length <= n; length <<= 1) {
-        const std::complex<double> turn = std::polar(1.0, -2.0 * pi / static_cast<double>(length));
-        for (size_t start = 0; start < n; start += length) {
-            std::complex<double> w = 1.0;
-            for (size_t k = 0; k < length / 2; ++k) {
-                const std::complex<double> even = values[start + k];
-                const std::complex<double> odd = w * values[start + k + length / 2];
-                values[start + k] = even + odd;
-                values[start + k + length / 2] = even - odd;
-                w *= turn;
-            }
-        }
-    }
-}
 
 } // namespace
 
@@ -83,7 +58,7 @@ std::vector<double> powerSpectrum(const audio::Sound& sound, size_t windowSize)
             const double hann = 0.5 - 0.5 * std::cos(2.0 * pi * static_cast<double>(i) / windowSize);
             window[i] = hann * sound.samples[start + i] / 32768.0;
         }
-        fft(window);
+        fourierTransform(window);
         for (size_t k = 0; k < power.size(); ++k)
             power[k] += std::norm(window[k]);
     }

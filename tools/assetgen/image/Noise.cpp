@@ -1,7 +1,7 @@
 // Seeded gradient and cellular noise.
 #include "image/Noise.h"
 
-#include "image/SeededRandom.h"
+#include "base/SeededRandom.h"
 
 #include <cmath>
 

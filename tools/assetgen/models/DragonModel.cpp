@@ -1,5 +1,5 @@
 // The dragon statue: a seated stone dragon, head raised with open jaws, wings folded, tail curled on its plinth.
-#include "image/SeededRandom.h"
+#include "base/SeededRandom.h"
 #include "models/Box.h"
 #include "models/Extrusion.h"
 #include "models/Lathe.h"

@@ -1,7 +1,7 @@
 // The treasure: an uneven heap of gold strewn thick with coins, more spilled and stacked on the floor, and ingots.
 // The coins that make up the heap's surface are painted in its image; modelled coins stand only where the eye
 // meets them one by one: on the heap's slopes, where they break its outline, and spilled on the floor.
-#include "image/SeededRandom.h"
+#include "base/SeededRandom.h"
 #include "models/Extrusion.h"
 #include "models/Lathe.h"
 #include "models/LevelModels.h"

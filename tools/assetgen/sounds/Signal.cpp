@@ -70,3 +70,18 @@ audio::Sound Signal::toSound(float peakLevel) const
         sound.samples.push_back(static_cast<int16_t>(std::lround(std::clamp(sample * scale, -32767.0f, 32767.0f))));
     return sound;
 }
+
+audio::Sound Signal::toStereoSound(const Signal& right, float peakLevel) const
+{
+    audio::Sound sound;
+    sound.sampleRate = rate;
+    sound.channels = 2;
+    const float most = std::max(peak(), right.peak());
+    const float scale = most > 0.0f ? peakLevel * 32767.0f / most : 0.0f;
+    const size_t frames = std::min(size(), right.size());
+    sound.samples.reserve(2 * frames);
+    for (size_t i = 0; i < frames; ++i)
+        for (const float sample : {samples[i], right.samples[i]})
+            sound.samples.push_back(static_cast<int16_t>(std::lround(std::clamp(sample * scale, -32767.0f, 32767.0f))));
+    return sound;
+}

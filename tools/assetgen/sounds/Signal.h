@@ -34,4 +34,6 @@ struct Signal {
 
     // Scaled so that its peak lies at peakLevel of full scale, rounded to 16 bits.
     audio::Sound toSound(float peakLevel) const;
+    // This signal as the left ear and right as the right, scaled together by their common peak.
+    audio::Sound toStereoSound(const Signal& right, float peakLevel) const;
 };

@@ -1,4 +1,4 @@
-// Makes the sound files under <assets>/sound/: 16-bit mono WAV at 22050 Hz, the same bytes every run.
+// Makes the sound files under <assets>/sound/: 16-bit WAV at 22050 Hz, mono but for the air, the same bytes every run.
 #pragma once
 
 #include "audio/Sound.h"

@@ -1,4 +1,5 @@
-// Footsteps on stone, the turn on the spot and the bump against a wall: a low thud under a dull grit of noise.
+// Footsteps on stone, the turn on the spot and the bump against a wall: the click and grit of a hard sole, the thud
+// of a body, and the short ring of the stone round them.
 #include "sounds/SoundPainters.h"
 #include "sounds/Synthesis.h"
 
@@ -25,30 +26,42 @@ Signal grit(float seconds, float centreHz, float decay, SeededRandom& random)
 
 } // namespace
 
+// The stone answering a sound at once: a few milliseconds of bright noise dying away in a short tail.
+Signal stoneTail(float seconds, float decay, SeededRandom& random)
+{
+    Signal tail = filteredNoise(seconds, BiquadFilter::bandPass(1800.0f, 0.5f), random);
+    tail.shape([decay](float t) { return attackDecay(t, 0.004f, decay); });
+    return tail;
+}
+
 Signal paintFootstep(uint64_t seed)
 {
     SeededRandom random(seed);
-    const float length = 0.22f;
+    const float length = 0.24f;
     Signal step(length);
     // Heel, then toe, later and lighter; one draw a statement, so that no compiler's order of arguments changes them.
-    const float heelHz = random.uniform(90.0f, 130.0f);
-    const float toeAt = random.uniform(0.045f, 0.075f);
-    const float heelDecay = random.uniform(0.025f, 0.04f);
-    const float heelGritHz = random.uniform(650.0f, 1100.0f);
-    const float heelGritDecay = random.uniform(0.025f, 0.045f);
-    const float toeHz = heelHz * random.uniform(1.1f, 1.4f);
-    const float toeGritHz = random.uniform(900.0f, 1400.0f);
-    const float toeGritGain = random.uniform(0.3f, 0.45f);
-    const float scuffHz = random.uniform(1800.0f, 2400.0f);
-    step.mix(thud(0.15f, heelHz, heelDecay), Signal::sampleAt(0.004f), 0.7f);
-    step.mix(grit(0.15f, heelGritHz, heelGritDecay, random), Signal::sampleAt(0.004f), 0.6f);
-    step.mix(thud(0.12f, toeHz, 0.025f), Signal::sampleAt(toeAt), 0.3f);
-    step.mix(grit(0.12f, toeGritHz, 0.03f, random), Signal::sampleAt(toeAt), toeGritGain);
-    // A faint scuff as the foot leaves the stone.
-    Signal scuff = filteredNoise(0.12f, BiquadFilter::bandPass(scuffHz, 1.0f), random);
-    scuff.shape([](float t) { return attackDecay(t, 0.02f, 0.04f); });
-    step.mix(scuff, Signal::sampleAt(toeAt), 0.08f);
-    step.filter(BiquadFilter::lowPass(2500.0f));
+    const float clickHz = random.uniform(2600.0f, 4800.0f);
+    const float clickDecay = random.uniform(0.0015f, 0.003f);
+    const float heelHz = random.uniform(150.0f, 230.0f);
+    const float gritHz = random.uniform(1400.0f, 2600.0f);
+    const float gritDecay = random.uniform(0.012f, 0.025f);
+    const float toeAt = random.uniform(0.04f, 0.08f);
+    const float toeGain = random.uniform(0.35f, 0.6f);
+    const float tailDecay = random.uniform(0.03f, 0.05f);
+    // The heel's hard edge meeting stone: a click of bright noise a few milliseconds long.
+    Signal click = filteredNoise(0.03f, BiquadFilter::bandPass(clickHz, 1.2f), random);
+    click.shape([clickDecay](float t) { return attackDecay(t, 0.0003f, clickDecay); });
+    step.mix(click, Signal::sampleAt(0.003f), 1.0f);
+    step.mix(thud(0.08f, heelHz, 0.018f), Signal::sampleAt(0.003f), 0.35f);
+    step.mix(grit(0.1f, gritHz, gritDecay, random), Signal::sampleAt(0.004f), 0.5f);
+    Signal toe = filteredNoise(0.03f, BiquadFilter::bandPass(clickHz * 0.8f, 1.2f), random);
+    toe.shape([clickDecay](float t) { return attackDecay(t, 0.0005f, clickDecay * 1.5f); });
+    step.mix(toe, Signal::sampleAt(toeAt), toeGain);
+    step.mix(grit(0.08f, gritHz * 1.2f, gritDecay, random), Signal::sampleAt(toeAt), 0.3f * toeGain);
+    step.mix(stoneTail(0.2f, tailDecay, random), Signal::sampleAt(0.006f), 0.12f);
+    // Little below the thud: small speakers cannot play it, and on stone it is not what one hears.
+    step.filter(BiquadFilter::highPass(110.0f));
+    step.filter(BiquadFilter::lowPass(7000.0f));
     step.shape(fadeOut(length, 0.02f));
     return step;
 }
@@ -79,20 +92,23 @@ Signal paintBump(uint64_t seed)
     SeededRandom random(seed);
     const float length = 0.3f;
     Signal bump(length);
-    // A body against a wall: a deep thud and a muffled blow, with a little dust falling after.
-    bump.mix(thud(0.25f, 55.0f, 0.06f), 0, 0.9f);
-    Signal blow = filteredNoise(0.2f, BiquadFilter::lowPass(260.0f), random);
-    blow.filter(BiquadFilter::lowPass(260.0f));
-    blow.shape([](float t) { return attackDecay(t, 0.002f, 0.045f); });
-    bump.mix(blow, 0, 2.5f);
-    bump.mix(grit(0.05f, 1200.0f, 0.012f, random), 0, 0.25f);
+    // A body against a wall: a thud with the knock of a shoulder in it, a muffled blow, a little dust falling after;
+    // pitched where a small speaker still plays it.
+    bump.mix(thud(0.25f, 95.0f, 0.05f), 0, 0.7f);
+    bump.mix(thud(0.15f, 240.0f, 0.03f), 0, 0.5f);
+    Signal blow = filteredNoise(0.2f, BiquadFilter::bandPass(500.0f, 0.8f), random);
+    blow.shape([](float t) { return attackDecay(t, 0.002f, 0.035f); });
+    bump.mix(blow, 0, 1.2f);
+    bump.mix(grit(0.05f, 1500.0f, 0.012f, random), 0, 0.3f);
     for (int grain = 0; grain < 6; ++grain) {
         const float hz = random.uniform(1500.0f, 3000.0f);
         const float at = random.uniform(0.04f, 0.2f);
         const float gain = random.uniform(0.03f, 0.08f);
         bump.mix(grit(0.03f, hz, 0.004f, random), Signal::sampleAt(at), gain);
     }
-    bump.filter(BiquadFilter::lowPass(3000.0f));
+    bump.mix(stoneTail(0.2f, 0.05f, random), Signal::sampleAt(0.005f), 0.08f);
+    bump.filter(BiquadFilter::highPass(70.0f));
+    bump.filter(BiquadFilter::lowPass(4000.0f));
     bump.shape(fadeOut(length, 0.015f));
     return bump;
 }

@@ -1,7 +1,7 @@
 // The raw material of the generated sounds: seeded noise, oscillators and envelopes.
 #pragma once
 
-#include "image/SeededRandom.h"
+#include "base/SeededRandom.h"
 #include "sounds/BiquadFilter.h"
 #include "sounds/Signal.h"
 

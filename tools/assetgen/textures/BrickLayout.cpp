@@ -1,7 +1,7 @@
 // Courses of rectangular stones separated by mortar joints.
 #include "textures/BrickLayout.h"
 
-#include "image/SeededRandom.h"
+#include "base/SeededRandom.h"
 
 #include <algorithm>
 #include <cmath>

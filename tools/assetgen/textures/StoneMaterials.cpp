@@ -2,7 +2,7 @@
 #include "textures/MaterialPainters.h"
 
 #include "image/Noise.h"
-#include "image/SeededRandom.h"
+#include "base/SeededRandom.h"
 #include "textures/BrickLayout.h"
 
 #include <algorithm>

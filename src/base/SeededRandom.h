@@ -1,4 +1,5 @@
-// SplitMix64, seeded: the same sequence everywhere, for the procedural images and the scattered model parts.
+// SplitMix64, seeded: the same sequence everywhere, for the procedural images, the scattered model parts and the
+// sound's run-time choices.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
-// A small seeded random generator for the procedural images and models.
-#include "image/SeededRandom.h"
+// A small seeded random generator, the same sequence everywhere, for the generated assets and the sound.
+#include "base/SeededRandom.h"
 
 uint64_t SeededRandom::next()
 {
