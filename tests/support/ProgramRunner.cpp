@@ -358,8 +358,14 @@ void ProgramRunner::sendKey(unsigned long window, const char* keyName) const
 {
     const std::string command =
         "DISPLAY=" + display + " xdotool windowfocus --sync " + std::to_string(window) + " key " + keyName;
-    if (system(command.c_str()) != 0)
-        fprintf(stderr, "xdotool failed: %s\n", command.c_str());
+    // Under a window manager a new window can be listed before it may take the focus, and X refuses the focus
+    // (BadMatch) before the key goes out; a few more tries a moment apart find it viewable.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        if (system(command.c_str()) == 0)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    fprintf(stderr, "xdotool failed: %s\n", command.c_str());
 }
 
 void ProgramRunner::resizeWindow(unsigned long window, int width, int height) const
