@@ -113,13 +113,13 @@ docs-pictures: build route-frames
 	cp $(DOCS_FRAMES)/frame_000630.png docs/corridor.png
 	cp $(DOCS_FRAMES)/frame_001020.png docs/dragon_and_fireball.png
 	cd $(BUILD)/run && ./level-info assets/levels/dungeon.lua --png $(CURDIR)/docs/level_plan.png >/dev/null
-	@# The example levels, each at a moment of its route, and their plans.
-	cd $(BUILD)/run && $(XVFB) ./dungeon-film --level assets/levels/cell.lua --seconds 1.5 --at 1.5 --shrink 2 \
+	@# The example levels, each while its route reads its message, and their plans.
+	cd $(BUILD)/run && $(XVFB) ./dungeon-film --level assets/levels/cell.lua --seconds 0.5 --at 0.5 --shrink 2 \
 		--out $(CURDIR)/$(DOCS_FRAMES)/cell
-	cd $(BUILD)/run && $(XVFB) ./dungeon-film --level assets/levels/loop.lua --seconds 4.0 --at 4.0 --shrink 2 \
+	cd $(BUILD)/run && $(XVFB) ./dungeon-film --level assets/levels/loop.lua --seconds 2.2 --at 2.2 --shrink 2 \
 		--out $(CURDIR)/$(DOCS_FRAMES)/loop
-	cp $(DOCS_FRAMES)/cell/frame_000090.png docs/level_cell.png
-	cp $(DOCS_FRAMES)/loop/frame_000240.png docs/level_loop.png
+	cp $(DOCS_FRAMES)/cell/frame_000030.png docs/level_cell.png
+	cp $(DOCS_FRAMES)/loop/frame_000132.png docs/level_loop.png
 	cd $(BUILD)/run && for level in cell loop; do \
 		./level-info assets/levels/$$level.lua --png $(CURDIR)/docs/level_plan_$$level.png >/dev/null; done
 	@# A model nobody here made, stood in for the dragon in a copy of the run tree. The copy's files are hard links:

@@ -43,11 +43,12 @@ DemoScene::~DemoScene() = default;
 
 void DemoScene::handleKeyUp(const SDL_Event& event)
 {
-    if (parts.overlays->handleKeyUp(event))
+    beginWalk();
+    if (parts.overlays->handleKeyUp(event)) {
+        // A paused walk takes no command but the quit key's; its keys still come and go.
+        parts.inputHandler->paused = parts.overlays->isPaused();
         return;
-    // A paused walk takes no command; it can still be left.
-    if (parts.overlays->isPaused() && event.key.keysym.sym != parts.inputHandler->keyQuit)
-        return;
+    }
     parts.inputHandler->handleKeyUp(event);
     showPlayerEvents();
 }
@@ -95,6 +96,7 @@ void DemoScene::fitWindow()
         return;
     parts.renderer->resizeTargets(window->width, window->height);
     parts.overlays->fitTo(parts.renderer->getTargetWidth(), parts.renderer->getTargetHeight());
+    parts.playerView->fitTo(parts.renderer->getTargetWidth(), parts.renderer->getTargetHeight());
     parts.camera->viewportWidth = parts.renderer->getTargetWidth();
     parts.camera->viewportHeight = parts.renderer->getTargetHeight();
     parts.camera->projectionDirty = true;
@@ -112,8 +114,12 @@ bool DemoScene::isPaused() const
 
 void DemoScene::update(float dt)
 {
-    // Paused, the scene's clock stands: nothing moves, flickers or ages, so every frame is drawn the same.
-    if (!parts.overlays->isPaused())
+    beginWalk();
+    // Paused, the scene's clock stands: nothing moves, flickers or ages, so every frame is drawn the same. Only the
+    // keys are kept up with.
+    if (parts.overlays->isPaused())
+        parts.inputHandler->update(dt);
+    else
         advance(dt);
     parts.overlays->update(*parts.player, *parts.camera);
 }
@@ -143,11 +149,17 @@ void DemoScene::advance(float dt)
     parts.sound->frame(*parts.camera, *parts.player, fireball, burning, parts.renderer->overlayTextList().size());
 }
 
+void DemoScene::beginWalk()
+{
+    parts.player->enterStart();
+    showPlayerEvents();
+}
+
 // The glitter draws random numbers as it is placed, so what the player did shows before anything else of the frame
 // draws them.
 void DemoScene::showPlayerEvents()
 {
-    PlayerView(*parts.font, *parts.glitter).show(parts.player->events);
+    parts.playerView->show(parts.player->events);
 }
 
 void DemoScene::setPassObserver(PassObserver* observer)

@@ -45,7 +45,7 @@ public:
     game::WalkRules walkRules() const;
 
     // The frame's work without its drawing: the updates and the choreography, unless the walk is paused, and the
-    // overlays, which follow the walk paused or not.
+    // keys and the overlays, which follow the walk paused or not.
     void update(float dt);
     // P pauses the walk and P again goes on.
     bool isPaused() const;
@@ -78,6 +78,8 @@ private:
     void advance(float dt);
     // Moves the fireball round its square, lights the spell and picks the shadow-casting light.
     void choreograph();
+    // The walk begins at its first key or frame, under the rules it is played by: the player enters the start cell.
+    void beginWalk();
     // Lays out the messages and places the glitter as the player told since the last time.
     void showPlayerEvents();
 

@@ -77,7 +77,8 @@ SceneBuilder::SceneBuilder(SceneParts& madeParts, Window* targetWindow, const le
 //   its set-up lines are printed before the level's and the start-up script's.
 // - rand() is drawn by the emitters' first batches, then by the torch flames, then by the glitter's place; the
 //   frames' particles and flicker go on from those draws, so none of the three may move.
-// - The player enters the start tile once the font and the glitter exist, since what it tells there is shown at once.
+// - The player is made once the font and the glitter exist; what it tells on the start tile, which it enters when the
+//   walk begins, is shown at once.
 // - The route is queued and the keys are bound once the player exists; the lights are ordered once all of them exist.
 // - The overlays come after everything they show (the HUD, the font, the dungeon, the bound keys); the sound comes
 //   last, so its device starts once everything it plays exists, and stops first.
@@ -92,7 +93,7 @@ void SceneBuilder::build()
     loadFont();
     makeGlitter();
     loadHud();
-    enterPlayer();
+    makePlayer();
     makeCanvas();
     makeScreenQuad();
     queueRoute();
@@ -170,11 +171,13 @@ void SceneBuilder::loadHud()
     parts.hud->loadAssets();
 }
 
-// The player enters the start cell at once and tells what it found there.
-void SceneBuilder::enterPlayer()
+// The player at the start, under the rules of its walk: it enters the start cell when the walk begins, and what it
+// tells is shown for the drawable as it is.
+void SceneBuilder::makePlayer()
 {
     parts.player = std::make_unique<game::Player>(parts.camera.get(), parts.dungeon.get(), game::Tile::spacing);
-    PlayerView(*parts.font, *parts.glitter).show(parts.player->events);
+    parts.playerView = std::make_unique<PlayerView>(*parts.font, *parts.glitter);
+    parts.playerView->fitTo(parts.renderer->getTargetWidth(), parts.renderer->getTargetHeight());
     if (freeWalk)
         parts.player->rules = game::WalkRules(game::WalkRules::Walls, game::WalkRules::Eased);
 }

@@ -28,7 +28,7 @@ private:
     void loadFont();
     void makeGlitter();
     void loadHud();
-    void enterPlayer();
+    void makePlayer();
     void makeCanvas();
     void makeScreenQuad();
     void queueRoute();

@@ -10,6 +10,7 @@ class GameRenderer;
 class GlitterEffect;
 class ParticleEmitter;
 class ParticleSystem;
+class PlayerView;
 class SceneOverlays;
 class SceneSound;
 class StartupScript;
@@ -43,6 +44,8 @@ struct SceneParts {
     std::unique_ptr<GlitterEffect> glitter;
     std::unique_ptr<gui::Hud> hud;
     std::unique_ptr<game::Player> player;
+    // Shows what the player tells, for as long as the scene runs, on the font and the glitter made before it.
+    std::unique_ptr<PlayerView> playerView;
     std::unique_ptr<gui::Canvas> canvas;
     std::unique_ptr<gui::Rectangle> screenQuad;
     // Without a fireball in the level, the circuit, the particle system, its emitters and the fireball light are null.

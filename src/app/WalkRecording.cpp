@@ -161,7 +161,8 @@ WalkRecording::Reading WalkRecording::read(const std::string& text)
         return Reading::Unusable;
     }
 
-    // Format 2 added the level's line and the rules' line after the keys, format 3 the motion's line after those.
+    // Format 2 added the level's line and the rules' line after the keys, format 3 the motion's line after those;
+    // format 4 has the lines of format 3.
     const size_t headerLines = version >= 3 ? 7 : version >= 2 ? 6 : 4;
     if (lines.size() < headerLines)
         return cutShortInTheHeader();
@@ -193,6 +194,7 @@ WalkRecording::Reading WalkRecording::read(const std::string& text)
         levelHash = levelLine[2];
     }
     rules = game::WalkRules();
+    rules.revision = version >= 4 ? game::WalkRules::Mended : game::WalkRules::Original;
     if (version >= 2) {
         const std::vector<std::string> rulesLine = words(lines[5]);
         if (rulesLine.size() != 2 || rulesLine[0] != "rules" || !game::WalkRules::fromName(rulesLine[1], rules))

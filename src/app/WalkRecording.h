@@ -13,7 +13,7 @@
 class WalkRecording {
 public:
     // The first line of every recording is the magic word and this number.
-    static constexpr unsigned formatVersion = 3;
+    static constexpr unsigned formatVersion = 4;
     static const char* const magic;
     // The text hash of the built-in level that walks of format 1 were made on, which keep no hash of their own: a
     // level of that name with another text would replay them with every frame different.
@@ -52,7 +52,7 @@ public:
     bool withRoute = true;
     game::KeyBindings keys;
     // Format 1 had no rules line: its walks were all made under the open rules. Before format 3 there was no motion
-    // line: every walk moved linearly.
+    // line: every walk moved linearly. Before format 4 the keys followed the original revision of the rules.
     game::WalkRules rules;
     // The level the walk was played on; a recording of format 1 has no hash and was made on the built-in level.
     std::string levelName = "dungeon";

@@ -19,7 +19,8 @@ void Camera::updateView()
         return;
     viewDirty = false;
     const glm::vec3 look(orientation()[2]);
-    view = glm::lookAt(position, position + look, glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::vec3 eye = position + viewOffset;
+    view = glm::lookAt(eye, eye + look, glm::vec3(0.0f, 1.0f, 0.0f));
 }
 
 const glm::mat4& Camera::getProjection()

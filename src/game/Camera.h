@@ -17,6 +17,8 @@ public:
     glm::mat4 view;
     glm::mat4 projection;
     glm::vec3 position;
+    // The view is drawn from this far off the position, which stays where the eye stands: a nudge of the picture.
+    glm::vec3 viewOffset = glm::vec3(0.0f);
     // Degrees: x = pitch, y = yaw (grows when turning right), z = roll.
     glm::vec3 rotation;
     float fieldOfView = 80.0f;

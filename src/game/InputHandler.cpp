@@ -43,8 +43,13 @@ void InputHandler::handleKeyUp(const SDL_Event& event)
         return;
 
     const int32_t key = event.key.keysym.sym;
+    const bool mayAct = !paused || key == keyQuit;
+    // Walks played under the original rules lost every release in a pause but the quit key's.
+    if (!mayAct && !player->rules.pauseEndsHolds())
+        return;
     if (!player->rules.keysWait()) {
-        act(key);
+        if (mayAct)
+            act(key);
         return;
     }
     for (size_t i = 0; i < heldCount; ++i) {
@@ -59,7 +64,8 @@ void InputHandler::handleKeyUp(const SDL_Event& event)
     }
     // A release whose press was never seen is a tap; with no room left to keep it, it acts at once.
     if (heldCount == maxHeldKeys) {
-        act(key);
+        if (mayAct)
+            act(key);
         return;
     }
     held[heldCount++] = HeldKey{key, 0.0f, false, true, false};
@@ -93,6 +99,9 @@ void InputHandler::focusLost()
 
 void InputHandler::update(float dt)
 {
+    // Those walks left every key as it stood until the pause was over.
+    if (paused && !player->rules.pauseEndsHolds())
+        return;
     for (size_t i = 0; i < heldCount;) {
         if (!held[i].released) {
             ++i;
@@ -100,9 +109,11 @@ void InputHandler::update(float dt)
         }
         const HeldKey entry = held[i];
         forget(i);
-        if (!entry.acted)
+        if (!entry.acted && (!paused || entry.key == keyQuit))
             act(entry.key);
     }
+    if (paused)
+        return;
 
     // The latest held movement key moves the player as soon as it is free, so a hold repeats at the step rate.
     HeldKey* latest = nullptr;
@@ -120,7 +131,7 @@ void InputHandler::update(float dt)
         return;
     latest->acted = true;
     const uint32_t refusedBefore = player->refusedMoves;
-    player->keyMove(code);
+    player->keyCommand(code);
     if (player->refusedMoves != refusedBefore)
         latest->seconds = holdSeconds - bumpSeconds;
 }
@@ -131,9 +142,11 @@ void InputHandler::act(int32_t key)
     if (key == keyQuit)
         quitRequested = true;
     else if (movementOf(key, code))
-        player->keyMove(code);
+        player->keyCommand(code);
     else if (key == keyDismiss)
         player->dismissMessage();
+    else if (key == keySpell && player->rules.castLeavesBlock())
+        player->keyCommand(level::Command::Cast);
     else if (key == keySpell)
         player->castSpell();
     else if (key == keyEndLight)

@@ -33,12 +33,16 @@ public:
     // The window lost the keyboard: the keys held now and the releases not yet acted on are dropped unacted.
     void focusLost();
     // Acts on the frame's releases, then lets a held movement key move the player whenever it is free to move.
+    // Paused, it runs all the same: the releases end their keys' holds unacted, and only the quit key acts.
     void update(float dt);
     // Puts every action on the key the bindings give it.
     void bindKeys(const KeyBindings& bindings);
     KeyBindings boundKeys() const;
 
     bool quitRequested = false;
+    // While the walk is paused the keys still go down and up, so that a key let go in the pause is not held after it;
+    // nothing but the quit key acts, and no hold moves the player.
+    bool paused = false;
     int32_t keyQuit;
     int32_t keyForward;
     int32_t keyBackward;

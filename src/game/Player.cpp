@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
 
 namespace game {
 
@@ -46,7 +48,15 @@ Player::Player(Camera* eye, Dungeon* level, float cellSize)
     camera->position = startPosition;
     camera->rotation.y = static_cast<float>(dungeon->startFacing);
     camera->viewDirty = true;
-    enterTile(findTile(dungeon->firstTile, column, row));
+}
+
+void Player::enterStart()
+{
+    if (startEntered)
+        return;
+    startEntered = true;
+    // Walks played under the original rules entered it before their rules were set, as the open walk enters a cell.
+    enterTile(findTile(dungeon->firstTile, column, row), rules.messagesOnce() && rules.startUnderRules());
 }
 
 int32_t Player::stepAmount() const
@@ -95,6 +105,11 @@ void Player::startMove(uint16_t kind, int32_t amount)
         const glm::vec3 target = moveTarget(kind, amount);
         if (!rules.allows(dungeon->firstTile, column, row, cellIndex(target.x), cellIndex(target.z))) {
             ++refusedMoves;
+            // The bump is seen as well as heard.
+            if (rules.refusalNudges()) {
+                nudgeToward = glm::normalize(target - camera->position);
+                nudgeElapsed = 0.0f;
+            }
             return;
         }
     }
@@ -136,7 +151,10 @@ void Player::dismissMessage()
 
 void Player::castSpell()
 {
-    blocked = true;
+    // Under the original rules the cast held the player like a message, and lifted whatever block there was when it
+    // ended.
+    if (!rules.castLeavesBlock())
+        blocked = true;
     events.push_back(
         PlayerEvent{PlayerEvent::SpellCast, nullptr, camera->position - glitterDistance * camera->backVector()});
     casting = true;
@@ -160,14 +178,17 @@ void Player::processQueue()
         return;
 
     const int32_t code = commandQueue.front();
-    // While blocked the front command waits for the block to lift; only a dismissal gets through.
-    if (!blocked || code == level::Command::Dismiss)
+    // While blocked the front command waits for the block to lift; a dismissal gets through, and so does a wait,
+    // which moves nothing: a route reads a message for as long as its waits say, then dismisses it.
+    const bool passesTheBlock =
+        code == level::Command::Dismiss || (code == level::Command::Wait && rules.blockedWaitPasses());
+    if (!blocked || passesTheBlock)
         commandQueue.erase(commandQueue.begin());
 
     runCommand(code);
 }
 
-void Player::keyMove(level::Command code)
+void Player::keyCommand(level::Command code)
 {
     if (rules.keysWait() && moving && !blocked) {
         if (commandQueue.size() < keyQueueBound)
@@ -220,11 +241,13 @@ void Player::runCommand(int32_t code)
 void Player::update(float dt)
 {
     lightClock += dt;
+    advanceNudge(dt);
 
     if (casting) {
         castElapsed += dt;
         if (castElapsed >= castDuration) {
-            blocked = false;
+            if (!rules.castLeavesBlock())
+                blocked = false;
             events.push_back(PlayerEvent{PlayerEvent::SpellEnded});
             // The spell light is lit now and shines until the clock reaches a minute.
             lightClock = 0.0f;
@@ -238,8 +261,19 @@ void Player::update(float dt)
     if (finished && (actionKind == Step || actionKind == Sidestep)) {
         column = cellIndex(camera->position.x);
         row = cellIndex(camera->position.z);
-        enterTile(findTile(dungeon->firstTile, column, row));
+        enterTile(findTile(dungeon->firstTile, column, row), rules.messagesOnce());
     }
+}
+
+void Player::advanceNudge(float dt)
+{
+    if (nudgeElapsed >= nudgeSeconds)
+        return;
+    nudgeElapsed = std::min(nudgeSeconds, nudgeElapsed + dt);
+    // Half a sine wave: out and back, at rest at both ends, and exactly home when it is over.
+    const float reach = std::sin(glm::pi<float>() * nudgeElapsed / nudgeSeconds) * nudgeDepth;
+    camera->viewOffset = nudgeElapsed < nudgeSeconds ? nudgeToward * reach : glm::vec3(0.0f);
+    camera->viewDirty = true;
 }
 
 bool Player::advanceLinear(float dt)
@@ -305,11 +339,11 @@ float Player::easedFraction(float timeFraction)
     return t * t * (3.0f - 2.0f * t);
 }
 
-void Player::enterTile(Tile* tile)
+void Player::enterTile(Tile* tile, bool once)
 {
     if (!tile)
         return;
-    if (rules.messagesOnce() && std::find(readTiles.begin(), readTiles.end(), tile) != readTiles.end())
+    if (once && std::find(readTiles.begin(), readTiles.end(), tile) != readTiles.end())
         return;
     const MessageEntry* last = nullptr;
     for (MessageList* list : tile->messageLists) {
@@ -319,7 +353,10 @@ void Player::enterTile(Tile* tile)
             last = &entry;
         }
     }
-    if (last == nullptr || !rules.messagesOnce())
+    // A key pressed before the message was read would act long after, when it is dismissed.
+    if (last != nullptr && rules.messageDropsWaitingKeys())
+        commandQueue.clear();
+    if (last == nullptr || !once)
         return;
     readTiles.push_back(tile);
     events.push_back(PlayerEvent{PlayerEvent::HintShown, last});

@@ -20,6 +20,9 @@ class Player {
 public:
     // How long the spell light lasts once cast, in seconds of lightClock.
     static constexpr float spellLightSeconds = 60.0f;
+    // A refused step nudges the view this far towards what stopped it and back, in this time; the eye stays put.
+    static constexpr float nudgeDepth = 0.12f;
+    static constexpr float nudgeSeconds = 0.15f;
 
     // The kinds of timed action, the values of actionKind.
     enum ActionKind : uint16_t {
@@ -29,7 +32,7 @@ public:
         Wait = 3,
     };
 
-    // Places the camera at the start and enters the start cell, so its messages are told at once.
+    // Places the camera at the start; the start cell is entered when the walk begins.
     Player(Camera* camera, Dungeon* dungeon, float tileSize);
 
     Player(const Player&) = delete;
@@ -44,14 +47,18 @@ public:
     void strafeRight();
     // Starts a wait whether blocked or not.
     void wait();
+    // Enters the start cell under the rules the walk is played by, once, so that its messages are told at once: the
+    // scene calls it when the walk begins, after a replay has put back the rules of its recording.
+    void enterStart();
     // Takes every message off display and lifts the block.
     void dismissMessage();
     void castSpell();
     void endSpellLight();
 
-    // A movement asked for by a key. Where the rules let keys wait, one asked for during another movement is queued,
-    // up to keyQueueBound of them, and runs when the movement before it ends; otherwise it is the movement itself.
-    void keyMove(level::Command code);
+    // A movement or the spell's cast asked for by a key. Where the rules let keys wait, one asked for during a
+    // movement is queued, up to keyQueueBound of them, and runs when the movement before it ends; otherwise it runs as
+    // the queue runs it.
+    void keyCommand(level::Command code);
     static constexpr size_t keyQueueBound = 2;
 
     // The codes are level::Command's; one that names no command does nothing in its turn.
@@ -91,6 +98,9 @@ public:
     WalkRules rules;
     // Grows by one for every step or sidestep the rules refused, so that a bump can be heard for each.
     uint32_t refusedMoves = 0;
+    // The nudge of the last refused step: its seconds so far, and the way it leans, a unit vector.
+    float nudgeElapsed = nudgeSeconds;
+    glm::vec3 nudgeToward = glm::vec3(0.0f);
     // The tiles whose messages have shown in this walk; where the rules show messages once, they stay quiet after.
     std::vector<const Tile*> readTiles;
 
@@ -100,16 +110,20 @@ private:
     void startAction(uint16_t kind, int32_t amount);
     // Starts a step or sidestep of the amount, unless the rules refuse the cell it leads to.
     void startMove(uint16_t kind, int32_t amount);
-    // Shows every message of the cell; a cell without messages leaves the block as it is. Where the rules show
-    // messages once, a cell read before shows nothing, and the hint goes under the last message.
-    void enterTile(Tile* tile);
+    // Shows every message of the cell; a cell without messages leaves the block as it is. Where messages show once,
+    // a cell read before shows nothing, and the hint goes under the last message.
+    void enterTile(Tile* tile, bool once);
     // The whole-number size of one step, as the actions store their amounts.
     int32_t stepAmount() const;
     // Where a step or sidestep of the amount takes the eye.
     glm::vec3 moveTarget(uint16_t kind, int32_t amount) const;
+    // Leans the view dt further through the nudge, out and back.
+    void advanceNudge(float dt);
     // Carry the eye dt further through the action, at an even pace or eased; true when the action ended in it.
     bool advanceLinear(float dt);
     bool advanceEased(float dt);
+
+    bool startEntered = false;
 };
 
 }

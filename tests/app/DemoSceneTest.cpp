@@ -5,6 +5,7 @@
 
 #include "app/HelpOverlay.h"
 #include "app/MapOverlay.h"
+#include "app/PlayerView.h"
 #include "app/SceneOverlays.h"
 #include "game/Camera.h"
 #include "game/ILight.h"
@@ -12,9 +13,11 @@
 #include "game/SpellLight.h"
 #include "game/Tile.h"
 #include "game/TorchLight.h"
+#include "game/WalkCheck.h"
 #include "gui/Compass.h"
 #include "gui/TextLabel.h"
 #include "gui/TimeBar.h"
+#include "level/LevelFile.h"
 #include "particles/GlitterEffect.h"
 #include "particles/ParticleEmitter.h"
 #include "render/GameRenderer.h"
@@ -390,7 +393,7 @@ TEST_F(DemoSceneTest, SpellKeyPutsGlitterInFrontOfTheEye)
     EXPECT_NEAR(scene->getGlitter().point.x, expected.x, 1e-5f);
     EXPECT_NEAR(scene->getGlitter().point.y, expected.y, 1e-5f);
     EXPECT_NEAR(scene->getGlitter().point.z, expected.z, 1e-5f);
-    EXPECT_TRUE(scene->getPlayer().blocked);
+    EXPECT_FALSE(scene->getPlayer().blocked);
     // The route's first codes only dismiss, so the eye stays where the spell was cast while the cloud grows.
     for (int i = 0; i < 3; ++i)
         scene->update(frameTime);
@@ -400,6 +403,36 @@ TEST_F(DemoSceneTest, SpellKeyPutsGlitterInFrontOfTheEye)
     saveArtefact(before, "scene_before_spell");
     saveArtefact(glitter, "scene_spell_glitter");
     EXPECT_GT(brightPixels(glitter), brightPixels(before) + 1000);
+}
+
+TEST_F(DemoSceneTest, SpellOfTheFreeWalkNeitherHoldsTheWalkNorLiftsTheMessageItMeets)
+{
+    scene.reset();
+    srand(1);
+    scene = std::make_unique<DemoScene>(window, false);
+    const float unevenTimes[] = {1.0f / 30.0f, 1.0f / 144.0f, 1.0f / 60.0f};
+    scene->handleKeyUp(keyRelease(SDLK_l, SDL_SCANCODE_L));
+    scene->update(unevenTimes[0]);
+    ASSERT_TRUE(scene->getPlayer().casting);
+    // A step at once, to the first message, while the cast goes on.
+    scene->handleKeyUp(keyRelease(SDLK_w, SDL_SCANCODE_W));
+    scene->update(unevenTimes[1]);
+    EXPECT_TRUE(scene->getPlayer().moving);
+    for (int i = 0; scene->getPlayer().casting && i < 1000; ++i)
+        scene->update(unevenTimes[i % 3]);
+    scene->update(unevenTimes[2]);
+    EXPECT_EQ(scene->getPlayer().row, 1);
+    EXPECT_TRUE(scene->getPlayer().blocked);
+    EXPECT_FALSE(scene->getRenderer().overlayTextList().empty());
+    saveArtefact(drawnPicture(*scene, *window), "scene_free_walk_message_after_the_cast");
+    // It blocks as any message does: a step is refused silently until Enter.
+    scene->handleKeyUp(keyRelease(SDLK_w, SDL_SCANCODE_W));
+    settle(*scene);
+    EXPECT_EQ(scene->getPlayer().row, 1);
+    scene->handleKeyUp(keyRelease(SDLK_RETURN, SDL_SCANCODE_RETURN));
+    scene->handleKeyUp(keyRelease(SDLK_w, SDL_SCANCODE_W));
+    settle(*scene);
+    EXPECT_EQ(scene->getPlayer().row, 2);
 }
 
 // The fireball's emitters and the spell light are made as the description says, with no numbers of their own.
@@ -511,6 +544,63 @@ TEST_F(DemoSceneTest, WithoutTheRouteOnlyKeysWalkAndAMessageStaysUntilEnter)
     scene->handleKeyUp(keyRelease(SDLK_w, SDL_SCANCODE_W));
     scene->update(frameTime);
     EXPECT_TRUE(scene->getPlayer().moving);
+}
+
+TEST_F(DemoSceneTest, MessageOnTheStartTileOfAFreeWalkSaysHowToGoOn)
+{
+    level::LevelDescription cell;
+    ASSERT_TRUE(level::LevelFile::load("assets/levels/cell.lua", cell, game::WalkCheck::warn));
+    scene.reset();
+    srand(1);
+    scene = std::make_unique<DemoScene>(window, false, &cell);
+    const float unevenTimes[] = {1.0f / 30.0f, 1.0f / 144.0f, 1.0f / 60.0f};
+    for (int i = 0; i < 6; ++i)
+        scene->update(unevenTimes[i % 3]);
+    // The word and, under it, the hint: one quad a byte.
+    const std::string word = "Nur eine Zelle, und ein Licht.";
+    EXPECT_EQ(scene->getRenderer().overlayTextList().size(), word.size() + std::strlen(PlayerView::dismissHint));
+    EXPECT_TRUE(scene->getPlayer().blocked);
+    const Picture hinted = drawnPicture(*scene, *window);
+    saveArtefact(hinted, "scene_cell_start_message");
+
+    scene->handleKeyUp(keyRelease(SDLK_RETURN, SDL_SCANCODE_RETURN));
+    scene->update(unevenTimes[0]);
+    EXPECT_TRUE(scene->getRenderer().overlayTextList().empty());
+    EXPECT_FALSE(scene->getPlayer().blocked);
+    // The hint's line, one line under the word's at y 640, is dark again.
+    const Picture dismissed = drawnPicture(*scene, *window);
+    EXPECT_GT(hinted.meanBrightness(320, 668, 60, 22), dismissed.meanBrightness(320, 668, 60, 22) + 5.0);
+}
+
+TEST_F(DemoSceneTest, RefusedStepOfTheFreeWalkNudgesTheViewAndLeavesTheEye)
+{
+    scene.reset();
+    srand(1);
+    scene = std::make_unique<DemoScene>(window, false);
+    Camera& camera = *scene->getCamera();
+    const glm::vec3 eye = camera.position;
+    // Back from the start, into the wall behind it; half the nudge's time later it leans furthest.
+    scene->handleKeyUp(keyRelease(SDLK_s, SDL_SCANCODE_S));
+    scene->update(1.0f / 144.0f);
+    ASSERT_EQ(scene->getPlayer().refusedMoves, 1u);
+    scene->update(game::Player::nudgeSeconds * 0.5f - 1.0f / 144.0f);
+    EXPECT_NEAR(glm::length(camera.viewOffset), game::Player::nudgeDepth, 1e-3f);
+    const Picture nudged = drawnPicture(*scene, *window);
+    saveArtefact(nudged, "scene_refused_step_nudged");
+    // The same frame from the eye itself: the picture the nudge moved.
+    const glm::vec3 offset = camera.viewOffset;
+    camera.viewOffset = glm::vec3(0.0f);
+    camera.viewDirty = true;
+    const Picture still = drawnPicture(*scene, *window);
+    camera.viewOffset = offset;
+    camera.viewDirty = true;
+    EXPECT_GT(differingPixels(nudged, still), 100000u);
+
+    for (int i = 0; i < 20; ++i)
+        scene->update(1.0f / 60.0f);
+    EXPECT_EQ(camera.viewOffset, glm::vec3(0.0f));
+    EXPECT_EQ(camera.position, eye);
+    EXPECT_EQ(scene->getPlayer().row, 0);
 }
 
 TEST_F(DemoSceneTest, KeysOfTheStartUpScriptReachTheBindings)
@@ -749,9 +839,61 @@ TEST_F(DemoSceneTest, PauseFreezesTheFireballTheParticlesAndTheFlickerFrameForFr
 
 TEST_F(DemoSceneTest, PausedWalkCanStillBeLeft)
 {
+    for (const bool withRoute : {true, false}) {
+        SCOPED_TRACE(withRoute ? "route" : "free walk");
+        scene.reset();
+        scene = std::make_unique<DemoScene>(window, withRoute);
+        scene->handleKeyUp(keyRelease(SDLK_p, SDL_SCANCODE_P));
+        scene->handleKeyUp(keyRelease(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE));
+        // A free walk's releases act in the update after the drain, as the frame loop runs them.
+        scene->update(frameTime);
+        EXPECT_TRUE(scene->isPaused());
+        EXPECT_TRUE(scene->quitRequested());
+    }
+}
+
+TEST_F(DemoSceneTest, MovementKeysTappedInAPauseOfTheFreeWalkAreNotHeldAfterIt)
+{
+    scene.reset();
+    srand(1);
+    scene = std::make_unique<DemoScene>(window, false);
+    const Camera& camera = *scene->getCamera();
+    const glm::vec3 start = camera.position;
+    const float yaw = camera.rotation.y;
+    SDL_Event press = keyRelease(SDLK_w, SDL_SCANCODE_W);
+    press.key.type = SDL_KEYDOWN;
+    press.key.state = SDL_PRESSED;
+    SDL_Event turn = keyRelease(SDLK_d, SDL_SCANCODE_D);
+    turn.key.type = SDL_KEYDOWN;
+    turn.key.state = SDL_PRESSED;
+    const float unevenTimes[] = {1.0f / 30.0f, 1.0f / 144.0f, 1.0f / 60.0f};
+    // A step and a turn, each pressed and let go in the pause across uneven frames.
     scene->handleKeyUp(keyRelease(SDLK_p, SDL_SCANCODE_P));
-    scene->handleKeyUp(keyRelease(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE));
-    EXPECT_TRUE(scene->quitRequested());
+    for (int i = 0; i < 30; ++i) {
+        if (i == 3)
+            scene->handleKeyDown(press);
+        if (i == 9)
+            scene->handleKeyUp(keyRelease(SDLK_w, SDL_SCANCODE_W));
+        if (i == 12)
+            scene->handleKeyDown(turn);
+        if (i == 20)
+            scene->handleKeyUp(keyRelease(SDLK_d, SDL_SCANCODE_D));
+        scene->update(unevenTimes[i % 3]);
+    }
+    scene->handleKeyUp(keyRelease(SDLK_p, SDL_SCANCODE_P));
+    ASSERT_FALSE(scene->isPaused());
+    for (int i = 0; i < 180; ++i)
+        scene->update(unevenTimes[i % 3]);
+    EXPECT_EQ(camera.position, start);
+    EXPECT_EQ(camera.rotation.y, yaw);
+    EXPECT_EQ(scene->getPlayer().refusedMoves, 0u);
+    saveArtefact(drawnPicture(*scene, *window), "scene_after_keys_tapped_in_a_pause");
+
+    // The keys act as ever once the walk goes on.
+    scene->handleKeyDown(press);
+    scene->handleKeyUp(keyRelease(SDLK_w, SDL_SCANCODE_W));
+    settle(*scene);
+    EXPECT_NEAR(camera.position.z, start.z + 3.0f, 1e-4f);
 }
 
 TEST_F(DemoSceneTest, BrightnessOneLeavesEveryPixelAndOtherValuesScaleThePicture)

@@ -1,4 +1,5 @@
-// What the player tells, shown: messages and the dismissal hint laid out on the font, the glitter placed and put out.
+// What the player tells, shown: messages and the dismissal hint laid out on the font where the drawable's size puts
+// them, the glitter placed and put out.
 #include "app/PlayerView.h"
 
 #include "assets/Mesh.h"
@@ -47,6 +48,49 @@ TEST_F(PlayerViewTest, MessagesLayOutWhereTheySayAndTheHintGoesUnderTheLastLine)
     std::vector<PlayerEvent> dismissal = {{PlayerEvent::MessagesDismissed}};
     view.show(dismissal);
     EXPECT_TRUE(overlay.empty());
+}
+
+// The quads that the font would place for the text at (x, y).
+std::vector<glm::mat4> placed(const BitmapFont& font, const char* text, int32_t x, int32_t y)
+{
+    std::vector<Mesh> quads(std::strlen(text));
+    font.placeText(text, quads.size(), x, y, quads.data());
+    std::vector<glm::mat4> matrices;
+    for (const Mesh& quad : quads)
+        matrices.push_back(quad.modelMatrix);
+    return matrices;
+}
+
+std::vector<glm::mat4> laidOut(const std::vector<Mesh*>& overlay, size_t from, size_t count)
+{
+    std::vector<glm::mat4> matrices;
+    for (size_t i = from; i < from + count; ++i)
+        matrices.push_back(overlay[i]->modelMatrix);
+    return matrices;
+}
+
+TEST_F(PlayerViewTest, MessagesKeepTheirPlaceInTheDrawableAsItsSizeChanges)
+{
+    const MessageEntry message{"Eins", 320, 640};
+    std::vector<PlayerEvent> events = {{PlayerEvent::MessageShown, &message}, {PlayerEvent::HintShown, &message}};
+    view.show(events);
+    const size_t hintBytes = std::strlen(PlayerView::dismissHint);
+    ASSERT_EQ(overlay.size(), 4 + hintBytes);
+
+    // Half the start size: a quarter across and four fifths down, in the overlay's pixels, whose top now stands at
+    // 800 - 400; the hint one line under the message, at the font's own size.
+    view.fitTo(640, 400);
+    ASSERT_EQ(overlay.size(), 4 + hintBytes);
+    EXPECT_EQ(laidOut(overlay, 0, 4), placed(font, "Eins", 160, 400 + 320));
+    EXPECT_EQ(laidOut(overlay, 4, hintBytes), placed(font, PlayerView::dismissHint, 160, 400 + 320 + 27));
+
+    // A message shown later takes the new size's place too; back at the start size, the level's own.
+    std::vector<PlayerEvent> next = {{PlayerEvent::MessagesDismissed}, {PlayerEvent::MessageShown, &message}};
+    view.show(next);
+    EXPECT_EQ(laidOut(overlay, 0, 4), placed(font, "Eins", 160, 720));
+    view.fitTo(1280, 800);
+    ASSERT_EQ(overlay.size(), 4u);
+    EXPECT_EQ(laidOut(overlay, 0, 4), placed(font, "Eins", 320, 640));
 }
 
 TEST_F(PlayerViewTest, EachCastRestartsTheGlitterInItsOrderAndTheEndPutsItOut)

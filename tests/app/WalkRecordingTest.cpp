@@ -78,7 +78,7 @@ TEST(WalkRecording, WhatTheRecorderWritesReadsBackExactly)
 {
     ScratchFile file;
     const std::string text = recordThreeFrames(file.path, true);
-    EXPECT_EQ(text.substr(0, 15), "dungeon-walk 3\n");
+    EXPECT_EQ(text.substr(0, 15), "dungeon-walk 4\n");
     WalkRecording recording;
     ASSERT_EQ(recording.read(text), WalkRecording::Reading::Whole) << recording.problem << "\n" << text;
     EXPECT_EQ(recording.problem, "");
@@ -95,6 +95,7 @@ TEST(WalkRecording, WhatTheRecorderWritesReadsBackExactly)
         EXPECT_EQ(recording.frames[i].dt, timeSteps[i]) << i;
     EXPECT_EQ(recording.rules.kind, game::WalkRules::Walls);
     EXPECT_EQ(recording.rules.motion, game::WalkRules::Eased);
+    EXPECT_EQ(recording.rules.revision, game::WalkRules::Mended);
     using E = WalkRecording::KeyEvent;
     EXPECT_EQ(recording.frames[0].events, std::vector<E>{});
     EXPECT_EQ(recording.frames[1].events,
@@ -126,13 +127,19 @@ TEST(WalkRecording, FormatOneReadsAsAnOpenWalkOfReleases)
     }
 }
 
-// Walks recorded before eased steps moved linearly, whatever their rules, even read where an eased walk was read.
-TEST(WalkRecording, FormatTwoReadsAsALinearWalk)
+// Walks recorded before eased steps moved linearly, whatever their rules, even read where an eased walk was read;
+// those recorded before format 4 keep the original revision of the rules, whose header they share.
+TEST(WalkRecording, FormatTwoReadsAsALinearWalkAndFormatThreeUnderTheOriginalRevision)
 {
     WalkRecording recording;
+    ASSERT_EQ(recording.read("dungeon-walk 4" + headerThreeToRules.substr(14) + "motion eased\nend 0\n"),
+              WalkRecording::Reading::Whole)
+        << recording.problem;
+    EXPECT_EQ(recording.rules.revision, game::WalkRules::Mended);
     ASSERT_EQ(recording.read(headerThreeToRules + "motion eased\nend 0\n"), WalkRecording::Reading::Whole)
         << recording.problem;
     EXPECT_EQ(recording.rules.motion, game::WalkRules::Eased);
+    EXPECT_EQ(recording.rules.revision, game::WalkRules::Original);
     const std::string walls = headerTwo.substr(0, headerTwo.rfind("open")) + "walls\nf 0.5 d119\nend 1\n";
     ASSERT_EQ(recording.read(walls), WalkRecording::Reading::Whole) << recording.problem;
     EXPECT_EQ(recording.rules.kind, game::WalkRules::Walls);
@@ -205,8 +212,8 @@ const BrokenCase brokenCases[] = {
      "is not a walk recording", 0},
     {"ModelFile", std::string("\x01\x00\x00\x00gold", 8), WalkRecording::Reading::Unusable, "is not a walk recording",
      0},
-    {"FutureVersion", "dungeon-walk 4\nseed 7\nsomething new\n", WalkRecording::Reading::Unusable,
-     "is of walk recording format 4, newer than the format 3 this program reads", 0},
+    {"FutureVersion", "dungeon-walk 5\nseed 7\nsomething new\n", WalkRecording::Reading::Unusable,
+     "is of walk recording format 5, newer than the format 4 this program reads", 0},
     {"LevelLineMissing", "dungeon-walk 2" + std::string(header).substr(14) + "f 0.5\nend 1\n",
      WalkRecording::Reading::Unusable,
      "has a damaged line 5 (\"level\", the level's name and its text's hash was expected)", 0},

@@ -251,10 +251,11 @@ TEST_F(WalkReplay, FormatOneFreeWalkReplaysWithoutWallsAsItWasMade)
 {
     // A step to the first message, its dismissal, then a strafe through the corridor's wall into the void.
     const LiveKeys keys{{{2, {SDLK_w}}, {30, {SDLK_RETURN}}, {32, {SDLK_q}}, {60, {SDLK_ESCAPE}}}};
-    recordLiveWalk(5, false, keys, game::WalkRules(game::WalkRules::Open));
+    recordLiveWalk(5, false, keys, game::WalkRules(game::WalkRules::Open, game::WalkRules::Linear,
+                                                   game::WalkRules::Original));
     // The file as the program wrote it before levels and walk rules: format 1, no level or rules line, releases only.
     std::string text = readFile(recordingPath);
-    ASSERT_EQ(text.rfind("dungeon-walk 3\n", 0), 0u);
+    ASSERT_EQ(text.rfind("dungeon-walk 4\n", 0), 0u);
     text.replace(0, 15, "dungeon-walk 1\n");
     for (const char* line : {"\nlevel ", "\nrules ", "\nmotion "})
         eraseLine(text, line);
@@ -272,7 +273,8 @@ TEST_F(WalkReplay, FormatTwoFreeWalkReplaysLinearlyAsItWasMade)
     // A step, a turn right and a turn back, caught at frames 10, 40 and 60 a third or less of their way, where the
     // ease differs most from an even pace.
     const LiveKeys keys{{{2, {SDLK_w}}, {30, {SDLK_RETURN}}, {37, {SDLK_d}}, {58, {SDLK_a}}, {80, {SDLK_ESCAPE}}}};
-    recordLiveWalk(5, false, keys, game::WalkRules(game::WalkRules::Walls, game::WalkRules::Linear));
+    recordLiveWalk(5, false, keys, game::WalkRules(game::WalkRules::Walls, game::WalkRules::Linear,
+                                                   game::WalkRules::Original));
     // The file as the program wrote it before eased steps: format 2, no motion line.
     std::string text = readFile(recordingPath);
     ASSERT_NE(text.find("\nmotion linear\n"), std::string::npos);
@@ -290,6 +292,21 @@ TEST_F(WalkReplay, FormatTwoFreeWalkReplaysLinearlyAsItWasMade)
         saveArtefact(loadPicture(livePictures[n]), "walk_replay_same_keys_eased_frame_" + std::to_string(n));
         EXPECT_GT(differingPixels(loadPicture(livePictures[n]), linearWalk[n]), 1000u);
     }
+}
+
+TEST_F(WalkReplay, FormatThreeKeyTappedInAPauseWalksOnAsItWasMade)
+{
+    // Paused at frame 2, w pressed and let go inside the pause, P again at frame 6.
+    const LiveKeys keys{{{2, {SDLK_p}}, {4, {SDLK_w}}, {6, {SDLK_p}}, {50, {SDLK_ESCAPE}}}, {{3, {SDLK_w}}}};
+    recordLiveWalk(3, false, keys,
+                   game::WalkRules(game::WalkRules::Walls, game::WalkRules::Eased, game::WalkRules::Original));
+    // The file as the program wrote it before a release in the pause ended the hold: format 3, with the same lines.
+    std::string text = readFile(recordingPath);
+    ASSERT_EQ(text.rfind("dungeon-walk 4\n", 0), 0u);
+    text.replace(0, 15, "dungeon-walk 3\n");
+    std::map<long, Picture> heldOn = expectFilmedAsLive(text, "walk_replay_format_three_pause_frame_");
+    // The key walked on alone after the pause, as it did then; today's rules keep the eye at the start (HeldKeys).
+    EXPECT_GT(differingPixels(heldOn[10], heldOn[50]), 10000u);
 }
 
 struct UnusableCase {
@@ -339,8 +356,8 @@ TEST_P(UnusableRecordings, GetTheirReasonInOneLineAndStatusOne)
 const UnusableCase unusableCases[] = {
     {"Empty", "", false, "is empty"},
     {"NotARecording", "-- The start-up script\nprint('hello')\n", false, "is not a walk recording"},
-    {"FromANewerVersion", "dungeon-walk 4\nseed 3\n", false,
-     "is of walk recording format 4, newer than the format 3 this program reads"},
+    {"FromANewerVersion", "dungeon-walk 5\nseed 3\n", false,
+     "is of walk recording format 5, newer than the format 4 this program reads"},
     {"TruncatedMidLine", header + "f 0.0166 11", false, "is cut short after frame 0; --partial replays its whole frames"},
     {"TruncatedWithoutAWholeFrameEvenWithPartial", header + "f 0.0166 11", true, "is cut short after frame 0"},
     {"TruncatedInTheHeader", header.substr(0, 30), true, "is cut short in its header"},

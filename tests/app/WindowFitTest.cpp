@@ -1,6 +1,7 @@
 // A scene whose window changed size draws, and F12 reads, exactly what a scene made at that size does: the view, the
 // scene and bloom targets and the overlay all follow the drawable, the free walk's compass and light bar keep to the
-// window's right-hand corners, with the compass's letters apart, and its map, help and pause notice to its middle.
+// window's right-hand corners, with the compass's letters apart, its map, help and pause notice to its middle, and a
+// message to its place in the drawable.
 #include "app/DemoScene.h"
 #include "app/Screenshot.h"
 #include "app/MapOverlay.h"
@@ -310,6 +311,26 @@ TEST_P(OverlayFit, CompassAndBarKeepToTheCornersAndThePanelsToTheMiddle)
     EXPECT_TRUE(north.apartFrom(letter, 8));
     EXPECT_LE(letter.right, c.width);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_P(OverlayFit, MessageKeepsItsPlaceInTheDrawable)
+{
+    const SizeCase& c = GetParam();
+    std::unique_ptr<DemoScene> scene = sceneWithGlowAndText();
+    ASSERT_TRUE(resizeWindow(c.width, c.height));
+    scene->fitWindow();
+    const Picture picture = shoot(*scene);
+    saveArtefact(picture, std::string("overlay_fit_") + c.name + "_message");
+    // The text's white ink, in the lower left where the message and its hint stand; the compass's letters are above.
+    const Box text = boxWhere(picture, [&](int x, int y) {
+        const uint8_t* p = picture.pixel(x, y);
+        return x < c.width * 3 / 4 && y > c.height / 2 && p[0] > 240 && p[1] > 240 && p[2] > 240;
+    });
+    ASSERT_FALSE(text.empty());
+    // The level puts the message at x 320 and y 620 of the 1280 x 800 window: a quarter across, and 31/40 down
+    // to the top of its line, where the glyphs' ink begins a little lower.
+    EXPECT_NEAR(text.left, 320.0 * c.width / 1280.0, 4.0) << text;
+    EXPECT_NEAR(text.top, 620.0 * c.height / 800.0 + 6.0, 6.0) << text;
 }
 
 // The start size, where the overlays stand where they always stood; smaller, where the compass fell off before; and

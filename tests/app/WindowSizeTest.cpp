@@ -1,6 +1,6 @@
 // The window at the user's size, as a user makes it on a desktop: dragged to a new size, put on the full screen and
-// back; each F12 shot has the window's size, the view fills it, the message keeps its size and its place, and the
-// compass keeps to the top-right corner.
+// back; each F12 shot has the window's size, the view fills it, the message keeps its size and its place in the
+// window, and the compass keeps to the top-right corner.
 #include "support/BuildPaths.h"
 
 #include "RunTreeCopy.h"
@@ -60,7 +60,6 @@ double luminance(const Picture& picture, int x, int y)
 // picture's lower-left corner.
 struct TextBox {
     int left = 0;
-    int bottom = 0;
     int width = 0;
     int height = 0;
     bool found = false;
@@ -99,7 +98,6 @@ TextBox textBox(const Picture& picture)
     box.maxY = maxY;
     if (box.found) {
         box.left = minX;
-        box.bottom = picture.height - 1 - maxY;
         box.width = maxX - minX + 1;
         box.height = maxY - minY + 1;
     }
@@ -292,11 +290,12 @@ TEST_P(WindowSize, ShotsFollowTheWindowAndTheViewFillsIt)
         EXPECT_EQ(shots[i].height, expected[i][1]);
         EXPECT_GT(viewCorrelation(shots[i], shots[1]), 0.99);
         EXPECT_TRUE(needleInItsCorner(shots[i])) << "the compass is not in the top-right corner";
-        // The text keeps its pixel size and its distance from the lower-left corner.
+        // The text keeps its pixel size and its place in the window: the level puts its corner at (320, 620) of the
+        // 1280 x 800 window, and each size puts it as far across and down its own.
         const TextBox text = textBox(shots[i]);
         ASSERT_TRUE(text.found);
-        EXPECT_EQ(text.left, startText.left);
-        EXPECT_EQ(text.bottom, startText.bottom);
+        EXPECT_EQ(text.left - 320 * shots[i].width / 1280, startText.left - 320 * startWidth / 1280);
+        EXPECT_EQ(text.minY - 620 * shots[i].height / 800, startText.minY - 620 * startHeight / 800);
         EXPECT_EQ(text.width, startText.width);
         EXPECT_EQ(text.height, startText.height);
     }

@@ -1,5 +1,5 @@
-// The free walk's keys on a real player: taps during a move wait for it, a hold repeats at the step rate, and a
-// focus loss drops the keys held, all under uneven frame times.
+// The free walk's keys on a real player: taps during a move wait for it, a hold repeats at the step rate, a focus loss
+// drops the keys held, and a key let go during a pause is not held after it, all under uneven frame times.
 #include "game/InputHandler.h"
 
 #include "PlayerWorld.h"
@@ -12,7 +12,7 @@
 namespace {
 
 // One event, handed to the keys in the first frame that starts at or after `at` seconds. A window event is the
-// loss of the keyboard focus.
+// loss of the keyboard focus, a user event P, which pauses the walk or lets it go on.
 struct TimedEvent {
     float at;
     Uint32 type;
@@ -20,6 +20,7 @@ struct TimedEvent {
 };
 
 const Uint32 lost = SDL_WINDOWEVENT;
+const Uint32 pause = SDL_USEREVENT;
 
 struct HeldCase {
     const char* name;
@@ -29,6 +30,9 @@ struct HeldCase {
     int32_t rows;
     int32_t quarterTurns;
     bool quit;
+    game::WalkRules::Revision revision = game::WalkRules::Mended;
+    // The corridor's cell of this row holds a message; none does when it is negative.
+    int32_t messageRow = -1;
 };
 
 using R = game::WalkRules;
@@ -86,6 +90,36 @@ const HeldCase heldCases[] = {
     {"RouteIgnoresHolds", R::Open, {{0.0f, SDL_KEYDOWN, SDLK_w}, {1.3f, SDL_KEYUP, SDLK_w}}, 1, 0, false},
     {"RouteActsOnTheReleaseThatFollowsAFocusLoss", R::Open,
      {{0.0f, SDL_KEYDOWN, SDLK_w}, {0.1f, lost, 0}, {0.1f, SDL_KEYUP, SDLK_w}}, 1, 0, false},
+    {"TapInAPauseDoesNothingAfterIt", R::Walls,
+     {{0.0f, pause, 0}, {0.1f, SDL_KEYDOWN, SDLK_w}, {0.2f, SDL_KEYUP, SDLK_w}, {0.5f, pause, 0}}, 0, 0, false},
+    {"TurnTappedInAPauseDoesNotSpinAfterIt", R::Walls,
+     {{0.0f, pause, 0}, {0.1f, SDL_KEYDOWN, SDLK_d}, {0.2f, SDL_KEYUP, SDLK_d}, {0.5f, pause, 0}}, 0, 0, false},
+    {"HoldLetGoInAPauseEndsWithTheStepItBegan", R::Walls,
+     {{0.0f, SDL_KEYDOWN, SDLK_w}, {0.5f, pause, 0}, {0.6f, SDL_KEYUP, SDLK_w}, {1.0f, pause, 0}}, 1, 0, false},
+    {"KeyPressedInAPauseAndHeldPastItRepeats", R::Walls,
+     {{0.0f, pause, 0}, {0.1f, SDL_KEYDOWN, SDLK_w}, {0.5f, pause, 0}, {1.4f, SDL_KEYUP, SDLK_w}}, 2, 0, false},
+    {"FocusLostInAPauseDropsTheKeyHeld", R::Walls,
+     {{0.0f, SDL_KEYDOWN, SDLK_w}, {0.1f, pause, 0}, {0.2f, lost, 0}, {0.3f, pause, 0}}, 0, 0, false},
+    {"EscapeInAPauseQuits", R::Walls,
+     {{0.0f, pause, 0}, {0.1f, SDL_KEYDOWN, SDLK_ESCAPE}, {0.2f, SDL_KEYUP, SDLK_ESCAPE}}, 0, 0, true},
+    {"RouteKeyInAPauseIsLost", R::Open, {{0.0f, pause, 0}, {0.1f, SDL_KEYUP, SDLK_w}, {0.3f, pause, 0}}, 0, 0, false},
+    {"RouteEscapeInAPauseQuits", R::Open, {{0.0f, pause, 0}, {0.1f, SDL_KEYUP, SDLK_ESCAPE}}, 0, 0, true},
+    // Walks recorded under the original rules lost the release, so the key walked on alone to the corridor's end.
+    {"TapInAPauseWalksOnUnderTheOriginalRules", R::Walls,
+     {{0.0f, pause, 0}, {0.1f, SDL_KEYDOWN, SDLK_w}, {0.2f, SDL_KEYUP, SDLK_w}, {0.5f, pause, 0}}, 7, 0, false,
+     R::Original},
+    {"EscapeInAPauseWaitsForItsEndUnderTheOriginalRules", R::Walls,
+     {{0.0f, pause, 0}, {0.1f, SDL_KEYDOWN, SDLK_ESCAPE}, {0.2f, SDL_KEYUP, SDLK_ESCAPE}}, 0, 0, false, R::Original},
+    // Two taps, the second during the step that brings up a message, read for seconds and dismissed.
+    {"TapWaitingWhenAMessageComesIsDropped", R::Walls,
+     {{0.0f, SDL_KEYUP, SDLK_w}, {0.1f, SDL_KEYUP, SDLK_d}, {2.0f, SDL_KEYUP, SDLK_RETURN}}, 1, 0, false, R::Mended,
+     1},
+    {"TapWaitingWhenAMessageComesTurnedAfterTheDismissalUnderTheOriginalRules", R::Walls,
+     {{0.0f, SDL_KEYUP, SDLK_w}, {0.1f, SDL_KEYUP, SDLK_d}, {2.0f, SDL_KEYUP, SDLK_RETURN}}, 1, 1, false,
+     R::Original, 1},
+    {"TapAfterTheMessageIsDismissedActs", R::Walls,
+     {{0.0f, SDL_KEYUP, SDLK_w}, {2.0f, SDL_KEYUP, SDLK_RETURN}, {2.1f, SDL_KEYUP, SDLK_d}}, 1, 1, false, R::Mended,
+     1},
 };
 
 class HeldKeys : public testing::TestWithParam<HeldCase> {};
@@ -100,10 +134,11 @@ TEST_P(HeldKeys, TheWalkEndsWhereTheKeysLeadUnderUnevenFrames)
         SCOPED_TRACE(motion == R::Eased ? "eased" : "linear");
         std::vector<CellPlan> corridor;
         for (int32_t row = 0; row < 8; ++row)
-            corridor.push_back({0, row, {}});
+            corridor.push_back({0, row, row == c.messageRow ? std::vector<std::vector<const char*>>{{"Hier"}}
+                                                            : std::vector<std::vector<const char*>>{}});
         PlayerWorld world(corridor);
         game::Player& player = world.start();
-        player.rules = game::WalkRules(c.rules, motion);
+        player.rules = game::WalkRules(c.rules, motion, c.revision);
         game::InputHandler input(&player);
 
         // Frames of a stuttering clock: long, short and middling in turn.
@@ -117,13 +152,18 @@ TEST_P(HeldKeys, TheWalkEndsWhereTheKeysLeadUnderUnevenFrames)
                     input.handleKeyDown(eventOf(SDL_KEYDOWN, event.key));
                 else if (event.type == SDL_KEYUP)
                     input.handleKeyUp(eventOf(SDL_KEYUP, event.key));
+                else if (event.type == pause)
+                    input.paused = !input.paused;
                 else
                     input.focusLost();
             }
+            // Paused, the scene keeps up with the keys and nothing else.
             const float dt = frameTimes[frame % 3];
             input.update(dt);
-            player.processQueue();
-            player.update(dt);
+            if (!input.paused) {
+                player.processQueue();
+                player.update(dt);
+            }
             now += dt;
         }
 

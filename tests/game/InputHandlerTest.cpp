@@ -85,7 +85,8 @@ const KeyCase keyCases[] = {
     {"A", SDL_KEYUP, SDLK_a, SDL_SCANCODE_A, KMOD_NONE, {false, true, game::Player::Turn, -90, false, false, 5.0f}},
     {"D", SDL_KEYUP, SDLK_d, SDL_SCANCODE_D, KMOD_NONE, {false, true, game::Player::Turn, 90, false, false, 5.0f}},
     {"Return", SDL_KEYUP, SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_NONE, {false, false, 0, 0, false, false, 5.0f}},
-    {"L", SDL_KEYUP, SDLK_l, SDL_SCANCODE_L, KMOD_NONE, {false, false, 0, 0, true, true, 5.0f}},
+    // The spell is a command like the moves: a message's block holds it back.
+    {"L", SDL_KEYUP, SDLK_l, SDL_SCANCODE_L, KMOD_NONE, untouched},
     {"K", SDL_KEYUP, SDLK_k, SDL_SCANCODE_K, KMOD_NONE, {false, false, 0, 0, true, false, 60.0f}},
     // SDL reports a shifted letter with its unshifted key code.
     {"ShiftW", SDL_KEYUP, SDLK_w, SDL_SCANCODE_W, KMOD_LSHIFT, {false, true, game::Player::Step, -3, false, false, 5.0f}},
@@ -127,6 +128,60 @@ TEST(KeyBindingsDuringActions, MovementKeyDuringAStepIsLostButSpellKeysAct)
     EXPECT_NEAR(world.camera.position.z, 3.0f, 1e-5f);
     EXPECT_EQ(world.camera.rotation.y, 0.0f);
     EXPECT_FALSE(player.moving);
+}
+
+// For 3.5 s after the spell's key the player walks on, in the free walk as on the route; a cast asked for during a
+// step of the free walk waits for it, and a message that comes up meanwhile stays until Enter.
+TEST(KeyBindingsDuringActions, SpellKeyNeitherHoldsTheWalkNorLiftsAMessage)
+{
+    for (const game::WalkRules::Kind kind : {game::WalkRules::Open, game::WalkRules::Walls}) {
+        const bool route = kind == game::WalkRules::Open;
+        SCOPED_TRACE(route ? "route" : "free walk");
+        PlayerWorld world({{0, 0, {}}, {0, 1, {}}, {0, 2, {{"Hier"}}}});
+        game::Player& player = world.start(3.0f, game::WalkRules(kind));
+        game::InputHandler input(&player);
+        const auto tap = [&](SDL_Keycode sym, SDL_Scancode scancode) {
+            input.handleKeyUp(keyEvent(SDL_KEYUP, sym, scancode, KMOD_NONE));
+            input.update(0.1f);
+        };
+        tap(SDLK_l, SDL_SCANCODE_L);
+        ASSERT_TRUE(player.casting);
+        EXPECT_FALSE(player.blocked);
+        tap(SDLK_w, SDL_SCANCODE_W);
+        EXPECT_TRUE(player.moving);
+        world.runFrames(2, 0.1f);
+        // Cast again half way: the route casts at once, the free walk once the step is over.
+        tap(SDLK_l, SDL_SCANCODE_L);
+        world.runFrames(4, 0.1f);
+        EXPECT_EQ(player.row, 1);
+        EXPECT_NEAR(player.castElapsed, route ? 0.4f : 0.1f, 1e-5f);
+
+        tap(SDLK_w, SDL_SCANCODE_W);
+        world.runFrames(40, 0.1f);
+        ASSERT_EQ(player.row, 2);
+        EXPECT_FALSE(player.casting);
+        EXPECT_TRUE(player.blocked);
+        EXPECT_EQ(world.textBytesOnScreen(), 4u);
+        // Cast while the message blocks: held back like a step.
+        tap(SDLK_l, SDL_SCANCODE_L);
+        EXPECT_FALSE(player.casting);
+    }
+}
+
+TEST(KeyBindingsDuringActions, SpellKeyUnderTheOriginalRulesCastAtOnceAndItsEndLiftedTheBlock)
+{
+    PlayerWorld world({{0, 0, {{"Hallo"}}}, {0, 1, {}}});
+    game::Player& player =
+        world.start(3.0f, game::WalkRules(game::WalkRules::Walls, game::WalkRules::Eased, game::WalkRules::Original));
+    game::InputHandler input(&player);
+    input.handleKeyUp(keyEvent(SDL_KEYUP, SDLK_l, SDL_SCANCODE_L, KMOD_NONE));
+    input.update(0.1f);
+    EXPECT_TRUE(player.casting);
+    EXPECT_TRUE(player.blocked);
+    world.runFrames(40, 0.1f);
+    EXPECT_FALSE(player.casting);
+    EXPECT_FALSE(player.blocked);
+    EXPECT_EQ(world.textBytesOnScreen(), 5u);
 }
 
 TEST(KeyBindingsDuringActions, SpellKeyDuringTheCastRestartsIt)

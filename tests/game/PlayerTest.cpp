@@ -37,6 +37,7 @@ struct QueueCase {
     bool moving;
     bool blocked;
     float eyeZ;
+    game::WalkRules::Revision revision = game::WalkRules::Mended;
 };
 
 class PlayerQueue : public testing::TestWithParam<QueueCase> {};
@@ -45,7 +46,8 @@ TEST_P(PlayerQueue, RunsOneCommandAFrameAndHoldsItWhileBlocked)
 {
     const QueueCase& c = GetParam();
     PlayerWorld world({c.blockedAtStart ? messageAtStart : quietStart, quietAhead});
-    game::Player& player = world.start();
+    game::Player& player =
+        world.start(3.0f, game::WalkRules(game::WalkRules::Open, game::WalkRules::Linear, c.revision));
     ASSERT_EQ(player.blocked, c.blockedAtStart);
     for (int32_t code : c.queue)
         player.queueCommand(code);
@@ -63,8 +65,15 @@ const QueueCase queueCases[] = {
     {"ForwardWaitsBehindAMessage", true, {0, 3}, 10, {0, 3}, false, true, 0.0f},
     {"DismissIsTakenWhileBlocked", true, {6, 0}, 1, {0}, false, false, 0.0f},
     {"ForwardRunsTheFrameAfterTheDismissal", true, {6, 0}, 2, {}, true, false, 0.75f},
-    {"WaitRunsWhileBlockedAndStaysQueued", true, {9, 0}, 1, {9, 0}, true, true, 0.0f},
-    {"WaitStartsAgainWhileStillBlocked", true, {9, 0}, 6, {9, 0}, true, true, 0.0f},
+    {"WaitIsTakenWhileBlocked", true, {9, 0}, 1, {0}, true, true, 0.0f},
+    {"ForwardWaitsBehindTheMessageOnceTheWaitIsOver", true, {9, 0}, 7, {0}, false, true, 0.0f},
+    {"WaitsAndTheDismissalBehindThemRunInTheirOrder", true, {9, 9, 6, 0}, 11, {0}, false, false, 0.0f},
+    {"StepRunsAfterTheWaitsAndTheDismissal", true, {9, 9, 6, 0}, 12, {}, true, false, 0.75f},
+    // Walks recorded under the original rules: the wait ran at the front again and again while blocked.
+    {"WaitRanWhileBlockedAndStayedQueuedUnderTheOriginalRules", true, {9, 0}, 1, {9, 0}, true, true, 0.0f,
+     game::WalkRules::Original},
+    {"WaitStartedAgainWhileStillBlockedUnderTheOriginalRules", true, {9, 6, 0}, 28, {9, 6, 0}, true, true, 0.0f,
+     game::WalkRules::Original},
     {"WaitIsTakenWhenFree", false, {9, 0}, 1, {0}, true, false, 0.0f},
     {"NothingIsTakenDuringAnAction", false, {0, 6, 6}, 3, {6, 6}, true, false, 2.25f},
     {"OneDismissAFrame", false, {6, 6, 6}, 1, {6, 6}, false, false, 0.0f},
@@ -77,10 +86,11 @@ const QueueCase queueCases[] = {
 INSTANTIATE_TEST_SUITE_P(Codes, PlayerQueue, testing::ValuesIn(queueCases),
                          [](const testing::TestParamInfo<QueueCase>& test) { return std::string(test.param.name); });
 
-TEST(PlayerQueue, BlockedWaitIsTakenWithOneMoreWaitOnceTheBlockEnds)
+TEST(PlayerQueue, BlockedWaitWasTakenWithOneMoreWaitOnceTheBlockEndedUnderTheOriginalRules)
 {
     PlayerWorld world({messageAtStart, quietAhead});
-    game::Player& player = world.start();
+    game::Player& player =
+        world.start(3.0f, game::WalkRules(game::WalkRules::Open, game::WalkRules::Linear, game::WalkRules::Original));
     player.queueCommand(9);
     player.queueCommand(0);
     world.runFrames(3, tenth);
@@ -285,13 +295,48 @@ const ArrivalCase arrivalCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cells, PlayerArrival, testing::ValuesIn(arrivalCases),
                          [](const testing::TestParamInfo<ArrivalCase>& test) { return std::string(test.param.name); });
 
-TEST(PlayerArrival, StartCellShowsItsMessagesAtConstruction)
+// The start cell of a two-cell level, entered when the walk begins, then left and come back to.
+struct StartCase {
+    const char* name;
+    game::WalkRules rules;
+    bool hinted;
+    bool backAgain;
+};
+
+class PlayerStart : public testing::TestWithParam<StartCase> {};
+
+TEST_P(PlayerStart, StartCellIsEnteredUnderTheWalksRules)
 {
-    PlayerWorld world({messageAtStart});
-    game::Player& player = world.start();
+    const StartCase& c = GetParam();
+    PlayerWorld world({messageAtStart, quietAhead});
+    game::Player& player = world.start(3.0f, c.rules);
     EXPECT_TRUE(player.blocked);
     EXPECT_EQ(world.textBytesOnScreen(), 5u);
+    EXPECT_EQ(world.shown().hinted.size(), c.hinted ? 1u : 0u);
+    // A second beginning enters nothing more.
+    player.enterStart();
+    EXPECT_TRUE(player.events.empty());
+
+    for (const level::Command code : {level::Command::Dismiss, level::Command::Forward, level::Command::Back})
+        player.queueCommand(code);
+    world.runFrames(12, tenth);
+    EXPECT_EQ(player.row, 0);
+    EXPECT_TRUE(player.commandQueue.empty());
+    EXPECT_EQ(player.blocked, c.backAgain);
+    EXPECT_EQ(world.textBytesOnScreen(), c.backAgain ? 5u : 0u);
 }
+
+using R = game::WalkRules;
+
+const StartCase startCases[] = {
+    {"TheRouteShowsItEveryTime", R(R::Open), false, true},
+    {"TheFreeWalkHintsAndReadsItOnce", R(R::Walls, R::Eased), true, false},
+    // Walks recorded under the original rules entered it before their rules were set.
+    {"UnderTheOriginalRulesAsTheRouteDid", R(R::Walls, R::Eased, R::Original), false, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rules, PlayerStart, testing::ValuesIn(startCases),
+                         [](const testing::TestParamInfo<StartCase>& test) { return std::string(test.param.name); });
 
 TEST(PlayerArrival, MessagesShowAgainOnEveryEntry)
 {
@@ -334,14 +379,13 @@ float runUntilCastEnds(PlayerWorld& world, float dt)
     return seconds;
 }
 
-TEST(PlayerSpell, CastPutsTheGlitterInFrontOfTheEyeAndBlocks)
+TEST(PlayerSpell, CastPutsTheGlitterInFrontOfTheEyeAndLightsTheLightWhenItEnds)
 {
     PlayerWorld world({quietStart});
     game::Player& player = world.start();
     world.camera.position = glm::vec3(3.0f, 1.2f, 6.0f);
     world.camera.rotation.y = -90.0f;
     player.castSpell();
-    EXPECT_TRUE(player.blocked);
     EXPECT_TRUE(player.casting);
     EXPECT_EQ(player.castDuration, 3.5f);
     const PlayerDisplay& shown = world.shown();
@@ -352,7 +396,6 @@ TEST(PlayerSpell, CastPutsTheGlitterInFrontOfTheEyeAndBlocks)
     EXPECT_EQ(shown.spellsCast, 1u);
 
     EXPECT_NEAR(runUntilCastEnds(world, tenth), 3.5f, 0.11f);
-    EXPECT_FALSE(player.blocked);
     EXPECT_FALSE(world.shown().glitterLit);
     // The light was lit in the frame the casting ended.
     EXPECT_EQ(player.lightClock, 0.0f);
@@ -360,51 +403,47 @@ TEST(PlayerSpell, CastPutsTheGlitterInFrontOfTheEyeAndBlocks)
     EXPECT_NEAR(player.lightClock, 1.0f, 1e-5f);
 }
 
-TEST(PlayerSpell, StepGoesOnWhileCastingButTheNextWaitsForTheCastToEnd)
-{
-    PlayerWorld world({quietStart, quietAhead, {0, 2, {}}});
-    game::Player& player = world.start();
-    player.moveForward();
-    world.runFrames(1, tenth);
-    player.castSpell();
-    runUntilIdle(world, tenth);
-    EXPECT_NEAR(world.camera.position.z, 3.0f, 1e-5f);
-    player.moveForward();
-    EXPECT_FALSE(player.moving);
-    runUntilCastEnds(world, tenth);
-    player.moveForward();
-    EXPECT_TRUE(player.moving);
-}
+// A cast, a step asked for at once, then a message reached during the cast.
+struct SpellBlockCase {
+    const char* name;
+    game::WalkRules::Revision revision;
+    bool blockedByTheCast;
+    bool stepDuringTheCast;
+    bool messageBlocksAfterTheCast;
+};
 
-TEST(PlayerSpell, DismissalDuringTheCastLiftsTheBlockButTheGlitterGoesOn)
-{
-    PlayerWorld world({quietStart, quietAhead});
-    game::Player& player = world.start();
-    player.castSpell();
-    world.runFrames(5, tenth);
-    player.dismissMessage();
-    EXPECT_FALSE(player.blocked);
-    EXPECT_TRUE(player.casting);
-    EXPECT_TRUE(world.shown().glitterLit);
-    player.moveForward();
-    EXPECT_TRUE(player.moving);
-    runUntilCastEnds(world, tenth);
-    EXPECT_FALSE(world.shown().glitterLit);
-    EXPECT_EQ(player.lightClock, 0.0f);
-}
+class PlayerSpellBlock : public testing::TestWithParam<SpellBlockCase> {};
 
-TEST(PlayerSpell, MessageShownDuringTheCastStaysWhenTheCastEndsUnblocking)
+TEST_P(PlayerSpellBlock, TheCastLeavesTheMessagesBlockAlone)
 {
+    const SpellBlockCase& c = GetParam();
     PlayerWorld world({quietStart, {0, 1, {{"Hier"}}}});
-    game::Player& player = world.start();
-    player.moveForward();
+    game::Player& player = world.start(3.0f, game::WalkRules(game::WalkRules::Open, game::WalkRules::Linear, c.revision));
     player.castSpell();
+    EXPECT_EQ(player.blocked, c.blockedByTheCast);
+    player.moveForward();
+    EXPECT_EQ(player.moving, c.stepDuringTheCast);
+    // The route dismisses after its casts, which lifted the cast's own block.
+    if (!player.moving) {
+        player.dismissMessage();
+        EXPECT_TRUE(player.casting);
+        player.moveForward();
+    }
     runUntilIdle(world, tenth);
-    EXPECT_EQ(world.textBytesOnScreen(), 4u);
+    EXPECT_TRUE(player.blocked);
     runUntilCastEnds(world, tenth);
-    EXPECT_FALSE(player.blocked);
+    EXPECT_EQ(player.blocked, c.messageBlocksAfterTheCast);
     EXPECT_EQ(world.textBytesOnScreen(), 4u);
 }
+
+const SpellBlockCase spellBlockCases[] = {
+    {"AsNow", game::WalkRules::Mended, false, true, true},
+    // Walks recorded under the original rules: the cast blocked, and its end lifted the message's block.
+    {"UnderTheOriginalRules", game::WalkRules::Original, true, false, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Revisions, PlayerSpellBlock, testing::ValuesIn(spellBlockCases),
+                         [](const testing::TestParamInfo<SpellBlockCase>& test) { return std::string(test.param.name); });
 
 TEST(PlayerSpell, CastingAgainRestartsThePhaseAndTheLightKeepsItsClockUntilThen)
 {
@@ -459,10 +498,14 @@ TEST_P(PlayerMessages, AMessageReadComesBackOnlyUnderTheOpenRules)
     PlayerWorld world({quietStart, {0, 1, {{"Zwei\nZeilen"}}}, {0, 2, {{"Eins"}, {"Zwei"}}}});
     game::Player& player = world.start();
     player.rules = game::WalkRules(c.rules);
-    const level::Command walk[] = {level::Command::Forward, level::Command::Dismiss, level::Command::Forward};
-    for (const level::Command code : walk)
-        player.queueCommand(code);
-    world.runFrames(20, tenth);
+    // One command at a time, as keys give them: a message drops the keys of the free walk that wait for it.
+    const auto walk = [&](std::initializer_list<level::Command> codes) {
+        for (const level::Command code : codes) {
+            player.queueCommand(code);
+            world.runFrames(7, tenth);
+        }
+    };
+    walk({level::Command::Forward, level::Command::Dismiss, level::Command::Forward});
     EXPECT_EQ(player.row, 2);
     EXPECT_EQ(world.textBytesOnScreen(), c.firstBytes);
     const PlayerDisplay& first = world.shown();
@@ -474,11 +517,7 @@ TEST_P(PlayerMessages, AMessageReadComesBackOnlyUnderTheOpenRules)
     EXPECT_TRUE(player.blocked);
 
     // Both message tiles again, on the way back and forth.
-    const level::Command again[] = {level::Command::Dismiss, level::Command::Back, level::Command::Dismiss,
-                                    level::Command::Forward};
-    for (const level::Command code : again)
-        player.queueCommand(code);
-    world.runFrames(20, tenth);
+    walk({level::Command::Dismiss, level::Command::Back, level::Command::Dismiss, level::Command::Forward});
     EXPECT_EQ(player.row, 2);
     EXPECT_TRUE(player.commandQueue.empty());
     EXPECT_EQ(player.blocked, c.blockedAgain);
@@ -494,6 +533,63 @@ const RereadCase rereadCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rules, PlayerMessages, testing::ValuesIn(rereadCases),
                          [](const testing::TestParamInfo<RereadCase>& test) { return std::string(test.param.name); });
+
+// A step back from the start, refused by the wall behind it, under uneven frames.
+struct NudgeCase {
+    const char* name;
+    game::WalkRules::Revision revision;
+    bool nudges;
+};
+
+class PlayerNudge : public testing::TestWithParam<NudgeCase> {};
+
+TEST_P(PlayerNudge, RefusedStepLeansTheViewTowardsTheWallAndBackWhileTheEyeStays)
+{
+    const NudgeCase& c = GetParam();
+    PlayerWorld world({quietStart, quietAhead});
+    game::Player& player = world.start(3.0f, game::WalkRules(game::WalkRules::Walls, game::WalkRules::Eased, c.revision));
+    const glm::vec3 eye = world.camera.position;
+    player.moveBackward();
+    ASSERT_EQ(player.refusedMoves, 1u);
+    EXPECT_FALSE(player.moving);
+
+    const float frameTimes[] = {1.0f / 30.0f, 1.0f / 144.0f, 1.0f / 60.0f};
+    float seconds = 0.0f;
+    float deepest = 0.0f;
+    float lastLean = 0.0f;
+    for (int frame = 0; seconds < 0.5f; ++frame) {
+        const float dt = frameTimes[frame % 3];
+        world.runFrames(1, dt);
+        seconds += dt;
+        const glm::vec3 offset = world.camera.viewOffset;
+        // Back, along -Z, and nowhere else.
+        EXPECT_EQ(offset.x, 0.0f);
+        EXPECT_EQ(offset.y, 0.0f);
+        EXPECT_LE(offset.z, 0.0f);
+        deepest = std::max(deepest, -offset.z);
+        if (offset.z != 0.0f)
+            lastLean = seconds;
+        EXPECT_EQ(world.camera.position, eye);
+        EXPECT_EQ(player.row, 0);
+    }
+    EXPECT_EQ(world.camera.viewOffset, glm::vec3(0.0f));
+    if (c.nudges) {
+        EXPECT_GT(deepest, 0.8f * game::Player::nudgeDepth);
+        EXPECT_LE(deepest, game::Player::nudgeDepth);
+        EXPECT_LT(lastLean, game::Player::nudgeSeconds);
+    } else {
+        EXPECT_EQ(deepest, 0.0f);
+    }
+}
+
+const NudgeCase nudgeCases[] = {
+    {"AsNow", game::WalkRules::Mended, true},
+    // Walks recorded under the original rules showed nothing of the bump.
+    {"NotUnderTheOriginalRules", game::WalkRules::Original, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Revisions, PlayerNudge, testing::ValuesIn(nudgeCases),
+                         [](const testing::TestParamInfo<NudgeCase>& test) { return std::string(test.param.name); });
 
 // The ease itself: still at both ends, half way at half time, and held to its ends outside them.
 TEST(PlayerEase, FractionOfTheWayAtFractionsOfTheTime)

@@ -66,9 +66,12 @@ public:
         dungeon.firstTile = dungeon.tiles.empty() ? nullptr : dungeon.tiles.front().get();
     }
 
-    game::Player& start(float tileSize = 3.0f)
+    // The player enters the start cell under the rules, as the scene lets it when the walk begins.
+    game::Player& start(float tileSize = 3.0f, const game::WalkRules& rules = game::WalkRules())
     {
         player = std::make_unique<game::Player>(&camera, &dungeon, tileSize);
+        player->rules = rules;
+        player->enterStart();
         return *player;
     }
 

@@ -73,8 +73,8 @@ TEST_P(ExampleLevel, IsFilmedWithItsTorchBurningAndNoWarning)
 }
 
 const ExampleCase exampleCases[] = {
-    {"cell", "1.5", 90, 610, 0, 690, 100},
-    {"loop", "4.0", 240, 440, 240, 490, 320},
+    {"cell", "0.5", 30, 610, 0, 690, 100},
+    {"loop", "2.2", 132, 440, 240, 490, 320},
 };
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ExampleLevel, testing::ValuesIn(exampleCases),
