@@ -15,8 +15,10 @@ PAGE_ROWS = {
     "Escape": ("Escape", "end the walk (a key or a click starts it again); in fullscreen, leave fullscreen"),
     # The page has no folder to save screenshots in.
     "F12": None,
-    # The page's list is a legend beside the picture, where every key must be in view; the README has the map's detail.
+    # The page's list is a legend beside the picture, where every key must be in view; the README has the map's and the
+    # pause's detail.
     "M": ("M", "show or hide the map of the tiles you have seen"),
+    "P": ("P", "pause: the walk, the fireball, the flames and the flicker stand still until P again"),
     # The page has no window edges to drag, and both keys act when they go down.
     "F11, or Alt+Enter (acts when Enter goes down)":
         ("F11 / Alt+Enter", "switch between the page and the full screen, as the Fullscreen button does"),
